@@ -1,0 +1,107 @@
+#include "app/Options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace app {
+namespace {
+
+bool toLong(const std::string& s, long& v) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  v = std::strtol(s.c_str(), &end, 10);
+  return *end == '\0' && errno == 0;
+}
+
+bool toFloat(const std::string& s, float& v) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  v = std::strtof(s.c_str(), &end);
+  return *end == '\0' && std::isfinite(v);
+}
+
+}  // namespace
+
+const char* usageText() {
+  return "usage: carwash [--headless] [--scene NAME] [--frames N] [--dt SECONDS] [--size WxH]\n"
+         "               [--screenshot PATH] [--replay FILE] [--record FILE] [--log FILE]\n"
+         "               [--prefs DIR] [--assets DIR] [--seed N] [--offline] [--check]\n";
+}
+
+bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = "option " + a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--offline") {
+      o.offline = true;
+    } else if (a == "--check") {
+      o.check = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return false;
+    } else if (a == "--frames") {
+      long n;
+      if (!value(v)) return false;
+      if (!toLong(v, n) || n < 0) {
+        error = "--frames takes a whole number of frames, got '" + v + "'";
+        return false;
+      }
+      o.frames = n;
+    } else if (a == "--dt") {
+      if (!value(v)) return false;
+      if (!toFloat(v, o.dt) || o.dt <= 0 || o.dt > 1) {
+        error = "--dt takes seconds between 0 and 1, got '" + v + "'";
+        return false;
+      }
+    } else if (a == "--size") {
+      if (!value(v)) return false;
+      auto x = v.find('x');
+      long w, h;
+      if (x == std::string::npos || !toLong(v.substr(0, x), w) || !toLong(v.substr(x + 1), h) || w < 16 || h < 16 ||
+          w > 16384 || h > 16384) {
+        error = "--size takes WIDTHxHEIGHT in pixels (16 to 16384), got '" + v + "'";
+        return false;
+      }
+      o.size = {static_cast<int>(w), static_cast<int>(h)};
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return false;
+    } else if (a == "--replay") {
+      if (!value(o.replay)) return false;
+    } else if (a == "--record") {
+      if (!value(o.record)) return false;
+    } else if (a == "--log") {
+      if (!value(o.log)) return false;
+    } else if (a == "--prefs") {
+      if (!value(o.prefs)) return false;
+    } else if (a == "--assets") {
+      if (!value(o.assets)) return false;
+    } else if (a == "--seed") {
+      long n;
+      if (!value(v)) return false;
+      if (!toLong(v, n) || n < 0 || n > 4294967295L) {
+        error = "--seed takes a whole number from 0 to 4294967295, got '" + v + "'";
+        return false;
+      }
+      o.seed = static_cast<unsigned>(n);
+    } else {
+      error = "unknown option '" + a + "' (try --help)";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,34 @@
+// Command line of `carwash`.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::string scene;           ///< first scene; empty: the game's default
+  long frames = -1;            ///< stop after N frames; -1: run until quit
+  float dt = 1.0f / 60.0f;     ///< fixed step (headless)
+  engine::Vec2i size{1280, 720};
+  std::string screenshot;      ///< PNG of the last frame, written at exit
+  std::string replay;          ///< input script to feed
+  std::string record;          ///< input script to write
+  std::string log;             ///< log file
+  std::string prefs;           ///< preferences folder
+  std::string assets;          ///< assets root
+  std::optional<unsigned> seed;
+  bool offline = false;
+  bool check = false;          ///< load every scene, report errors, exit
+  bool help = false;
+};
+
+/// Parses argv. On a bad option returns false with a one-line message in `error`.
+bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+const char* usageText();
+
+}  // namespace app

@@ -1,0 +1,55 @@
+# Build helpers shared by every folder. Each module is a shared library built from the sources
+# in its own folder, so a new file needs no CMake edit. Shared (not static) because component
+# types register themselves from static objects, which a static archive would drop.
+
+set(CARWASH_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(CARWASH_WERROR)
+  list(APPEND CARWASH_WARNINGS -Werror)
+endif()
+
+if(CARWASH_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# carwash_module(<target> DIR <folder> [DEPS <targets...>] [RECURSE])
+# A static library of every .cpp in <folder>. Headers are included as "engine/core/Object.h" etc.
+function(carwash_module target)
+  cmake_parse_arguments(M "RECURSE" "DIR" "DEPS" ${ARGN})
+  if(M_RECURSE)
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${M_DIR}/*.cpp)
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${M_DIR}/*.cpp)
+  endif()
+  if(NOT srcs)
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${M_DEPS})
+    return()
+  endif()
+  add_library(${target} SHARED ${srcs})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE ${CARWASH_WARNINGS})
+  target_link_libraries(${target} PUBLIC ${M_DEPS})
+endfunction()
+
+# carwash_tests(<target> DIR <folder> [DEPS <targets...>])
+# One GoogleTest executable from every .cpp below <folder>, registered with CTest.
+function(carwash_tests target)
+  cmake_parse_arguments(T "" "DIR" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${T_DIR}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${target} ${srcs})
+  target_compile_options(${target} PRIVATE ${CARWASH_WARNINGS})
+  target_link_options(${target} PRIVATE -Wl,--no-as-needed)
+  target_link_libraries(${target} PRIVATE ${T_DEPS} carwash_testkit GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${target} PRIVATE
+    CARWASH_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    CARWASH_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  include(GoogleTest)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endfunction()
+

@@ -1,0 +1,58 @@
+#include "engine/core/Handle.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+// Slot 0 is never handed out, so a zeroed Ref is always empty.
+struct SlotTable {
+  std::vector<std::uint32_t> generations{1};
+  std::vector<std::uint32_t> freeSlots;
+};
+
+SlotTable& table() {
+  static SlotTable* t = new SlotTable();  // outlives every static Tracked
+  return *t;
+}
+
+std::uint32_t takeSlot(std::uint32_t& generation) {
+  SlotTable& t = table();
+  std::uint32_t slot;
+  if (!t.freeSlots.empty()) {
+    slot = t.freeSlots.back();
+    t.freeSlots.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(t.generations.size());
+    t.generations.push_back(1);
+  }
+  generation = t.generations[slot];
+  return slot;
+}
+
+}  // namespace
+
+Tracked::Tracked() { slot_ = takeSlot(generation_); }
+Tracked::Tracked(const Tracked&) : Tracked() {}
+
+Tracked::~Tracked() {
+  SlotTable& t = table();
+  ++t.generations[slot_];
+  t.freeSlots.push_back(slot_);
+}
+
+bool Tracked::alive(std::uint32_t slot, std::uint32_t generation) {
+  const SlotTable& t = table();
+  return slot != 0 && slot < t.generations.size() && t.generations[slot] == generation;
+}
+
+namespace detail {
+void reportEmptyRef(const char* typeName) {
+  Log::error(std::string("Reference to a destroyed or unset ") + typeName + " was used");
+}
+}  // namespace detail
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+namespace {
+
+struct LogState {
+  std::map<int, Log::Sink> sinks;
+  int nextId = 1;
+  bool toStderr = true;
+  std::unique_ptr<std::ofstream> file;
+};
+
+LogState& state() {
+  static LogState* s = new LogState();
+  return *s;
+}
+
+}  // namespace
+
+const char* logLevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "INFO";
+    case LogLevel::Warning: return "WARNING";
+    case LogLevel::Error: return "ERROR";
+  }
+  return "INFO";
+}
+
+void Log::info(const std::string& text, const Object* context) { write(LogLevel::Info, text, context); }
+void Log::warning(const std::string& text, const Object* context) { write(LogLevel::Warning, text, context); }
+void Log::error(const std::string& text, const Object* context) { write(LogLevel::Error, text, context); }
+
+void Log::write(LogLevel level, const std::string& text, const Object* context) {
+  LogEntry e{level, text, context ? context->name() : std::string(), context != nullptr};
+  LogState& s = state();
+  if (s.toStderr) {
+    if (e.hasContext)
+      std::fprintf(stderr, "%s: %s [%s]\n", logLevelName(level), text.c_str(), e.context.c_str());
+    else
+      std::fprintf(stderr, "%s: %s\n", logLevelName(level), text.c_str());
+  }
+  if (s.file && *s.file) {
+    *s.file << logLevelName(level) << ": " << text;
+    if (e.hasContext) *s.file << " [" << e.context << "]";
+    *s.file << '\n';
+    s.file->flush();
+  }
+  // A sink may remove itself while called.
+  auto sinks = s.sinks;
+  for (auto& [id, sink] : sinks) sink(e);
+}
+
+int Log::addSink(Sink sink) {
+  LogState& s = state();
+  int id = s.nextId++;
+  s.sinks.emplace(id, std::move(sink));
+  return id;
+}
+
+void Log::removeSink(int id) { state().sinks.erase(id); }
+void Log::setStderr(bool on) { state().toStderr = on; }
+
+bool Log::setFile(const std::string& path) {
+  LogState& s = state();
+  s.file.reset();
+  if (path.empty()) return true;
+  s.file = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::trunc);
+  if (!*s.file) {
+    s.file.reset();
+    return false;
+  }
+  return true;
+}
+
+MemoryLog::MemoryLog() {
+  id_ = Log::addSink([this](const LogEntry& e) { entries_.push_back(e); });
+}
+MemoryLog::~MemoryLog() { Log::removeSink(id_); }
+
+std::vector<std::string> MemoryLog::lines() const {
+  std::vector<std::string> out;
+  for (auto& e : entries_) out.push_back(e.text);
+  return out;
+}
+
+std::vector<std::string> MemoryLog::lines(LogLevel level) const {
+  std::vector<std::string> out;
+  for (auto& e : entries_)
+    if (e.level == level) out.push_back(e.text);
+  return out;
+}
+
+bool MemoryLog::contains(const std::string& text) const { return count(text) > 0; }
+
+int MemoryLog::count(const std::string& text) const {
+  int n = 0;
+  for (auto& e : entries_)
+    if (e.text == text) ++n;
+  return n;
+}
+
+}  // namespace engine

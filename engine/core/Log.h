@@ -1,0 +1,66 @@
+// Log lines with a level and an optional context object, fanned out to sinks
+// (stderr, a file, and an in-memory sink that tests read).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Object;
+
+enum class LogLevel { Info, Warning, Error };
+
+const char* logLevelName(LogLevel level);
+
+struct LogEntry {
+  LogLevel level;
+  std::string text;
+  std::string context;  ///< name of the context object, empty when none
+  bool hasContext = false;
+};
+
+class Log {
+ public:
+  using Sink = std::function<void(const LogEntry&)>;
+
+  static void info(const std::string& text, const Object* context = nullptr);
+  static void warning(const std::string& text, const Object* context = nullptr);
+  static void error(const std::string& text, const Object* context = nullptr);
+  static void write(LogLevel level, const std::string& text, const Object* context = nullptr);
+
+  /// Adds a sink; returns an id for removeSink.
+  static int addSink(Sink sink);
+  static void removeSink(int id);
+
+  /// stderr output is on by default; tests and the headless runner may turn it off.
+  static void setStderr(bool on);
+  /// Writes every line to a file ("LEVEL: text"); empty path closes it. Returns false if it
+  /// cannot be opened.
+  static bool setFile(const std::string& path);
+};
+
+/// Collects log entries while alive (for tests).
+class MemoryLog {
+ public:
+  MemoryLog();
+  ~MemoryLog();
+  MemoryLog(const MemoryLog&) = delete;
+  MemoryLog& operator=(const MemoryLog&) = delete;
+
+  const std::vector<LogEntry>& entries() const { return entries_; }
+  /// Texts only, in order.
+  std::vector<std::string> lines() const;
+  /// Texts of one level.
+  std::vector<std::string> lines(LogLevel level) const;
+  bool contains(const std::string& text) const;
+  int count(const std::string& text) const;
+  void clear() { entries_.clear(); }
+
+ private:
+  std::vector<LogEntry> entries_;
+  int id_;
+};
+
+}  // namespace engine

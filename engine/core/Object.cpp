@@ -1,0 +1,94 @@
+#include "engine/core/Object.h"
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+Object::Object() : transform_(*this) {}
+Object::Object(World* world, std::string name) : world_(world), name_(std::move(name)), transform_(*this) {}
+
+Object::~Object() {
+  // Children are owned by the world, not by the parent; unhook both ways.
+  for (Transform* c : transform_.children()) c->parent_ = nullptr;
+  if (Transform* p = transform_.parent()) {
+    auto& sib = p->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), &transform_), sib.end());
+  }
+}
+
+bool Object::activeInHierarchy() const {
+  for (const Object* o = this; o; o = o->parent())
+    if (!o->active_) return false;
+  return true;
+}
+
+void Object::setActive(bool active) {
+  if (active == active_) return;
+  bool wasActive = activeInHierarchy();
+  active_ = active;
+  if (!world_ || !built_) return;
+  bool nowActive = activeInHierarchy();
+  if (!wasActive && nowActive) world_->activateTree(*this);
+  if (wasActive && !nowActive) world_->deactivateTree(*this);
+}
+
+Component& Object::attach(std::unique_ptr<Component> c) {
+  c->owner_ = this;
+  Component& ref = *c;
+  components_.push_back(std::move(c));
+  if (world_) world_->componentAttached(*this, ref);
+  return ref;
+}
+
+void Object::onParentChanged() {
+  // Moving an object under an inactive (or active) parent changes what is active.
+  if (!world_ || !built_) return;
+  if (activeInHierarchy())
+    world_->activateTree(*this);
+  else
+    world_->deactivateTree(*this);
+}
+
+Transform& Component::transform() const { return owner_->transform(); }
+World& Component::world() const { return *owner_->world(); }
+
+Behaviour::~Behaviour() {
+  if (live_ && attached() && owner_->world()) owner_->world()->forgetLive(*this);
+}
+
+void Behaviour::setEnabled(bool on) {
+  if (on == enabled_) return;
+  enabled_ = on;
+  if (!attached() || !object().world() || !object().built_) return;
+  World& w = *object().world();
+  if (on && !live_ && created_ && !noMoreSteps_ && object().activeInHierarchy()) w.enableBehaviour(*this);
+  if (!on && live_) w.disableBehaviour(*this);
+}
+
+bool Behaviour::isActiveAndEnabled() const {
+  return enabled_ && attached() && object().activeInHierarchy();
+}
+
+void Behaviour::startRoutine(Routine routine) {
+  if (!attached() || !object().world()) return;
+  object().world()->startRoutine(*this, std::move(routine));
+}
+
+void Behaviour::stopAllRoutines() {
+  if (attached() && object().world()) object().world()->stopRoutines(*this);
+}
+
+namespace {
+Routine delayedCall(float seconds, std::function<void()> fn) {
+  co_await waitSeconds(seconds);
+  fn();
+}
+}  // namespace
+
+void Behaviour::invokeAfter(float seconds, std::function<void()> fn) {
+  startRoutine(delayedCall(seconds, std::move(fn)));
+}
+
+Time& Behaviour::time() const { return object().world()->time(); }
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#include "engine/core/Reflect.h"
+
+#include <algorithm>
+
+namespace engine {
+
+const char* fieldKindName(FieldKind k) {
+  switch (k) {
+    case FieldKind::Bool: return "bool";
+    case FieldKind::Int: return "int";
+    case FieldKind::Float: return "float";
+    case FieldKind::String: return "string";
+    case FieldKind::Vec2: return "vec2";
+    case FieldKind::Vec3: return "vec3";
+    case FieldKind::Color: return "color";
+    case FieldKind::Color32: return "color32";
+    case FieldKind::Enum: return "enum";
+    case FieldKind::ObjectRef: return "object";
+    case FieldKind::ComponentRef: return "component";
+    case FieldKind::AssetRef: return "asset";
+    case FieldKind::List: return "list";
+  }
+  return "?";
+}
+
+TypeRegistry& TypeRegistry::get() {
+  static TypeRegistry* r = new TypeRegistry();
+  return *r;
+}
+
+void TypeRegistry::insert(TypeInfo info) {
+  byType_[info.type] = info.name;
+  std::string name = info.name;
+  types_[name] = std::move(info);
+}
+
+std::string TypeRegistry::baseNameOf(std::type_index t) {
+  auto it = byType_.find(t);
+  return it == byType_.end() ? std::string() : it->second;
+}
+
+void TypeRegistry::resolveBases() {
+  // Static registration order across files is unknown, so inherited fields are appended lazily.
+  bool progress = true;
+  while (!pendingBases_.empty() && progress) {
+    progress = false;
+    for (auto it = pendingBases_.begin(); it != pendingBases_.end();) {
+      auto base = byType_.find(it->second);
+      bool baseReady = base != byType_.end() &&
+                       std::none_of(pendingBases_.begin(), pendingBases_.end(),
+                                    [&](auto& p) { return p.first == base->second; });
+      if (!baseReady) {
+        ++it;
+        continue;
+      }
+      TypeInfo& derived = types_[it->first];
+      const TypeInfo& b = types_[base->second];
+      derived.baseName = b.name;
+      for (auto& f : b.fields)
+        if (!derived.findField(f.name)) derived.fields.push_back(f);
+      it = pendingBases_.erase(it);
+      progress = true;
+    }
+  }
+}
+
+const TypeInfo* TypeRegistry::find(const std::string& name) {
+  resolveBases();
+  auto it = types_.find(name);
+  return it == types_.end() ? nullptr : &it->second;
+}
+
+const TypeInfo* TypeRegistry::find(std::type_index type) {
+  resolveBases();
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : &types_[it->second];
+}
+
+const TypeInfo* TypeRegistry::of(const Component& c) { return find(std::type_index(typeid(c))); }
+
+std::vector<const TypeInfo*> TypeRegistry::all() {
+  resolveBases();
+  std::vector<const TypeInfo*> out;
+  for (auto& [n, t] : types_) out.push_back(&t);
+  return out;
+}
+
+void TypeRegistry::addEnum(std::type_index type, std::vector<std::string> names) {
+  for (auto& [n, t] : types_)
+    for (auto& f : t.fields) {
+      if (f.kind == FieldKind::Enum && f.refType == type) f.enumNames = names;
+      if (f.kind == FieldKind::List && f.element && f.element->kind == FieldKind::Enum && f.element->refType == type)
+        f.element->enumNames = names;
+    }
+}
+
+}  // namespace engine

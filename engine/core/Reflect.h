@@ -1,0 +1,268 @@
+// Component types and their scene-set fields.
+//
+// Each component type lists its fields once, next to its declaration:
+//
+//   class SpriteRenderer : public Behaviour {
+//    public:
+//     AssetRef<Sprite> sprite;
+//     Color color;
+//     static void reflect(Fields<SpriteRenderer>& f) {
+//       f.field("sprite", &SpriteRenderer::sprite).field("color", &SpriteRenderer::color);
+//     }
+//   };
+//
+// and registers itself in its .cpp:   CARWASH_COMPONENT(SpriteRenderer, Behaviour)
+// (the second name is the registered base whose fields it inherits, or `Component` for none).
+//
+// Field kinds: bool, integers, float, std::string, Vec2, Vec3, Color, Color32, enums (names
+// given with enumNames<E>()), Ref<Object>, Ref<C> for a component type C, AssetRef<A> for an
+// asset type A, and std::vector of any of these. The scene loader (engine/data) reads and writes
+// fields through this table only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Asset.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Object;
+
+enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Color32, Enum, ObjectRef, ComponentRef, AssetRef, List };
+
+const char* fieldKindName(FieldKind k);
+
+/// Names of an enum's values, in value order starting at 0 (specialise or register).
+template <class E>
+struct EnumNames {
+  static const std::vector<std::string>& names() {
+    static const std::vector<std::string> none;
+    return none;
+  }
+};
+
+/// Describes one field: how to reach it in a component (or in a list element) and what it holds.
+struct FieldInfo {
+  std::string name;
+  FieldKind kind = FieldKind::Int;
+  /// Component/asset type for ComponentRef/AssetRef (and for List elements of those).
+  std::type_index refType = std::type_index(typeid(void));
+  std::vector<std::string> enumNames;
+  /// Integer width for Int/Enum (1, 2, 4 or 8 bytes) and signedness.
+  int intBytes = 4;
+  bool intSigned = true;
+
+  /// Address of the field inside a component.
+  std::function<void*(Component&)> address;
+
+  // Reference kinds: set and read through the field's address.
+  std::function<bool(void* field, Object* target)> setObject;
+  std::function<Object*(void* field)> getObject;
+  std::function<bool(void* field, Component* target)> setComponent;
+  std::function<Component*(void* field)> getComponent;
+  std::function<bool(void* field, std::shared_ptr<Asset> asset)> setAsset;
+  std::function<std::shared_ptr<Asset>(void* field)> getAsset;
+
+  // Lists.
+  std::shared_ptr<FieldInfo> element;  ///< kind and accessors of one element (address unused)
+  std::function<size_t(void* list)> listSize;
+  std::function<void(void* list, size_t n)> listResize;
+  std::function<void*(void* list, size_t i)> listAt;
+};
+
+namespace detail {
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {
+  using Element = T;
+};
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+  using Target = T;
+};
+template <class T>
+struct IsAssetPtr : std::false_type {};
+template <class T>
+struct IsAssetPtr<std::shared_ptr<T>> : std::true_type {
+  using Target = T;
+};
+
+/// Fills kind and accessors for a value of type F (everything but `address` and `name`).
+template <class F>
+void describeValue(FieldInfo& fi) {
+  if constexpr (std::is_same_v<F, bool>) {
+    fi.kind = FieldKind::Bool;
+  } else if constexpr (std::is_enum_v<F>) {
+    fi.kind = FieldKind::Enum;
+    fi.refType = std::type_index(typeid(F));
+    fi.enumNames = EnumNames<F>::names();
+    fi.intBytes = sizeof(F);
+    fi.intSigned = std::is_signed_v<std::underlying_type_t<F>>;
+  } else if constexpr (std::is_integral_v<F>) {
+    fi.kind = FieldKind::Int;
+    fi.intBytes = sizeof(F);
+    fi.intSigned = std::is_signed_v<F>;
+  } else if constexpr (std::is_same_v<F, float>) {
+    fi.kind = FieldKind::Float;
+  } else if constexpr (std::is_same_v<F, std::string>) {
+    fi.kind = FieldKind::String;
+  } else if constexpr (std::is_same_v<F, Vec2>) {
+    fi.kind = FieldKind::Vec2;
+  } else if constexpr (std::is_same_v<F, Vec3>) {
+    fi.kind = FieldKind::Vec3;
+  } else if constexpr (std::is_same_v<F, Color>) {
+    fi.kind = FieldKind::Color;
+  } else if constexpr (std::is_same_v<F, Color32>) {
+    fi.kind = FieldKind::Color32;
+  } else if constexpr (IsRef<F>::value) {
+    using T = typename IsRef<F>::Target;
+    if constexpr (std::is_same_v<T, Object>) {
+      fi.kind = FieldKind::ObjectRef;
+      fi.setObject = [](void* f, Object* o) {
+        *static_cast<F*>(f) = o;
+        return true;
+      };
+      fi.getObject = [](void* f) -> Object* { return static_cast<F*>(f)->get(); };
+    } else {
+      static_assert(std::is_base_of_v<Component, T>, "Ref fields hold Objects or Components");
+      fi.kind = FieldKind::ComponentRef;
+      fi.refType = std::type_index(typeid(T));
+      fi.setComponent = [](void* f, Component* c) {
+        T* t = dynamic_cast<T*>(c);
+        if (c && !t) return false;
+        *static_cast<F*>(f) = t;
+        return true;
+      };
+      fi.getComponent = [](void* f) -> Component* { return static_cast<F*>(f)->get(); };
+    }
+  } else if constexpr (IsAssetPtr<F>::value) {
+    using T = typename IsAssetPtr<F>::Target;
+    static_assert(std::is_base_of_v<Asset, T>, "shared_ptr fields hold Assets");
+    fi.kind = FieldKind::AssetRef;
+    fi.refType = std::type_index(typeid(T));
+    fi.setAsset = [](void* f, std::shared_ptr<Asset> a) {
+      auto t = std::dynamic_pointer_cast<T>(a);
+      if (a && !t) return false;
+      *static_cast<F*>(f) = std::move(t);
+      return true;
+    };
+    fi.getAsset = [](void* f) -> std::shared_ptr<Asset> { return *static_cast<F*>(f); };
+  } else if constexpr (IsVector<F>::value) {
+    using E = typename IsVector<F>::Element;
+    static_assert(!IsVector<E>::value, "lists of lists are not supported");
+    fi.kind = FieldKind::List;
+    fi.element = std::make_shared<FieldInfo>();
+    describeValue<E>(*fi.element);
+    fi.refType = fi.element->refType;
+    fi.listSize = [](void* l) { return static_cast<F*>(l)->size(); };
+    fi.listResize = [](void* l, size_t n) { static_cast<F*>(l)->resize(n); };
+    fi.listAt = [](void* l, size_t i) -> void* { return &(*static_cast<F*>(l))[i]; };
+  } else {
+    static_assert(sizeof(F) == 0, "unsupported field type");
+  }
+}
+}  // namespace detail
+
+/// Builder handed to T::reflect.
+template <class T>
+class Fields {
+ public:
+  explicit Fields(std::vector<FieldInfo>& out) : out_(out) {}
+  template <class F, class Owner>
+  Fields& field(const char* name, F Owner::*member) {
+    static_assert(std::is_base_of_v<Owner, T>, "member of another type");
+    FieldInfo fi;
+    fi.name = name;
+    detail::describeValue<F>(fi);
+    fi.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
+    out_.push_back(std::move(fi));
+    return *this;
+  }
+
+ private:
+  std::vector<FieldInfo>& out_;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::type_index type = std::type_index(typeid(void));
+  std::string baseName;
+  std::function<std::unique_ptr<Component>()> create;
+  /// Own fields first in declaration order, then inherited ones.
+  std::vector<FieldInfo> fields;
+  const FieldInfo* findField(const std::string& n) const {
+    for (auto& f : fields)
+      if (f.name == n) return &f;
+    return nullptr;
+  }
+};
+
+/// Every registered component type. Registration happens during static initialisation.
+class TypeRegistry {
+ public:
+  static TypeRegistry& get();
+
+  template <class T, class Base>
+  void add(const char* name) {
+    TypeInfo info;
+    info.name = name;
+    info.type = std::type_index(typeid(T));
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+      info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    Fields<T> builder(info.fields);
+    if constexpr (requires(Fields<T>& f) { T::reflect(f); }) T::reflect(builder);
+    if constexpr (!std::is_same_v<Base, Component>) {
+      info.baseName = baseNameOf(std::type_index(typeid(Base)));
+      pendingBases_.push_back({name, std::type_index(typeid(Base))});
+    }
+    insert(std::move(info));
+  }
+
+  const TypeInfo* find(const std::string& name);
+  const TypeInfo* find(std::type_index type);
+  /// Type info of a component instance (its most derived registered type).
+  const TypeInfo* of(const Component& c);
+  /// Every type, sorted by name.
+  std::vector<const TypeInfo*> all();
+  /// Registers an enum's value names (alternative to specialising EnumNames).
+  void addEnum(std::type_index type, std::vector<std::string> names);
+
+ private:
+  void insert(TypeInfo info);
+  void resolveBases();
+  std::string baseNameOf(std::type_index t);
+  std::map<std::string, TypeInfo> types_;
+  std::map<std::type_index, std::string> byType_;
+  std::vector<std::pair<std::string, std::type_index>> pendingBases_;
+};
+
+namespace detail {
+template <class T, class Base>
+struct Registrar {
+  explicit Registrar(const char* name) { TypeRegistry::get().add<T, Base>(name); }
+};
+}  // namespace detail
+
+#define CARWASH_CONCAT_INNER(a, b) a##b
+#define CARWASH_CONCAT(a, b) CARWASH_CONCAT_INNER(a, b)
+/// Registers a component type under its C++ name, inheriting the fields of a registered base.
+#define CARWASH_COMPONENT(Type, Base) \
+  static const ::engine::detail::Registrar<Type, Base> CARWASH_CONCAT(carwashRegistrar_, __LINE__)(#Type);
+/// Same, under an explicit name.
+#define CARWASH_COMPONENT_NAMED(Type, Base, Name) \
+  static const ::engine::detail::Registrar<Type, Base> CARWASH_CONCAT(carwashRegistrar_, __LINE__)(Name);
+
+}  // namespace engine

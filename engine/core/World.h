@@ -1,0 +1,217 @@
+// The World owns every object of a run and drives the frame:
+//
+//   input -> physics (collider sync, triggers) -> pointer routing -> onStart due -> onFrame
+//   -> routines -> tweens -> deferred destroys and scene load -> render (world, UI) -> onGui
+//   -> GUI pass -> present
+//
+// Modules plug into the stages with hooks and keep their per-world state as services, so the
+// core knows nothing of rendering, physics or tweening.
+//
+// Lifecycle rules:
+// - Activating an object runs onCreate (first time only) and onEnable of its behaviours, then
+//   of its newly active descendants, inside that call; deactivating runs their onDisable.
+// - A behaviour that destroys its own object inside onCreate gets no later step, and the rest of
+//   that object's activation is skipped.
+// - onStart runs once, in the frame's start stage, before the behaviour's first onFrame.
+// - destroy() is deferred to the end of the frame; onDisable comes before onDestroy.
+// - A scene load happens at the end of the frame: old non-persistent objects are disabled and
+//   destroyed, the new scene is built and its creation/enable steps run in scene order, then the
+//   survivors' behaviours get onSceneLoaded.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class Platform;
+
+enum class Stage { Input, Physics, Pointer, Update, Tween, Render, Gui, Present };
+
+/// Per-world state of a module. Created on first use by World::service<T>(), destroyed with the
+/// world after every object.
+class Service {
+ public:
+  virtual ~Service() = default;
+};
+
+class World {
+ public:
+  explicit World(Platform* platform = nullptr);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // --- Objects --------------------------------------------------------------------------------
+  /// A new active object. Created while a scene is being built it gets no step until the build
+  /// ends; otherwise components added to it run their creation/enable steps at once.
+  Object& createObject(std::string name = "GameObject", Object* parent = nullptr);
+  /// Deep copy of `original` (its copyable components and its children) at a world position.
+  /// The copy's steps run once it is whole.
+  Object& instantiate(const Object& original, Vec3 position, Object* parent = nullptr);
+  /// Deferred destruction (end of frame) of an object and its descendants.
+  void destroy(Object& object);
+  /// Deferred removal of one component.
+  void destroy(Component& component);
+  /// Destroys now (disable and destroy steps run inside this call).
+  void destroyImmediate(Object& object);
+  /// Keeps a root object (and its children) across scene loads.
+  void keepAcrossLoads(Object& object);
+
+  /// First active object with this name, in creation order (nullptr if none).
+  Object* find(const std::string& name) const;
+  /// First active object with this tag.
+  Object* findWithTag(const std::string& tag) const;
+  /// Root objects in scene order.
+  std::vector<Object*> roots() const;
+  /// Every object (active or not) in creation order.
+  std::vector<Object*> allObjects() const;
+  /// First component of type T on an active object.
+  template <class T>
+  T* findComponent() const {
+    for (auto& o : objects_)
+      if (!o->destroyRequested_ && o->activeInHierarchy())
+        if (T* c = o->getComponent<T>()) return c;
+    return nullptr;
+  }
+
+  // --- Scenes ---------------------------------------------------------------------------------
+  using SceneBuilder = std::function<bool(World&)>;
+  /// Registers a scene built in code.
+  void registerScene(const std::string& name, SceneBuilder builder);
+  /// Fallback for names that are not registered (the scene-file loader). Returns false if it
+  /// has no such scene or the scene failed to build; it logs why.
+  using SceneProvider = std::function<bool(World&, const std::string& name)>;
+  using SceneExists = std::function<bool(const std::string& name)>;
+  void setSceneProvider(SceneExists exists, SceneProvider provider);
+  bool sceneExists(const std::string& name) const;
+  /// Requests a load at the end of the frame. An unknown name is logged and ignored.
+  void loadScene(const std::string& name);
+  /// Loads now (outside a frame: start-up and tests). Returns false on failure.
+  bool loadSceneNow(const std::string& name);
+  const std::string& activeSceneName() const { return activeScene_; }
+  /// Objects made during a build get their creation/enable steps only when the build ends.
+  void beginBuild();
+  void endBuild();
+  bool building() const { return building_ > 0; }
+
+  // --- Frame ----------------------------------------------------------------------------------
+  /// Runs one frame of `unscaledDt` real seconds.
+  void frame(float unscaledDt);
+  using Hook = std::function<void()>;
+  /// Adds a hook to a stage; lower order runs first. Returns an id for removeHook.
+  int addHook(Stage stage, Hook hook, int order = 0);
+  void removeHook(int id);
+
+  // --- Services -------------------------------------------------------------------------------
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Prefs& prefs() { return prefs_; }
+  Random& random() { return random_; }
+  Platform* platform() const { return platform_; }
+  void setPlatform(Platform* p) { platform_ = p; }
+
+  template <class T>
+  T& service() {
+    auto it = services_.find(std::type_index(typeid(T)));
+    if (it != services_.end()) return static_cast<T&>(*it->second);
+    auto s = std::make_unique<T>(*this);
+    T& ref = *s;
+    services_.emplace(std::type_index(typeid(T)), std::move(s));
+    serviceOrder_.push_back(std::type_index(typeid(T)));
+    return ref;
+  }
+  template <class T>
+  T* findService() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+  /// Behaviours whose onEnable has run and onDisable not yet, in enable order (may hold nulls).
+  const std::vector<Behaviour*>& liveBehaviours() const { return live_; }
+  /// Runs onGui of every live behaviour (called by the render module inside its GUI pass).
+  void runGuiPass();
+
+  // --- Routines -------------------------------------------------------------------------------
+  void startRoutine(Behaviour& owner, Routine routine);
+  void stopRoutines(const Behaviour& owner);
+  size_t routineCount() const { return routines_.size(); }
+
+ private:
+  friend class Object;
+  friend class Behaviour;
+
+  struct HookEntry {
+    int id;
+    Stage stage;
+    int order;
+    Hook fn;
+  };
+  struct RoutineEntry {
+    Ref<Behaviour> owner;
+    std::vector<std::coroutine_handle<Routine::promise_type>> stack;
+    RoutineWait::Kind waiting = RoutineWait::None;
+    double deadline = 0;
+    std::function<bool()> until;
+    bool dead = false;
+  };
+
+  void runStage(Stage stage);
+  void runStarts();
+  void runFrameSteps();
+  void runRoutines();
+  void endOfFrame();
+  void performSceneLoad(const std::string& name);
+  bool buildScene(const std::string& name);
+
+  // Lifecycle.
+  void activateTree(Object& o);
+  void deactivateTree(Object& o);
+  void enableBehaviour(Behaviour& b);
+  void disableBehaviour(Behaviour& b);
+  void componentAttached(Object& o, Component& c);
+  void destroyNow(Object& o);
+  void destroyComponentNow(Component& c);
+  void runDestroySteps(Object& o);
+  void forgetLive(Behaviour& b);
+  void resumeRoutine(RoutineEntry& e);
+  void armWait(RoutineEntry& e);
+  void releaseRoutine(RoutineEntry& e);
+
+  Platform* platform_;
+  Time time_;
+  Prefs prefs_;
+  Random random_;
+  std::vector<std::unique_ptr<Object>> objects_;
+  std::vector<Behaviour*> live_;
+  std::vector<Ref<Behaviour>> startQueue_;
+  std::vector<Ref<Object>> pendingDestroy_;
+  std::vector<Ref<Component>> pendingComponentDestroy_;
+  std::vector<Object*> builtRoots_;
+  int building_ = 0;
+  bool liveDirty_ = false;
+  std::map<std::string, SceneBuilder> scenes_;
+  SceneExists providerExists_;
+  SceneProvider provider_;
+  std::string activeScene_;
+  std::string pendingScene_;
+  std::vector<HookEntry> hooks_;
+  int nextHookId_ = 1;
+  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
+  std::vector<std::type_index> serviceOrder_;
+  bool tearingDown_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Touch* Input::findTouch(int finger) {
+  for (auto& t : touches_)
+    if (t.fingerId == finger) return &t;
+  return nullptr;
+}
+
+void Input::update() {
+  // Touches that ended last frame go; the rest are stationary until an event says otherwise.
+  touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
+                                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
+                 touches_.end());
+  for (auto& t : touches_) {
+    t.phase = TouchPhase::Stationary;
+    t.deltaPosition = {};
+  }
+  mouseDown_ = mouseUp_ = false;
+  back_ = false;
+
+  std::vector<InputEvent> events = std::move(queued_);
+  queued_.clear();
+  std::vector<InputEvent> later;
+  bool deferRest = false;
+  for (const InputEvent& e : events) {
+    if (deferRest) {
+      later.push_back(e);
+      continue;
+    }
+    Vec2 p = toScreen(e.position);
+    switch (e.type) {
+      case InputEvent::MouseDown:
+        if (mouseUp_) {  // released and pressed again in one frame: keep the press for later
+          later.push_back(e);
+          deferRest = true;
+          break;
+        }
+        realMouseSeen_ = true;
+        mouseHeld_ = true;
+        mouseDown_ = true;
+        mousePosition_ = p;
+        break;
+      case InputEvent::MouseMove:
+        realMouseSeen_ = true;
+        mousePosition_ = p;
+        break;
+      case InputEvent::MouseUp:
+        if (mouseDown_) {  // pressed this frame: release next frame
+          later.push_back(e);
+          deferRest = true;
+          break;
+        }
+        mousePosition_ = p;
+        if (mouseHeld_) mouseUp_ = true;
+        mouseHeld_ = false;
+        break;
+      case InputEvent::TouchDown: {
+        if (!multiTouchEnabled && !touches_.empty() && !findTouch(e.finger)) break;
+        Touch* t = findTouch(e.finger);
+        if (t && t->phase == TouchPhase::Ended) {
+          later.push_back(e);
+          deferRest = true;
+          break;
+        }
+        if (!t) {
+          touches_.push_back({});
+          t = &touches_.back();
+        }
+        *t = Touch{e.finger, TouchPhase::Began, p, {}};
+        if (simulateMouseWithTouches && mouseFinger_ < 0 && !mouseHeld_) {
+          mouseFinger_ = e.finger;
+          mouseHeld_ = mouseDown_ = true;
+          mousePosition_ = p;
+        }
+        break;
+      }
+      case InputEvent::TouchMove: {
+        Touch* t = findTouch(e.finger);
+        if (!t || t->phase == TouchPhase::Ended) break;
+        t->deltaPosition = t->deltaPosition + (p - t->position);
+        t->position = p;
+        if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+        if (e.finger == mouseFinger_) mousePosition_ = p;
+        break;
+      }
+      case InputEvent::TouchUp: {
+        Touch* t = findTouch(e.finger);
+        if (!t) break;
+        if (t->phase == TouchPhase::Began) {  // began this frame: end next frame
+          later.push_back(e);
+          deferRest = true;
+          break;
+        }
+        t->deltaPosition = t->deltaPosition + (p - t->position);
+        t->position = p;
+        t->phase = TouchPhase::Ended;
+        if (e.finger == mouseFinger_) {
+          mouseFinger_ = -1;
+          mousePosition_ = p;
+          if (mouseHeld_) mouseUp_ = true;
+          mouseHeld_ = false;
+        }
+        break;
+      }
+      case InputEvent::Back: back_ = true; break;
+      case InputEvent::Quit: quit_ = true; break;
+    }
+  }
+  queued_ = std::move(later);
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+// Per-frame input state: touches, the primary mouse button, the back key.
+//
+// Positions in the state are screen pixels with the origin at the bottom-left (y up), the
+// convention of the camera's screen <-> world conversion. Incoming events use window pixels from
+// the top-left; the state converts them with the current screen height.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  TouchPhase phase = TouchPhase::Began;
+  Vec2 position;       ///< bottom-left origin
+  Vec2 deltaPosition;  ///< movement since the last frame
+};
+
+/// One raw input event as a platform (or a replay file) delivers it.
+struct InputEvent {
+  enum Type { MouseDown, MouseMove, MouseUp, TouchDown, TouchMove, TouchUp, Back, Quit };
+  Type type = MouseMove;
+  int finger = 0;
+  Vec2 position;  ///< window pixels, top-left origin
+};
+
+class Input : public Service {
+ public:
+  explicit Input(World&) {}
+  Input() = default;
+
+  // --- State of the current frame -------------------------------------------------------------
+  const std::vector<Touch>& touches() const { return touches_; }
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  const Touch& touch(int index) const { return touches_.at(static_cast<size_t>(index)); }
+
+  Vec2 mousePosition() const { return mousePosition_; }
+  /// Primary button held (the press frame included).
+  bool mouseButton() const { return mouseHeld_; }
+  /// Went down this frame.
+  bool mouseButtonDown() const { return mouseDown_; }
+  /// Went up this frame.
+  bool mouseButtonUp() const { return mouseUp_; }
+  /// The back key (Escape, the mobile back button) was pressed this frame.
+  bool backPressed() const { return back_; }
+  /// A quit was requested (window closed, or a replayed quit).
+  bool quitRequested() const { return quit_; }
+
+  /// Only the first finger is reported when off.
+  bool multiTouchEnabled = true;
+  /// The first touch also drives the primary mouse button and position (phones have no mouse).
+  bool simulateMouseWithTouches = true;
+
+  // --- Feeding --------------------------------------------------------------------------------
+  void setScreenHeight(float h) { screenHeight_ = h; }
+  float screenHeight() const { return screenHeight_; }
+  /// Queues an event for the next update().
+  void queue(const InputEvent& e) { queued_.push_back(e); }
+  /// Builds this frame's state from the queued events. An up that arrives in the same frame as
+  /// its down is kept for the next frame, so a quick tap is seen as a press and a release.
+  void update();
+
+ private:
+  Vec2 toScreen(Vec2 windowPos) const { return {windowPos.x, screenHeight_ - windowPos.y}; }
+  Touch* findTouch(int finger);
+
+  std::vector<Touch> touches_;
+  std::vector<InputEvent> queued_;
+  Vec2 mousePosition_;
+  bool mouseHeld_ = false, mouseDown_ = false, mouseUp_ = false;
+  bool back_ = false, quit_ = false;
+  bool realMouseSeen_ = false;
+  int mouseFinger_ = -1;  // finger that drives the simulated mouse
+  float screenHeight_ = 720;
+};
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#include "engine/input/InputScript.h"
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+bool readNumber(std::istringstream& in, float& v) {
+  std::string tok;
+  if (!(in >> tok)) return false;
+  char* end = nullptr;
+  v = std::strtof(tok.c_str(), &end);
+  return end && *end == '\0' && std::isfinite(v);
+}
+
+bool readInt(std::istringstream& in, long& v) {
+  std::string tok;
+  if (!(in >> tok)) return false;
+  char* end = nullptr;
+  v = std::strtol(tok.c_str(), &end, 10);
+  return end && *end == '\0';
+}
+
+std::string num(float v) {
+  char buf[32];
+  if (v == std::floor(v) && std::fabs(v) < 1e7f)
+    std::snprintf(buf, sizeof buf, "%ld", static_cast<long>(v));
+  else
+    std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(v));
+  return buf;
+}
+
+}  // namespace
+
+bool parseInputScript(const std::string& text, std::vector<TimedInputEvent>& out, std::string& error) {
+  out.clear();
+  std::istringstream lines(text);
+  std::string line;
+  int lineNo = 0;
+  while (std::getline(lines, line)) {
+    ++lineNo;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream in(line);
+    std::string first;
+    if (!(in >> first)) continue;  // blank
+    auto fail = [&](const std::string& what) {
+      error = "line " + std::to_string(lineNo) + ": " + what;
+      return false;
+    };
+    std::istringstream firstIn(first);
+    TimedInputEvent e;
+    if (!readInt(firstIn, e.frame) || e.frame < 0) return fail("expected a frame number, got '" + first + "'");
+    std::string kind;
+    if (!(in >> kind)) return fail("missing event name");
+    long finger = 0;
+    float x = 0, y = 0;
+    bool touch = kind.rfind("touch-", 0) == 0;
+    bool mouse = kind.rfind("mouse-", 0) == 0;
+    if (kind == "back") {
+      e.event.type = InputEvent::Back;
+    } else if (kind == "quit") {
+      e.event.type = InputEvent::Quit;
+    } else if (mouse || touch) {
+      std::string action = kind.substr(6);
+      if (action == "down")
+        e.event.type = touch ? InputEvent::TouchDown : InputEvent::MouseDown;
+      else if (action == "move")
+        e.event.type = touch ? InputEvent::TouchMove : InputEvent::MouseMove;
+      else if (action == "up")
+        e.event.type = touch ? InputEvent::TouchUp : InputEvent::MouseUp;
+      else
+        return fail("unknown event '" + kind + "'");
+      if (touch && (!readInt(in, finger) || finger < 0 || finger > 1000)) return fail("expected a finger id");
+      if (!readNumber(in, x) || !readNumber(in, y)) return fail("expected x and y");
+      e.event.finger = static_cast<int>(finger);
+      e.event.position = {x, y};
+    } else {
+      return fail("unknown event '" + kind + "'");
+    }
+    std::string extra;
+    if (in >> extra) return fail("unexpected '" + extra + "'");
+    out.push_back(e);
+  }
+  return true;
+}
+
+std::string formatInputEvent(const TimedInputEvent& e) {
+  std::string s = std::to_string(e.frame) + " ";
+  const InputEvent& ev = e.event;
+  auto xy = [&] { return num(ev.position.x) + " " + num(ev.position.y); };
+  switch (ev.type) {
+    case InputEvent::MouseDown: return s + "mouse-down " + xy();
+    case InputEvent::MouseMove: return s + "mouse-move " + xy();
+    case InputEvent::MouseUp: return s + "mouse-up " + xy();
+    case InputEvent::TouchDown: return s + "touch-down " + std::to_string(ev.finger) + " " + xy();
+    case InputEvent::TouchMove: return s + "touch-move " + std::to_string(ev.finger) + " " + xy();
+    case InputEvent::TouchUp: return s + "touch-up " + std::to_string(ev.finger) + " " + xy();
+    case InputEvent::Back: return s + "back";
+    case InputEvent::Quit: return s + "quit";
+  }
+  return s;
+}
+
+std::string formatInputScript(const std::vector<TimedInputEvent>& events) {
+  std::string out;
+  for (auto& e : events) out += formatInputEvent(e) + "\n";
+  return out;
+}
+
+}  // namespace engine

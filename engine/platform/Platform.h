@@ -1,0 +1,55 @@
+// What the engine needs from the device: events, frame time, screen, drawing and sound devices,
+// preferences folder, links, reachability, quitting, screen sleep. The SDL platform is the real
+// one; the headless platform runs the same game with no window for tests and tools.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Input;
+class RenderDevice;
+class AudioDevice;
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  virtual const char* name() const = 0;
+
+  /// Moves what happened since the last call into `input` (events, screen height) and calls
+  /// input.update(). Called once per frame, in the input stage.
+  virtual void pumpEvents(Input& input) = 0;
+  /// Real seconds that the coming frame covers (a fixed step when headless).
+  virtual float frameDelta() = 0;
+  /// Drawable size in pixels.
+  virtual Vec2i screenSize() const = 0;
+  /// Dots per inch of the screen (for sizing touch targets).
+  virtual float screenDpi() const { return 96.0f; }
+
+  /// nullptr when nothing is drawn.
+  virtual RenderDevice* renderDevice() { return nullptr; }
+  /// nullptr when there is no sound device: the game goes on muted.
+  virtual AudioDevice* audioDevice() { return nullptr; }
+
+  /// Folder of the preferences file.
+  virtual std::string preferenceFolder() const = 0;
+  /// Opens a link in the browser or the store app. True when an opener was launched (which
+  /// does not prove the page opened).
+  virtual bool openUrl(const std::string& url) = 0;
+  /// Whether the device can reach the internet.
+  virtual bool internetReachable() const = 0;
+  /// Asks the program to end after the current frame.
+  virtual void quit() = 0;
+  virtual bool quitRequested() const = 0;
+  /// Screen sleep time-out in seconds; negative means never sleep.
+  virtual void setSleepTimeout(int seconds) { sleepTimeout_ = seconds; }
+  int sleepTimeout() const { return sleepTimeout_; }
+
+ private:
+  int sleepTimeout_ = -2;  // the system's own setting
+};
+
+}  // namespace engine

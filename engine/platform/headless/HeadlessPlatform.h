@@ -1,0 +1,69 @@
+// The platform with no window: fixed time step, scripted input by frame number, a switch for
+// reachability, and a record of the links it was asked to open. Rendering is optional: a render
+// device (the offscreen one) can be attached for screenshots.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/input/InputScript.h"
+#include "engine/platform/Platform.h"
+
+namespace engine {
+
+class HeadlessPlatform : public Platform {
+ public:
+  explicit HeadlessPlatform(Vec2i size = {1280, 720}, float step = 1.0f / 60.0f) : size_(size), step_(step) {}
+
+  const char* name() const override { return "headless"; }
+  void pumpEvents(Input& input) override;
+  float frameDelta() override { return step_; }
+  Vec2i screenSize() const override { return size_; }
+  float screenDpi() const override { return dpi_; }
+  RenderDevice* renderDevice() override { return render_.get(); }
+  AudioDevice* audioDevice() override { return audio_.get(); }
+  std::string preferenceFolder() const override { return prefFolder_; }
+  bool openUrl(const std::string& url) override {
+    openedUrls.push_back(url);
+    return true;
+  }
+  bool internetReachable() const override { return online_; }
+  void quit() override { quit_ = true; }
+  bool quitRequested() const override { return quit_; }
+
+  // --- Test and tool controls -----------------------------------------------------------------
+  void setScreenSize(Vec2i s) { size_ = s; }
+  void setStep(float s) { step_ = s; }
+  void setDpi(float d) { dpi_ = d; }
+  void setOnline(bool on) { online_ = on; }
+  void setPreferenceFolder(std::string f) { prefFolder_ = std::move(f); }
+  void setRenderDevice(std::shared_ptr<RenderDevice> r) { render_ = std::move(r); }
+  void setAudioDevice(std::shared_ptr<AudioDevice> a) { audio_ = std::move(a); }
+  /// Events for a given frame (0 = the first frame pumped).
+  void schedule(const std::vector<TimedInputEvent>& events);
+  void schedule(long frame, const InputEvent& e) { script_.push_back({frame, e}); }
+  /// Events for the very next frame.
+  void push(const InputEvent& e) { immediate_.push_back(e); }
+  long framesPumped() const { return frame_; }
+  /// Every event delivered so far, with its frame (what --record writes).
+  const std::vector<TimedInputEvent>& delivered() const { return delivered_; }
+
+  std::vector<std::string> openedUrls;
+
+ private:
+  Vec2i size_;
+  float step_;
+  float dpi_ = 96.0f;
+  bool online_ = true;
+  bool quit_ = false;
+  std::string prefFolder_;
+  std::shared_ptr<RenderDevice> render_;
+  std::shared_ptr<AudioDevice> audio_;
+  std::vector<TimedInputEvent> script_;
+  std::vector<InputEvent> immediate_;
+  std::vector<TimedInputEvent> delivered_;
+  long frame_ = 0;
+};
+
+}  // namespace engine

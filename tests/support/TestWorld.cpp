@@ -1,0 +1,58 @@
+#include "support/TestWorld.h"
+
+#include <cmath>
+
+namespace testkit {
+
+using engine::InputEvent;
+
+TestWorld::TestWorld(engine::Vec2i screen, float step)
+    : platform_(screen, step), world_(&platform_), runner_(world_, platform_) {
+  engine::Log::setStderr(false);
+}
+
+TestWorld::~TestWorld() = default;
+
+void TestWorld::build(const std::function<void(engine::World&)>& builder, const std::string& name) {
+  world_.registerScene(name, [builder](engine::World& w) {
+    builder(w);
+    return true;
+  });
+  world_.loadSceneNow(name);
+}
+
+void TestWorld::step(int n) {
+  for (int i = 0; i < n; ++i) runner_.tick();
+}
+
+void TestWorld::run(float seconds) {
+  int frames = static_cast<int>(std::ceil(seconds / platform_.frameDelta() - 1e-4f));
+  step(frames);
+}
+
+void TestWorld::mouseDown(float x, float y) {
+  platform_.push({InputEvent::MouseDown, 0, {x, y}});
+  step();
+}
+void TestWorld::mouseMove(float x, float y) {
+  platform_.push({InputEvent::MouseMove, 0, {x, y}});
+  step();
+}
+void TestWorld::mouseUp(float x, float y) {
+  platform_.push({InputEvent::MouseUp, 0, {x, y}});
+  step();
+}
+void TestWorld::touchDown(int finger, float x, float y) {
+  platform_.push({InputEvent::TouchDown, finger, {x, y}});
+  step();
+}
+void TestWorld::touchMove(int finger, float x, float y) {
+  platform_.push({InputEvent::TouchMove, finger, {x, y}});
+  step();
+}
+void TestWorld::touchUp(int finger, float x, float y) {
+  platform_.push({InputEvent::TouchUp, finger, {x, y}});
+  step();
+}
+
+}  // namespace testkit
