@@ -1,0 +1,109 @@
+// The tween engine: animates one property of a target from its value when the tween starts
+// (read after the delay) to an end value over a duration, with an ease, loops and a completion
+// callback. Tweens run on scaled time, in the frame's tween stage. A tween whose target is
+// destroyed dies with it, silently.
+//
+//   auto& tw = world.service<Tweens>();
+//   tweenMove(tw, car.transform(), {15, 1.03f, 0}, 0.5f).onComplete([] { ... });
+//   tweenScale(tw, tool.transform(), {0.95f, 0.95f, 1}, 0.5f).setLoops(-1, LoopType::Yoyo);
+//   tw.kill(TweenTarget::of(tool.transform()));   // without completing
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+/// Easing curves after Penner's equations. OutQuad is the default of every tween.
+enum class Ease { OutQuad, Linear, InQuad, InOutQuad, InElastic, OutElastic, OutBack, InOutSine };
+
+enum class LoopType { Restart, Yoyo };
+
+/// What a tween animates, for killing and pausing by target and for dying with it.
+struct TweenTarget {
+  const void* identity = nullptr;
+  Ref<Object> object;        ///< the tween dies when this object is destroyed...
+  Ref<Component> component;  ///< ...or this component (whichever is set)
+
+  static TweenTarget of(Transform& t);
+  static TweenTarget of(Component& c);
+  bool alive() const;
+  bool operator==(const TweenTarget& o) const { return identity == o.identity; }
+};
+
+/// Value of a curve at t in 0..1 (t = elapsed / duration). Elastic eases use `amplitude` and
+/// `period` (seconds of the tween's own time; 0 means 0.3 x duration); an amplitude below 1
+/// is treated as 1. End values are exact: ease(1) == 1.
+float evaluateEase(Ease ease, float elapsed, float duration, float amplitude = 1.70158f, float period = 0);
+
+class Tweens;
+
+/// Handle to one tween; configure it right after creating it (before its first update).
+class TweenRef {
+ public:
+  TweenRef() = default;
+  TweenRef& setEase(Ease e);
+  /// Elastic (and back) eases: amplitude and period.
+  TweenRef& setEase(Ease e, float amplitude, float period);
+  TweenRef& setDelay(float seconds);
+  /// loops: -1 infinite; a count counts every leg (a yoyo there-and-back is 2).
+  TweenRef& setLoops(int loops, LoopType type = LoopType::Restart);
+  TweenRef& onComplete(std::function<void()> fn);
+  /// Ends it now; with complete=true the end value is set and the callback runs.
+  void kill(bool complete = false);
+  void pause();
+  void play();
+  bool isActive() const;
+  bool isPlaying() const;
+
+ private:
+  friend class Tweens;
+  struct Impl;
+  std::weak_ptr<Impl> impl_;
+};
+
+class Tweens : public Service {
+ public:
+  explicit Tweens(World& world);
+  ~Tweens() override;
+
+  /// Generic tween of a float property.
+  TweenRef to(TweenTarget target, std::function<float()> get, std::function<void(float)> set, float end, float duration);
+  TweenRef to(TweenTarget target, std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 end, float duration);
+  TweenRef to(TweenTarget target, std::function<Color()> get, std::function<void(Color)> set, Color end, float duration);
+
+  /// Kills every tween of the target; returns how many. complete=false leaves values where
+  /// they are and runs no callback.
+  int kill(const TweenTarget& target, bool complete = false);
+  int pause(const TweenTarget& target);
+  int play(const TweenTarget& target);
+  void killAll();
+  /// Tweens running or waiting (paused ones included).
+  int count() const;
+  int count(const TweenTarget& target) const;
+
+  /// Advances every tween by the frame's scaled delta (the tween stage calls this).
+  void update(float dt);
+
+ private:
+  struct State;
+  std::unique_ptr<State> s_;
+  World& world_;
+  int hook_;
+};
+
+// Transform helpers (the properties the game animates).
+TweenRef tweenMove(Tweens& tw, Transform& t, Vec3 worldEnd, float duration);
+TweenRef tweenMoveX(Tweens& tw, Transform& t, float worldX, float duration);
+TweenRef tweenMoveY(Tweens& tw, Transform& t, float worldY, float duration);
+TweenRef tweenLocalMove(Tweens& tw, Transform& t, Vec3 localEnd, float duration);
+TweenRef tweenLocalMoveX(Tweens& tw, Transform& t, float localX, float duration);
+TweenRef tweenLocalMoveY(Tweens& tw, Transform& t, float localY, float duration);
+TweenRef tweenScale(Tweens& tw, Transform& t, Vec3 localScaleEnd, float duration);
+
+}  // namespace engine
