@@ -988,24 +988,26 @@ SKIN_DARK = "#F0A878"
 
 
 def hand_pointer():
+    """Pointing hand; the fingertip (the hotspot) is at about (49, 8)."""
     s = outlined(stroke_width=6)
     return document(128, 128, [
         # sleeve cuff
-        rect(40, 100, 56, 22, 6, fill="#5AB4FF", **s),
-        # palm / fist
-        path("M36 62 Q36 56 44 56 L96 56 Q108 56 108 70 L106 92 Q104 106 90 106 "
-             "L50 106 Q36 106 36 92 Z", fill=SKIN, **s),
-        # folded fingers
-        path("M62 58 Q62 70 74 70 Q84 70 84 58", fill=SKIN, **s),
-        path("M84 58 Q84 70 96 70 Q106 70 106 60", fill=SKIN, **s),
+        rect(38, 100, 62, 22, 7, fill="#5AB4FF", **s),
+        # palm
+        rect(34, 52, 76, 54, 20, fill=SKIN, **s),
+        # folded fingers (knuckles)
+        circle(72, 58, 12, fill=SKIN, **s),
+        circle(93, 60, 12, fill=SKIN, **s),
         # index finger pointing up
-        path("M38 70 L38 16 Q38 6 49 6 Q60 6 60 16 L60 66", fill=SKIN, **s),
-        path("M42 14 Q44 10 49 10", fill="none", stroke=WHITE, stroke_width=3,
+        path("M38 74 L38 18 Q38 6 49 6 Q60 6 60 18 L60 74", fill=SKIN, **s),
+        path("M43 16 Q44 11 49 11", fill="none", stroke=WHITE, stroke_width=3,
              stroke_linecap="round"),
-        # thumb across the palm
-        path("M44 84 Q56 74 72 80 Q80 84 74 90 Q64 94 50 94", fill=SKIN_DARK,
-             fill_opacity="0.6", stroke=INK, stroke_width=5, stroke_linecap="round",
-             stroke_linejoin="round"),
+        path("M42 52 L56 52", fill="none", stroke=SKIN_DARK, stroke_width=3,
+             stroke_linecap="round"),
+        # thumb tucked over the palm
+        poly(capsule_pts(42, 86, 74, 80, 10), fill=SKIN, **s),
+        path("M66 78 L66 86", fill="none", stroke=SKIN_DARK, stroke_width=3,
+             stroke_linecap="round"),
     ])
 
 
