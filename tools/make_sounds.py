@@ -1,0 +1,523 @@
+#!/usr/bin/env python3
+"""Generate every sound asset of the Car Wash game.
+
+    python3 tools/make_sounds.py            # writes into assets/audio/
+    python3 tools/make_sounds.py OUTDIR     # writes into OUTDIR instead
+
+Effects and music are synthesised here (standard library only: wave,
+struct, math, seeded random) into WAV files in a temporary folder and then
+encoded to mono OGG Vorbis. Praise voice clips are spoken by espeak-ng and
+lightly processed (pitched up) with sox.
+
+Debian packages used:  vorbis-tools (oggenc)  sox libsox-fmt-all  espeak-ng
+Encoding prefers oggenc (with a fixed stream serial, so output is
+repeatable); sox is the fallback encoder.
+"""
+
+import math
+import os
+import random
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import wave
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUT_DIR = os.path.join(ROOT, "assets", "audio")
+SR = 22050
+TAU = 2 * math.pi
+
+
+# ----------------------------------------------------------------------------
+# basic DSP on plain float lists
+# ----------------------------------------------------------------------------
+def zeros(seconds):
+    return [0.0] * int(round(seconds * SR))
+
+
+def mix_into(buf, src, start=0, gain=1.0, wrap=False):
+    n = len(buf)
+    for i, v in enumerate(src):
+        j = start + i
+        if wrap:
+            j %= n
+        elif j >= n:
+            break
+        buf[j] += v * gain
+
+
+def normalize(buf, peak=0.85):
+    m = max(abs(v) for v in buf) or 1.0
+    k = peak / m
+    return [v * k for v in buf]
+
+
+def fade(buf, fin=0.0, fout=0.0):
+    n = len(buf)
+    a = int(fin * SR)
+    b = int(fout * SR)
+    for i in range(min(a, n)):
+        buf[i] *= i / a
+    for i in range(min(b, n)):
+        buf[n - 1 - i] *= i / b
+    return buf
+
+
+def lowpass(buf, fc):
+    """One-pole low-pass; fc may be a number or a per-sample function."""
+    y = 0.0
+    out = []
+    for i, x in enumerate(buf):
+        f = fc(i) if callable(fc) else fc
+        a = 1 - math.exp(-TAU * f / SR)
+        y += a * (x - y)
+        out.append(y)
+    return out
+
+
+def highpass(buf, fc):
+    lp = lowpass(buf, fc)
+    return [x - l for x, l in zip(buf, lp)]
+
+
+def bandpass(buf, fc, q=1.0, block=32):
+    """RBJ band-pass biquad; fc may be a per-sample function (updated per block)."""
+    out = []
+    x1 = x2 = y1 = y2 = 0.0
+    b0 = b2 = a1 = a2 = 0.0
+    for i, x in enumerate(buf):
+        if i % block == 0:
+            f = fc(i) if callable(fc) else fc
+            f = max(20.0, min(f, SR * 0.45))
+            w0 = TAU * f / SR
+            alpha = math.sin(w0) / (2 * q)
+            a0 = 1 + alpha
+            b0 = alpha / a0
+            b2 = -alpha / a0
+            a1 = -2 * math.cos(w0) / a0
+            a2 = (1 - alpha) / a0
+        y = b0 * x + b2 * x2 - a1 * y1 - a2 * y2
+        x2, x1 = x1, x
+        y2, y1 = y1, y
+        out.append(y)
+    return out
+
+
+def noise(rng, seconds):
+    return [rng.uniform(-1, 1) for _ in range(int(round(seconds * SR)))]
+
+
+def make_loop(buf, loop_samples):
+    """Turn buf (longer than loop_samples) into a seamless loop by
+    cross-fading its tail over its head."""
+    f = len(buf) - loop_samples
+    out = buf[:loop_samples]
+    for i in range(f):
+        t = i / f
+        out[i] = buf[i] * t + buf[loop_samples + i] * (1 - t)
+    return out
+
+
+def tone(freq, seconds, partials=((1, 1.0),), decay=0.3, attack=0.002,
+         shape=None, phase=0.0):
+    """Sum of sine partials with an exponential decay envelope."""
+    n = int(round(seconds * SR))
+    out = []
+    for i in range(n):
+        t = i / SR
+        env = min(1.0, t / attack) if attack > 0 else 1.0
+        env *= math.exp(-t / decay) if decay else 1.0
+        if shape:
+            env *= shape(t)
+        v = 0.0
+        for mult, amp in partials:
+            v += amp * math.sin(TAU * freq * mult * t + phase)
+        out.append(v * env)
+    return out
+
+
+def midi(note):
+    return 440.0 * 2 ** ((note - 69) / 12)
+
+
+def write_wav(path, buf):
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(SR)
+        frames = bytearray()
+        for v in buf:
+            v = max(-1.0, min(1.0, v))
+            frames += struct.pack("<h", int(round(v * 32767)))
+        w.writeframes(bytes(frames))
+
+
+# ----------------------------------------------------------------------------
+# effects
+# ----------------------------------------------------------------------------
+def s_click():
+    rng = random.Random(1)
+    buf = tone(1900, 0.06, ((1, 1.0), (2.01, 0.3)), decay=0.012, attack=0.0005)
+    nz = highpass(noise(rng, 0.06), 3000)
+    for i in range(len(buf)):
+        buf[i] += nz[i] * 0.5 * math.exp(-i / SR / 0.004)
+    return fade(normalize(buf, 0.7), 0, 0.01)
+
+
+def s_pickup():
+    rng = random.Random(2)
+    dur = 0.32
+    nz = noise(rng, dur)
+    n = len(nz)
+    whoosh = bandpass(nz, lambda i: 500 + 2600 * (i / n) ** 1.5, q=1.6)
+    for i in range(n):
+        t = i / n
+        whoosh[i] *= math.sin(math.pi * min(1.0, t * 1.15)) ** 2 * 1.6
+    pop = []
+    ph = 0.0
+    for i in range(int(0.12 * SR)):
+        t = i / SR
+        f = 320 + 900 * min(1.0, t / 0.06)
+        ph += TAU * f / SR
+        pop.append(math.sin(ph) * math.exp(-t / 0.035) * min(1, t / 0.003))
+    buf = [w * 0.6 for w in whoosh]
+    mix_into(buf, pop, int(0.16 * SR), 0.8)
+    return fade(normalize(buf, 0.75), 0.005, 0.03)
+
+
+def s_water_loop():
+    rng = random.Random(3)
+    loop = int(2.0 * SR)
+    total = loop + int(0.25 * SR)
+    nz = noise(rng, total / SR)
+    hiss = bandpass(nz, 3200, q=0.6)
+    body = lowpass(noise(rng, total / SR), 900)
+    buf = [h * 0.9 + b * 1.2 for h, b in zip(hiss, body)]
+    # slow random swell
+    sw = lowpass(noise(rng, total / SR), 3)
+    m = max(abs(v) for v in sw) or 1
+    buf = [v * (0.8 + 0.2 * s / m) for v, s in zip(buf, sw)]
+    # droplets: short rising chirps
+    for _ in range(46):
+        start = rng.randrange(0, total - 2000)
+        f0 = rng.uniform(900, 2600)
+        ph = 0.0
+        drop = []
+        for i in range(int(0.03 * SR)):
+            t = i / SR
+            ph += TAU * f0 * (1 + 1.8 * t / 0.03) / SR
+            drop.append(math.sin(ph) * math.exp(-t / 0.008))
+        mix_into(buf, drop, start, rng.uniform(0.08, 0.22))
+    return normalize(make_loop(buf, loop), 0.7)
+
+
+def s_scrub_loop():
+    rng = random.Random(4)
+    loop = int(2.0 * SR)
+    total = loop + int(0.2 * SR)
+    nz = noise(rng, total / SR)
+    strokes = 8                     # back-and-forth strokes per loop
+    rate = strokes / 2.0
+    band = bandpass(nz, lambda i: 1300 + 500 * math.sin(TAU * rate * i / SR), q=1.2)
+    low = lowpass(noise(rng, total / SR), 500)
+    buf = []
+    for i in range(total):
+        t = i / SR
+        ph = (t * rate) % 1.0
+        env = 0.25 + 0.75 * math.sin(math.pi * ph) ** 2
+        buf.append((band[i] * 1.3 + low[i] * 0.8) * env)
+    # squishy bubbles
+    for _ in range(18):
+        start = rng.randrange(0, total - 3000)
+        f0 = rng.uniform(500, 1200)
+        bub = tone(f0, 0.05, ((1, 1.0),), decay=0.015, attack=0.002,
+                   shape=lambda t: 1 + 0 * t)
+        mix_into(buf, bub, start, rng.uniform(0.05, 0.15))
+    return normalize(make_loop(buf, loop), 0.7)
+
+
+def s_brush_loop():
+    rng = random.Random(5)
+    loop = int(2.0 * SR)
+    total = loop + int(0.2 * SR)
+    nz = noise(rng, total / SR)
+    bright = highpass(nz, 3500)
+    mid = bandpass(noise(rng, total / SR), 2200, q=0.8)
+    rate = 6 / 2.0                  # 6 strokes per loop
+    buf = []
+    for i in range(total):
+        t = i / SR
+        ph = (t * rate) % 1.0
+        env = 0.15 + 0.85 * (math.sin(math.pi * ph) ** 1.5)
+        buf.append((bright[i] * 0.8 + mid[i] * 0.9) * env)
+    # bristle crackle
+    for _ in range(260):
+        j = rng.randrange(0, total - 40)
+        amp = rng.uniform(0.1, 0.4)
+        for k in range(30):
+            buf[j + k] += amp * rng.uniform(-1, 1) * math.exp(-k / 6)
+    return normalize(make_loop(buf, loop), 0.65)
+
+
+def s_dryer_loop():
+    rng = random.Random(6)
+    loop = int(2.0 * SR)
+    total = loop + int(0.2 * SR)
+    air = lowpass(noise(rng, total / SR), 1400)
+    air2 = bandpass(noise(rng, total / SR), 4000, q=0.7)
+    buf = []
+    # motor hum: whole number of cycles in the loop (0.5 Hz grid)
+    for i in range(total):
+        t = i / SR
+        hum = (math.sin(TAU * 110 * t) * 0.35 + math.sin(TAU * 220 * t) * 0.25 +
+               math.sin(TAU * 330 * t) * 0.12 + math.sin(TAU * 880.5 * t) * 0.05)
+        wob = 1 + 0.08 * math.sin(TAU * 3 * t)
+        buf.append(hum * wob * 0.5 + air[i] * 1.6 + air2[i] * 0.35)
+    return normalize(make_loop(buf, loop), 0.65)
+
+
+def bell(freq, seconds=1.0, decay=0.45, bright=0.4):
+    return tone(freq, seconds, ((1, 1.0), (2, 0.35 * bright + 0.1), (3, 0.2 * bright),
+                                (4.07, 0.12 * bright)), decay=decay, attack=0.003)
+
+
+def s_chime():
+    buf = zeros(1.5)
+    notes = [84, 88, 91, 96]        # C6 E6 G6 C7
+    for k, nte in enumerate(notes):
+        mix_into(buf, bell(midi(nte), 1.5 - k * 0.09, 0.35 + 0.05 * k, 0.8),
+                 int(k * 0.09 * SR), 0.6 if k < 3 else 0.8)
+    # a soft octave shimmer at the end
+    mix_into(buf, bell(midi(103), 0.8, 0.25, 0.3), int(0.36 * SR), 0.25)
+    return fade(normalize(buf, 0.8), 0, 0.15)
+
+
+def s_sparkle():
+    rng = random.Random(8)
+    buf = zeros(0.9)
+    for k in range(12):
+        f = 2200 * 2 ** (k / 10) * rng.uniform(0.97, 1.03)
+        start = int((k * 0.045 + rng.uniform(0, 0.01)) * SR)
+        mix_into(buf, tone(f, 0.4, ((1, 1.0), (2.7, 0.2)), decay=0.08, attack=0.001),
+                 start, rng.uniform(0.35, 0.6))
+    return fade(normalize(buf, 0.7), 0, 0.1)
+
+
+def s_pop():
+    rng = random.Random(9)
+    out = []
+    ph = 0.0
+    n = int(0.14 * SR)
+    for i in range(n):
+        t = i / SR
+        f = 380 + 1300 * min(1.0, t / 0.025)
+        ph += TAU * f / SR
+        out.append(math.sin(ph) * math.exp(-t / 0.03) * min(1, t / 0.001))
+    nz = highpass(noise(rng, 0.14), 2000)
+    for i in range(n):
+        out[i] += nz[i] * 0.4 * math.exp(-i / SR / 0.005)
+    return fade(normalize(out, 0.75), 0, 0.02)
+
+
+def s_car_engine():
+    rng = random.Random(10)
+    dur = 2.1
+    n = int(dur * SR)
+    # rpm curve: idle, rev, drop, second rev, settle (firing frequency in Hz)
+    keys = [(0.0, 42), (0.3, 44), (0.7, 135), (0.95, 90), (1.3, 160), (1.65, 70),
+            (2.1, 48)]
+
+    def freq(t):
+        for (t0, f0), (t1, f1) in zip(keys, keys[1:]):
+            if t <= t1:
+                u = (t - t0) / (t1 - t0)
+                u = u * u * (3 - 2 * u)
+                return f0 + (f1 - f0) * u
+        return keys[-1][1]
+    nz = lowpass(noise(rng, dur), 1200)
+    raw = []
+    ph = 0.0
+    for i in range(n):
+        t = i / SR
+        f = freq(t)
+        ph += f / SR
+        p = ph % 1.0
+        # each firing: a sharp pulse that decays within the cycle
+        pulse = math.exp(-p * 6) * 2 - 0.6
+        lump = 0.75 + 0.25 * math.sin(TAU * ph / 2)        # uneven cylinders
+        raw.append((pulse * lump + nz[i] * 0.6) * (0.7 + 0.3 * min(1, f / 120)))
+    buf = lowpass(raw, lambda i: 300 + 6 * freq(i / SR) * 3)
+    # exhaust "putt" emphasis
+    buf = [b + r * 0.08 for b, r in zip(buf, raw)]
+    return fade(normalize(buf, 0.8), 0.02, 0.3)
+
+
+# ----------------------------------------------------------------------------
+# music: 8 bars, 140 BPM, seamless loop
+# ----------------------------------------------------------------------------
+MELODY = [
+    [(76, 1), (79, 1), (84, 2), (79, 1), (76, 1), (79, 2)],
+    [(74, 1), (79, 1), (83, 2), (79, 1), (74, 1), (71, 2)],
+    [(72, 1), (76, 1), (81, 2), (79, 1), (76, 1), (72, 2)],
+    [(77, 2), (76, 1), (74, 1), (72, 2), (None, 2)],
+    [(76, 1), (76, 1), (79, 1), (79, 1), (84, 2), (79, 2)],
+    [(81, 1), (79, 1), (77, 1), (76, 1), (77, 2), (81, 2)],
+    [(79, 1), (77, 1), (76, 1), (74, 1), (71, 1), (74, 1), (79, 2)],
+    [(84, 3), (79, 1), (72, 2), (None, 2)],
+]
+CHORDS = [  # (bass root, chord tones)
+    (48, (60, 64, 67)), (43, (59, 62, 67)), (45, (57, 60, 64)), (41, (57, 60, 65)),
+    (48, (60, 64, 67)), (41, (57, 60, 65)), (43, (59, 62, 67)), (48, (60, 64, 67)),
+]
+
+
+def s_music_loop():
+    rng = random.Random(11)
+    bpm = 140
+    eighth = int(round(SR * 60 / bpm / 2))
+    bars = len(MELODY)
+    total = eighth * 8 * bars
+    buf = [0.0] * total
+
+    def lead(f, dur):
+        return tone(f, dur + 0.25, ((1, 1.0), (2, 0.28), (3, 0.12), (4, 0.05)),
+                    decay=0.28, attack=0.004)
+
+    def bass(f, dur):
+        return tone(f, dur, ((1, 1.0), (2, 0.45), (3, 0.15)), decay=0.35, attack=0.005,
+                    shape=lambda t: 1.0 if t < dur - 0.03 else max(0.0, (dur - t) / 0.03))
+
+    def pluck(f):
+        return tone(f, 0.22, ((1, 1.0), (2, 0.2)), decay=0.07, attack=0.002)
+
+    kick = []
+    ph = 0.0
+    for i in range(int(0.16 * SR)):
+        t = i / SR
+        ph += TAU * (50 + 90 * math.exp(-t / 0.03)) / SR
+        kick.append(math.sin(ph) * math.exp(-t / 0.06))
+    hat_src = highpass(noise(rng, 0.05), 6000)
+    hat = [v * math.exp(-i / SR / 0.012) for i, v in enumerate(hat_src)]
+    clap_src = bandpass(noise(rng, 0.12), 1500, q=0.9)
+    clap = [v * math.exp(-i / SR / 0.03) for i, v in enumerate(clap_src)]
+
+    for b in range(bars):
+        base = b * 8 * eighth
+        # melody
+        pos = 0
+        for nte, ln in MELODY[b]:
+            if nte is not None:
+                mix_into(buf, lead(midi(nte), ln * eighth / SR), base + pos * eighth,
+                         0.30, wrap=True)
+            pos += ln
+        root, tones = CHORDS[b]
+        # bass: root, fifth, root, octave (quarter notes)
+        for k, nte in enumerate((root, root + 7, root, root + 12)):
+            mix_into(buf, bass(midi(nte), 2 * eighth / SR * 0.95),
+                     base + k * 2 * eighth, 0.42, wrap=True)
+        # chord plucks on the off-beats
+        for k in (1, 3, 5, 7):
+            for nte in tones:
+                mix_into(buf, pluck(midi(nte)), base + k * eighth, 0.07, wrap=True)
+        # drums
+        for k in (0, 4):
+            mix_into(buf, kick, base + k * eighth, 0.5, wrap=True)
+        for k in (2, 6):
+            mix_into(buf, clap, base + k * eighth, 0.22, wrap=True)
+        for k in range(8):
+            mix_into(buf, hat, base + k * eighth, 0.12 if k % 2 else 0.06, wrap=True)
+    return normalize(buf, 0.75)
+
+
+EFFECTS = [
+    ("click", s_click), ("pickup", s_pickup), ("water_loop", s_water_loop),
+    ("scrub_loop", s_scrub_loop), ("brush_loop", s_brush_loop),
+    ("dryer_loop", s_dryer_loop), ("chime", s_chime), ("sparkle", s_sparkle),
+    ("pop", s_pop), ("car_engine", s_car_engine), ("music_loop", s_music_loop),
+]
+
+PRAISE = ["Great job!", "Awesome!", "Super!", "Wow, so shiny!", "Well done!"]
+
+
+# ----------------------------------------------------------------------------
+# encoding
+# ----------------------------------------------------------------------------
+def encode(wav, ogg, quality):
+    if shutil.which("oggenc"):
+        # fixed serial number: the same input gives the same bytes
+        subprocess.run(["oggenc", "-Q", "-q", str(quality), "-s", "20240", "-o", ogg, wav],
+                       check=True)
+    elif shutil.which("sox"):
+        subprocess.run(["sox", "-R", "-D", wav, "-C", str(quality), ogg], check=True)
+    else:
+        sys.exit("need oggenc (apt-get install vorbis-tools) or sox "
+                 "(apt-get install sox libsox-fmt-all) to encode OGG")
+
+
+def read_wav(path):
+    with wave.open(path, "rb") as w:
+        ch, width, rate, frames = (w.getnchannels(), w.getsampwidth(),
+                                   w.getframerate(), w.getnframes())
+        data = w.readframes(frames)
+    assert width == 2
+    vals = struct.unpack("<%dh" % (len(data) // 2), data)
+    mono = [sum(vals[i:i + ch]) / ch / 32768 for i in range(0, len(vals), ch)]
+    return mono, rate
+
+
+def speak(text, wav_out, tmp):
+    raw = os.path.join(tmp, "voice_raw.wav")
+    subprocess.run(["espeak-ng", "-v", "en-us+f3", "-s", "145", "-p", "72", "-a", "170",
+                    "-w", raw, text], check=True)
+    if shutil.which("sox"):
+        # pitch up a little, trim silence, level, short fades, 22050 Hz mono
+        subprocess.run(["sox", "-R", "-D", raw, "-r", str(SR), "-c", "1", "-b", "16", wav_out,
+                        "gain", "-6", "pitch", "250", "highpass", "120", "treble", "3", "3000",
+                        "silence", "1", "0.01", "0.5%", "reverse",
+                        "silence", "1", "0.01", "0.5%", "reverse",
+                        "gain", "-n", "-1.5", "fade", "t", "0.005",
+                        "reverse", "fade", "t", "0.04", "reverse"], check=True)
+    else:
+        # no sox: speed up by simple resampling (raises the pitch too)
+        mono, rate = read_wav(raw)
+        step = rate / SR * 1.12
+        out = []
+        pos = 0.0
+        while pos < len(mono) - 1:
+            i = int(pos)
+            fr = pos - i
+            out.append(mono[i] * (1 - fr) + mono[i + 1] * fr)
+            pos += step
+        write_wav(wav_out, fade(normalize(out, 0.85), 0.005, 0.04))
+
+
+def main():
+    out_dir = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else OUT_DIR
+    os.makedirs(out_dir, exist_ok=True)
+    tmp = tempfile.mkdtemp(prefix="carwash_snd_")
+    ok = True
+    try:
+        for name, fn in EFFECTS:
+            wav = os.path.join(tmp, name + ".wav")
+            write_wav(wav, fn())
+            encode(wav, os.path.join(out_dir, name + ".ogg"), 3)
+            print("made", name + ".ogg")
+        if shutil.which("espeak-ng"):
+            for i, text in enumerate(PRAISE):
+                wav = os.path.join(tmp, "praise_%d.wav" % i)
+                speak(text, wav, tmp)
+                encode(wav, os.path.join(out_dir, "praise_%d.ogg" % i), 4)
+                print("made praise_%d.ogg (%s)" % (i, text))
+        else:
+            ok = False
+            print("espeak-ng not found (apt-get install espeak-ng): praise clips not made",
+                  file=sys.stderr)
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
