@@ -214,16 +214,16 @@ def rect_pts(x0, y0, x1, y1):
     return [(x0, y0), (x1, y0), (x1, y1), (x0, y1)]
 
 
-def rounded(spec, steps=10):
-    """Polygon with per-vertex fillets. spec: [(x, y, radius), ...]."""
+def rounded(corners, steps=10):
+    """Polygon with per-vertex fillets. corners: [(x, y, radius), ...]."""
     out = []
-    m = len(spec)
-    for i, (x, y, r) in enumerate(spec):
+    m = len(corners)
+    for i, (x, y, r) in enumerate(corners):
         if r <= 0:
             out.append((x, y))
             continue
-        px, py, _ = spec[i - 1]
-        nx, ny, _ = spec[(i + 1) % m]
+        px, py, _ = corners[i - 1]
+        nx, ny, _ = corners[(i + 1) % m]
         d1 = math.hypot(px - x, py - y)
         d2 = math.hypot(nx - x, ny - y)
         d = min(r, d1 / 2, d2 / 2)
@@ -415,17 +415,17 @@ def capsule_pts(x1, y1, x2, y2, r, count=12):
 # ----------------------------------------------------------------------------
 # cars
 # ----------------------------------------------------------------------------
-def car_outline(top_spec):
-    """top_spec runs clockwise from the rear sill corner, over the roof, to
+def car_outline(top_corners):
+    """top_corners runs clockwise from the rear sill corner, over the roof, to
     the front sill corner. The sill and both wheel arches are appended."""
-    spec = list(top_spec)
-    pts = rounded(spec)
+    corners = list(top_corners)
+    pts = rounded(corners)
     pts += arch_pts(WHEEL_FRONT[0], WHEEL_FRONT[1], ARCH_R, BODY_BOTTOM)
     pts += arch_pts(WHEEL_REAR[0], WHEEL_REAR[1], ARCH_R, BODY_BOTTOM)
     return pts
 
 
-def rr_spec(pts, r):
+def round_corners(pts, r):
     return rounded([(x, y, r) for x, y in pts], steps=6)
 
 
@@ -547,7 +547,7 @@ def car_body(idx, car):
                           stroke_width=4))
     # windows with a glare strip
     for w in car["windows"]:
-        wp = rr_spec(w, 14)
+        wp = round_corners(w, 14)
         parts.append(poly(wp, fill=GLASS, stroke=INK, stroke_width=8,
                           stroke_linejoin="round"))
         xs = [x for x, _ in w]
@@ -641,7 +641,7 @@ def car_mud(idx, car):
                               fill_opacity="0.8"))
     # hint of the windows so the car shape still reads under the mud
     for w in car["windows"]:
-        wp = rr_spec(w, 14)
+        wp = round_corners(w, 14)
         parts.append(poly(wp, fill=MUD_LIGHT, fill_opacity="0.55", stroke=MUD_DEEP,
                           stroke_width=6, stroke_opacity="0.5",
                           stroke_linejoin="round"))
