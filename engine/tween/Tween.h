@@ -7,6 +7,31 @@
 //   tweenMove(tw, car.transform(), {15, 1.03f, 0}, 0.5f).onComplete([] { ... });
 //   tweenScale(tw, tool.transform(), {0.95f, 0.95f, 1}, 0.5f).setLoops(-1, LoopType::Yoyo);
 //   tw.kill(TweenTarget::of(tool.transform()));   // without completing
+//
+// Semantics we chose:
+// - First update: a tween gets its first update at the first tween stage that begins after it
+//   was created, and that update advances it by the frame's whole deltaTime. A tween made in a
+//   frame's onFrame or in a routine therefore moves in that same frame (the tween stage comes
+//   after them); one made by a tween's setter or callback, i.e. during the tween stage, joins the
+//   list and moves from the next frame on. Its start value is read in that first update, or in
+//   the update where its delay runs out (time left over from the delay carries into the tween).
+// - Duration 0 (or less): at its first update (after the delay) the tween jumps to its end and
+//   completes, whatever its loops.
+// - Loops count legs. 1 (the default, and what 0 means) is a single start -> end. Restart: every
+//   leg goes start -> end again. Yoyo: legs alternate start -> end and end -> start, each taking
+//   the full duration; the ease runs forward on every leg, so the way back is the way there
+//   mirrored in time (value(back, t) = value(there, 1 - t)). An odd count of yoyo legs ends on the
+//   end value, an even count on the start value; -1 loops forever and never completes on its own.
+//   The start value is read once, when the tween starts, and kept for every leg.
+// - Killing with complete sets the value where the tween would have ended (the end value, the
+//   start value for an even count of yoyo legs, the end value for an infinite tween) and runs the
+//   callback; killing without completing leaves every value as it is and runs nothing.
+// - Time scale 0 freezes every tween: with a deltaTime of 0 nothing starts, moves or completes.
+// - A tween dies silently (no setter call, no callback, no log) at its first update after its
+//   target's object or component is gone. World::destroy is deferred to the end of the frame, so
+//   in the frame that asks for it the target still exists and its tweens still run.
+// - Setters and callbacks may create, kill, pause or play tweens (their own included) while the
+//   engine updates: killed tweens are skipped, new ones wait for the next update.
 #pragma once
 
 #include <functional>
@@ -29,9 +54,13 @@ struct TweenTarget {
   const void* identity = nullptr;
   Ref<Object> object;        ///< the tween dies when this object is destroyed...
   Ref<Component> component;  ///< ...or this component (whichever is set)
+  /// Set by of(): the target lives only as long as its object or component. A target built by
+  /// hand with neither ref set (a value owned by no object) lives until it is killed.
+  bool bound = false;
 
   static TweenTarget of(Transform& t);
   static TweenTarget of(Component& c);
+  /// Its object or component still exists (always true for an unbound target).
   bool alive() const;
   bool operator==(const TweenTarget& o) const { return identity == o.identity; }
 };
@@ -48,7 +77,8 @@ class TweenRef {
  public:
   TweenRef() = default;
   TweenRef& setEase(Ease e);
-  /// Elastic (and back) eases: amplitude and period.
+  /// Elastic (and back) eases: amplitude (the overshoot of OutBack) and period. setEase(e)
+  /// alone keeps the defaults of evaluateEase: amplitude 1.70158, period 0.
   TweenRef& setEase(Ease e, float amplitude, float period);
   TweenRef& setDelay(float seconds);
   /// loops: -1 infinite; a count counts every leg (a yoyo there-and-back is 2).
@@ -58,8 +88,12 @@ class TweenRef {
   void kill(bool complete = false);
   void pause();
   void play();
+  /// Not killed, not completed, and its target still alive.
   bool isActive() const;
+  /// Active and not paused.
   bool isPlaying() const;
+  /// The target it animates (an empty target once the tween is gone).
+  TweenTarget target() const;
 
  private:
   friend class Tweens;
