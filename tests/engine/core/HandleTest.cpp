@@ -1,0 +1,76 @@
+// Refs to destroyed objects and components read as empty; reading through them logs, never crashes.
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "support/TestWorld.h"
+
+using engine::Behaviour;
+using engine::Object;
+using engine::Ref;
+
+namespace {
+
+class Payload : public Behaviour {
+ public:
+  int value = 42;
+};
+
+TEST(HandleTest, RefToDestroyedObjectAndItsComponentsReadsEmpty) {
+  testkit::TestWorld tw;
+  Object* o = nullptr;
+  tw.build([&](engine::World& w) {
+    o = &w.createObject("Target");
+    o->addComponent<Payload>();
+  });
+  Ref<Object> obj(o);
+  Ref<Payload> comp(o->getComponent<Payload>());
+  Ref<Behaviour> asBase(comp);
+  EXPECT_EQ(comp->value, 42);
+  tw.world().destroy(*o);
+  tw.step();
+  EXPECT_FALSE(obj);
+  EXPECT_FALSE(comp);
+  EXPECT_FALSE(asBase);
+  EXPECT_EQ(comp.get(), nullptr);
+
+  // A new object may reuse the slot; the old ref must not see it.
+  Object& fresh = tw.world().createObject("Fresh");
+  fresh.addComponent<Payload>();
+  EXPECT_FALSE(obj);
+  EXPECT_FALSE(comp);
+
+  tw.log().clear();
+  int v = comp->value;  // reads a harmless stand-in
+  EXPECT_EQ(v, 42);
+  EXPECT_EQ(tw.log().lines(engine::LogLevel::Error).size(), 1u);
+}
+
+TEST(HandleTest, RefsCompareByTarget) {
+  testkit::TestWorld tw;
+  Object* a = nullptr;
+  Object* b = nullptr;
+  tw.build([&](engine::World& w) {
+    a = &w.createObject("A");
+    b = &w.createObject("B");
+  });
+  EXPECT_TRUE(Ref<Object>(a) == Ref<Object>(a));
+  EXPECT_FALSE(Ref<Object>(a) == Ref<Object>(b));
+  EXPECT_TRUE(Ref<Object>() == nullptr);
+}
+
+TEST(HandleTest, RemovedComponentReadsEmptyWhileItsObjectLives) {
+  testkit::TestWorld tw;
+  Object* o = nullptr;
+  tw.build([&](engine::World& w) {
+    o = &w.createObject("Holder");
+    o->addComponent<Payload>();
+  });
+  Ref<Payload> p(o->getComponent<Payload>());
+  tw.world().destroy(*p.get());
+  tw.step();
+  EXPECT_FALSE(p);
+  EXPECT_EQ(o->getComponent<Payload>(), nullptr);
+  EXPECT_NE(tw.world().find("Holder"), nullptr);
+}
+
+}  // namespace
