@@ -1,0 +1,31 @@
+// Decoding and encoding of image files, behind an interface so that only the SDL platform links
+// the image library. Installed process-wide by the app and by tests that load art.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class ImageDecoder {
+ public:
+  virtual ~ImageDecoder() = default;
+  /// Decodes `path` into tightly packed RGBA8, bottom row first. Vector art is rasterised at
+  /// targetW x targetH when they are above 0 (one of them 0 keeps the aspect ratio).
+  virtual bool decode(const std::string& path, int targetW, int targetH, int& w, int& h,
+                      std::vector<std::uint8_t>& rgbaBottomUp, std::string& error) = 0;
+  /// Writes a PNG from tightly packed RGBA8, bottom row first.
+  virtual bool writePng(const std::string& path, int w, int h, const std::uint8_t* rgbaBottomUp, std::string& error) = 0;
+};
+
+void setImageDecoder(std::shared_ptr<ImageDecoder> decoder);
+/// nullptr until one is installed.
+ImageDecoder* imageDecoder();
+
+/// Writes a PNG through the installed decoder; false (and a logged error) when there is none or
+/// the write fails.
+bool writePng(const std::string& path, int w, int h, const std::uint8_t* rgbaBottomUp);
+
+}  // namespace engine

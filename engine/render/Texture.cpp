@@ -1,0 +1,190 @@
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <new>
+#include <tuple>
+
+#include "engine/core/Log.h"
+#include "engine/render/ImageDecoder.h"
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+
+// --- AlignedBytes --------------------------------------------------------------------------------
+
+AlignedBytes::AlignedBytes(const AlignedBytes& o) {
+  resize(o.size_);
+  if (size_) std::memcpy(data_, o.data_, size_);
+}
+
+AlignedBytes& AlignedBytes::operator=(const AlignedBytes& o) {
+  if (this != &o) {
+    resize(o.size_);
+    if (size_) std::memcpy(data_, o.data_, size_);
+  }
+  return *this;
+}
+
+AlignedBytes& AlignedBytes::operator=(AlignedBytes&& o) noexcept {
+  if (this != &o) {
+    std::free(data_);
+    data_ = o.data_;
+    size_ = o.size_;
+    o.data_ = nullptr;
+    o.size_ = 0;
+  }
+  return *this;
+}
+
+AlignedBytes::~AlignedBytes() { std::free(data_); }
+
+void AlignedBytes::resize(std::size_t n) {
+  std::free(data_);
+  data_ = nullptr;
+  size_ = 0;
+  if (n == 0) return;
+  const std::size_t rounded = (n + 63) / 64 * 64;  // aligned_alloc wants a multiple of the alignment
+  data_ = static_cast<std::uint8_t*>(std::aligned_alloc(64, rounded));
+  if (!data_) throw std::bad_alloc();
+  std::memset(data_, 0, rounded);
+  size_ = n;
+}
+
+// --- Texture -------------------------------------------------------------------------------------
+
+Texture::Texture(int w, int h, FilterMode f) : filterMode(f), width_(std::max(1, w)), height_(std::max(1, h)) {
+  pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+}
+
+Texture::~Texture() { releaseDevice(); }
+
+AssetRef<Texture> Texture::create(int w, int h, FilterMode f) { return std::make_shared<Texture>(w, h, f); }
+
+namespace {
+using LoadKey = std::tuple<std::string, int, int>;
+std::map<LoadKey, std::weak_ptr<Texture>>& loadCache() {
+  static std::map<LoadKey, std::weak_ptr<Texture>> c;
+  return c;
+}
+}  // namespace
+
+AssetRef<Texture> Texture::load(const std::string& path, int targetW, int targetH) {
+  LoadKey key{path, std::max(0, targetW), std::max(0, targetH)};
+  auto& cache = loadCache();
+  if (auto it = cache.find(key); it != cache.end())
+    if (auto t = it->second.lock()) return t;
+  ImageDecoder* dec = imageDecoder();
+  if (!dec) {
+    Log::error("Cannot load texture '" + path + "': no image decoder installed");
+    return nullptr;
+  }
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgba;
+  std::string err;
+  if (!dec->decode(path, std::get<1>(key), std::get<2>(key), w, h, rgba, err)) {
+    Log::error("Cannot load texture '" + path + "': " + err);
+    return nullptr;
+  }
+  if (w <= 0 || h <= 0 || rgba.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) {
+    Log::error("Cannot load texture '" + path + "': decoder returned a malformed image");
+    return nullptr;
+  }
+  auto tex = create(w, h, FilterMode::Bilinear);
+  tex->upload(rgba.data());
+  tex->name = path;
+  cache[key] = tex;
+  return tex;
+}
+
+void Texture::clearLoadCache() { loadCache().clear(); }
+
+void Texture::upload(const std::uint8_t* rgba) {
+  if (!rgba) return;
+  std::memcpy(pixels_.data(), rgba, pixels_.size());
+  pushRect({0, 0, width_, height_});
+}
+
+void Texture::uploadRect(RectI r, const std::uint8_t* src, int srcStrideBytes) {
+  if (!src || r.empty()) return;
+  // Clip to the texture, moving the source along with the clipped corner.
+  int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
+  int x1 = std::min(width_, r.x + r.w), y1 = std::min(height_, r.y + r.h);
+  if (x1 <= x0 || y1 <= y0) return;
+  if (srcStrideBytes < r.w * 4) {
+    Log::error("Texture::uploadRect: source stride " + std::to_string(srcStrideBytes) + " is shorter than a row");
+    return;
+  }
+  const std::size_t rowBytes = static_cast<std::size_t>(x1 - x0) * 4;
+  for (int y = y0; y < y1; ++y) {
+    const std::uint8_t* s = src + static_cast<std::size_t>(y - r.y) * static_cast<std::size_t>(srcStrideBytes) +
+                            static_cast<std::size_t>(x0 - r.x) * 4;
+    std::uint8_t* d = pixels_.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + x0) * 4;
+    std::memcpy(d, s, rowBytes);
+  }
+  pushRect({x0, y0, x1 - x0, y1 - y0});
+}
+
+void Texture::applyRect(RectI r) {
+  int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
+  int x1 = std::min(width_, r.x + r.w), y1 = std::min(height_, r.y + r.h);
+  if (x1 <= x0 || y1 <= y0) return;
+  pushRect({x0, y0, x1 - x0, y1 - y0});
+}
+
+std::vector<Color32> Texture::getPixels32() const {
+  std::vector<Color32> out(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+  std::memcpy(out.data(), pixels_.data(), pixels_.size());
+  return out;
+}
+
+void Texture::setPixels32(const std::vector<Color32>& px) {
+  if (px.size() * 4 != pixels_.size()) {
+    Log::error("Texture::setPixels32: " + std::to_string(px.size()) + " pixels given for a " + std::to_string(width_) +
+               "x" + std::to_string(height_) + " texture");
+    return;
+  }
+  std::memcpy(pixels_.data(), px.data(), pixels_.size());
+}
+
+void Texture::apply() { pushRect({0, 0, width_, height_}); }
+
+void Texture::pushRect(RectI r) {
+  uploadedBytes_ += static_cast<std::uint64_t>(r.w) * static_cast<std::uint64_t>(r.h) * 4;
+  if (!handle_) return;  // made (from the CPU copy) when first drawn
+  RenderDevice* dev = RenderDevice::find(deviceSerial_);
+  if (!dev) {
+    handle_ = 0;
+    return;
+  }
+  const std::uint8_t* start = pixels_.data() + (static_cast<std::size_t>(r.y) * static_cast<std::size_t>(width_) + r.x) * 4;
+  dev->updateTexture(handle_, r, start, width_ * 4);
+}
+
+std::uint32_t Texture::deviceTexture(RenderDevice& device) {
+  if (handle_ && deviceSerial_ == device.serial()) {
+    if (deviceFilter_ != filterMode) {
+      device.setTextureFilter(handle_, filterMode);
+      deviceFilter_ = filterMode;
+    }
+    return handle_;
+  }
+  releaseDevice();
+  handle_ = device.createTexture(width_, height_, filterMode);
+  if (!handle_) return 0;
+  deviceSerial_ = device.serial();
+  deviceFilter_ = filterMode;
+  device.updateTexture(handle_, {0, 0, width_, height_}, pixels_.data(), width_ * 4);
+  return handle_;
+}
+
+void Texture::releaseDevice() {
+  if (handle_)
+    if (RenderDevice* dev = RenderDevice::find(deviceSerial_)) dev->destroyTexture(handle_);
+  handle_ = 0;
+  deviceSerial_ = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+// An RGBA8 texture: a CPU copy of its pixels (bottom row first, 64-byte aligned) plus, once a
+// renderer has drawn it, a device texture kept in step by whole or rectangle uploads.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Asset.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class FilterMode { Point, Bilinear };
+enum class WrapMode { Clamp };
+
+class RenderDevice;
+
+/// A byte buffer whose storage starts on a 64-byte boundary (SDL's texture updates are much
+/// slower from unaligned sources).
+class AlignedBytes {
+ public:
+  AlignedBytes() = default;
+  explicit AlignedBytes(std::size_t n) { resize(n); }
+  AlignedBytes(const AlignedBytes& o);
+  AlignedBytes& operator=(const AlignedBytes& o);
+  AlignedBytes(AlignedBytes&& o) noexcept : data_(o.data_), size_(o.size_) { o.data_ = nullptr, o.size_ = 0; }
+  AlignedBytes& operator=(AlignedBytes&& o) noexcept;
+  ~AlignedBytes();
+  /// New size; contents are zeroed.
+  void resize(std::size_t n);
+  std::uint8_t* data() { return data_; }
+  const std::uint8_t* data() const { return data_; }
+  std::size_t size() const { return size_; }
+
+ private:
+  std::uint8_t* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+class Texture : public Asset {
+ public:
+  Texture(int w, int h, FilterMode f = FilterMode::Point);
+  ~Texture() override;
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  /// A transparent-black texture; sizes below 1 become 1.
+  static AssetRef<Texture> create(int w, int h, FilterMode f = FilterMode::Point);
+  /// Decodes an image file through the installed ImageDecoder (nullptr and a logged error when
+  /// it fails). SVG is rasterised at targetW x targetH (0 = its own size); results are cached
+  /// per path and size, so asking twice returns the same texture.
+  static AssetRef<Texture> load(const std::string& path, int targetW = 0, int targetH = 0);
+  /// Forgets the load cache (tests).
+  static void clearLoadCache();
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  FilterMode filterMode = FilterMode::Point;
+  WrapMode wrapMode = WrapMode::Clamp;
+  void setFilterMode(FilterMode f) { filterMode = f; }
+  void setWrapMode(WrapMode w) { wrapMode = w; }
+
+  /// CPU copy: width*height*4 bytes, R G B A, row y = 0 is the bottom row (v = 0).
+  const std::uint8_t* pixels() const { return pixels_.data(); }
+  /// Writable CPU copy; call apply() (or uploadRect) to show changes.
+  std::uint8_t* pixels() { return pixels_.data(); }
+  std::size_t byteSize() const { return pixels_.size(); }
+
+  /// Replaces the whole texture from a tightly packed width*height*4 buffer, bottom row first.
+  void upload(const std::uint8_t* rgba);
+  /// Copies a rectangle (texel coordinates, bottom-left origin) from `src` (rows srcStrideBytes
+  /// apart, bottom row first) and updates only that rectangle on the device. The rectangle is
+  /// clipped to the texture; an empty one does nothing.
+  void uploadRect(RectI r, const std::uint8_t* src, int srcStrideBytes);
+  /// Re-sends a rectangle of the CPU copy (after writing pixels() directly).
+  void applyRect(RectI r);
+  std::vector<Color32> getPixels32() const;
+  /// Replaces the CPU copy (the vector must hold width*height entries; otherwise logged and
+  /// ignored). Shown after apply().
+  void setPixels32(const std::vector<Color32>& px);
+  /// Uploads the whole CPU copy.
+  void apply();
+  /// Bytes sent with upload/uploadRect/apply so far.
+  std::uint64_t uploadedBytes() const { return uploadedBytes_; }
+
+  // --- Device side (the Renderer) -------------------------------------------------------------
+  /// The device texture on `device`, created (and filled from the CPU copy) on first use or when
+  /// the device changed. 0 when the device cannot make it.
+  std::uint32_t deviceTexture(RenderDevice& device);
+
+ private:
+  void pushRect(RectI r);
+  void releaseDevice();
+
+  int width_, height_;
+  AlignedBytes pixels_;
+  std::uint64_t uploadedBytes_ = 0;
+  std::uint64_t deviceSerial_ = 0;  // RenderDevice::serial() the handle belongs to
+  std::uint32_t handle_ = 0;
+  FilterMode deviceFilter_ = FilterMode::Point;
+};
+
+}  // namespace engine

@@ -1,0 +1,131 @@
+#include "engine/ui/EventSystem.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+CARWASH_COMPONENT(EventSystem, Behaviour)
+
+namespace {
+
+bool isPressTarget(const Object& o) {
+  if (o.getComponent<Button>()) return true;  // in any state: it still covers what is behind it
+  for (Image* img : o.getComponents<Image>())
+    if (img->enabled() && img->raycastTarget) return true;
+  return false;
+}
+
+bool quadContains(const Vec2 q[4], Vec2 p) {
+  // Convex quad in either winding: p is on the same side of every edge.
+  int pos = 0, neg = 0;
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 a = q[i], b = q[(i + 1) % 4];
+    const float cr = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+    if (cr > 0) ++pos;
+    if (cr < 0) ++neg;
+  }
+  return pos == 0 || neg == 0;
+}
+
+}  // namespace
+
+Object* uiTargetAt(World& world, Vec2 screenPos) {
+  UiSystem* ui = world.findService<UiSystem>();
+  if (!ui) return nullptr;
+  Object* hit = nullptr;
+  ui->forEachElement([&](Object& o, UiCanvas&) {
+    if (!isPressTarget(o)) return;
+    Vec2 q[4];
+    if (uiScreenQuad(o, q) && quadContains(q, screenPos)) hit = &o;  // later = drawn on top
+  });
+  return hit;
+}
+
+bool uiConsumesPointer(World& world, Vec2 screenPos) { return uiTargetAt(world, screenPos) != nullptr; }
+
+EventSystem* EventSystem::current(World& world) {
+  for (Object* o : world.allObjects()) {
+    if (o->destroyRequested() || !o->activeInHierarchy()) continue;
+    for (EventSystem* e : o->getComponents<EventSystem>())
+      if (e->enabled()) return e;
+  }
+  return nullptr;
+}
+
+void EventSystem::onEnable() {
+  world().service<UiSystem>();
+  hook_ = world().addHook(Stage::Pointer, [this] { process(); }, kPointerOrder);
+}
+
+void EventSystem::onDisable() {
+  world().removeHook(hook_);
+  hook_ = 0;
+  for (auto& [pointer, target] : pressed_)
+    if (Object* o = target.get())
+      if (Button* b = o->getComponent<Button>(); b && b->pressedBy_ > 0) {
+        --b->pressedBy_;
+        b->updateTint();
+      }
+  pressed_.clear();
+}
+
+bool EventSystem::isPointerOverGameObject() const {
+  return uiTargetAt(world(), world().service<Input>().mousePosition()) != nullptr;
+}
+
+bool EventSystem::isPointerOverGameObject(int fingerId) const {
+  if (fingerId == kMousePointer) return isPointerOverGameObject();
+  for (const Touch& t : world().service<Input>().touches())
+    if (t.fingerId == fingerId) return uiTargetAt(world(), t.position) != nullptr;
+  return false;
+}
+
+void EventSystem::process() {
+  Input& in = world().service<Input>();
+  if (in.touchCount() > 0) {
+    // The simulated mouse follows the first finger: handling fingers only counts each press once.
+    std::vector<Touch> touches = in.touches();
+    for (const Touch& t : touches) {
+      if (t.phase == TouchPhase::Began) press(t.fingerId, t.position);
+      if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) release(t.fingerId, t.position);
+    }
+    return;
+  }
+  if (in.mouseButtonDown()) press(kMousePointer, in.mousePosition());
+  if (in.mouseButtonUp()) release(kMousePointer, in.mousePosition());
+}
+
+void EventSystem::press(int pointer, Vec2 pos) {
+  Object* target = uiTargetAt(world(), pos);
+  pressed_[pointer] = target;
+  Button* b = target ? target->getComponent<Button>() : nullptr;
+  if (b && b->acceptsPresses()) {
+    ++b->pressedBy_;
+    b->updateTint();
+    selected_ = target;
+  } else {
+    selected_ = nullptr;
+  }
+}
+
+void EventSystem::release(int pointer, Vec2 pos) {
+  auto it = pressed_.find(pointer);
+  if (it == pressed_.end()) return;
+  Object* target = it->second.get();
+  pressed_.erase(it);
+  if (!target) return;
+  if (selected_.get() == target) selected_ = nullptr;
+  Button* b = target->getComponent<Button>();
+  if (!b || b->pressedBy_ == 0) return;  // pressed while it did not accept presses
+  --b->pressedBy_;
+  b->updateTint();
+  if (b->acceptsPresses() && uiTargetAt(world(), pos) == target) b->click();
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+// Routes presses to the UI and knows the selected UI object and whether a pointer is over UI.
+//
+// It runs at Stage::Pointer with order kPointerOrder, before the world's collider routing, which
+// asks isPointerOverGameObject() (or uiConsumesPointer) first. Press targets are active objects
+// under a canvas with a Button (in any state) or an Image with raycastTarget; the topmost one
+// (last drawn) takes the press. Touches are handled per finger; the mouse only while no finger
+// is down, so a touch that also drives the simulated mouse counts once.
+//
+// Selection: a press on an interactable button selects its object; the release clears the
+// selection again, and so does a press on empty space.
+#pragma once
+
+#include <map>
+
+#include "engine/core/Component.h"
+#include "engine/core/Reflect.h"
+
+namespace engine {
+
+class Button;
+
+class EventSystem : public Behaviour {
+ public:
+  static constexpr int kPointerOrder = -100;
+  /// The pointer id used for the mouse.
+  static constexpr int kMousePointer = -1;
+
+  Object* currentSelectedGameObject() const { return selected_.get(); }
+  void setSelectedGameObject(Object* o) { selected_ = o; }
+  /// The mouse (or the finger that drives it) is over a press target.
+  bool isPointerOverGameObject() const;
+  /// That finger is down and over a press target.
+  bool isPointerOverGameObject(int fingerId) const;
+
+  /// The first active and enabled event system.
+  static EventSystem* current(World& world);
+
+  void onEnable() override;
+  void onDisable() override;
+
+  EventSystem() = default;
+  EventSystem(const EventSystem& o) : Behaviour(o) {}
+  CARWASH_CLONEABLE(EventSystem)
+
+ private:
+  void process();
+  void press(int pointer, Vec2 pos);
+  void release(int pointer, Vec2 pos);
+
+  Ref<Object> selected_;
+  std::map<int, Ref<Object>> pressed_;  // pointer -> press target object
+  int hook_ = 0;
+};
+
+/// The topmost press target (see EventSystem) under a screen point, or nullptr.
+Object* uiTargetAt(World& world, Vec2 screenPos);
+/// A press at this screen point belongs to the UI.
+bool uiConsumesPointer(World& world, Vec2 screenPos);
+
+}  // namespace engine

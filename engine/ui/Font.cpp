@@ -1,0 +1,23 @@
+#include "engine/ui/Font.h"
+
+namespace engine {
+
+AssetRef<Font> Font::load(const std::string& path) {
+  auto f = std::make_shared<Font>();
+  f->path = path;
+  f->name = path;
+  return f;
+}
+
+namespace {
+std::shared_ptr<TextRasterizer>& installed() {
+  static std::shared_ptr<TextRasterizer> r;
+  return r;
+}
+}  // namespace
+
+void setTextRasterizer(std::shared_ptr<TextRasterizer> r) { installed() = std::move(r); }
+
+TextRasterizer* textRasterizer() { return installed().get(); }
+
+}  // namespace engine

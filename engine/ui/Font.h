@@ -1,0 +1,32 @@
+// A TrueType font file; sizes are chosen where text is drawn. Rasterising is done by the
+// installed TextRasterizer (SDL_ttf in the SDL platform).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Asset.h"
+
+namespace engine {
+
+class Font : public Asset {
+ public:
+  std::string path;
+  static AssetRef<Font> load(const std::string& path);
+};
+
+/// Turns a line of text into white-on-transparent RGBA8 pixels (bottom row first).
+class TextRasterizer {
+ public:
+  virtual ~TextRasterizer() = default;
+  virtual bool render(const Font& font, int pixelSize, const std::string& utf8, int& w, int& h,
+                      std::vector<std::uint8_t>& rgbaBottomUp, std::string& error) = 0;
+};
+
+void setTextRasterizer(std::shared_ptr<TextRasterizer> r);
+/// nullptr until one is installed (then texts are not drawn).
+TextRasterizer* textRasterizer();
+
+}  // namespace engine

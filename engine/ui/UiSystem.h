@@ -1,0 +1,36 @@
+// The UI module's per-world service: draws canvases through the Renderer (overlay canvases as a
+// screen pass, world-space canvases among the world's items) and walks UI elements in drawing
+// order for hit tests. Created by the first enabled UiCanvas or EventSystem.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+class UiCanvas;
+class Renderer;
+
+class UiSystem : public Service {
+ public:
+  explicit UiSystem(World& world);
+
+  /// Root canvases on active objects: overlay ones by sortingOrder, after the world-space ones.
+  std::vector<UiCanvas*> canvases() const;
+  /// Every active object under a root canvas, in drawing order (parents before children,
+  /// siblings in child order; later ones on top).
+  void forEachElement(const std::function<void(Object&, UiCanvas&)>& fn) const;
+
+ private:
+  void drawOverlay();
+  void collectWorld(std::vector<struct DrawItem>& out);
+  World& world_;
+};
+
+/// On-screen quad of a UI object (bottom-left, bottom-right, top-right, top-left; screen pixels)
+/// and its rectangle. False when it is under no canvas or no camera shows a world-space canvas.
+bool uiScreenQuad(const Object& o, Vec2 out[4]);
+
+}  // namespace engine
