@@ -127,19 +127,23 @@ struct Tweens::State {
     State& s;
   };
 
-  /// Runs fn on every live tween of the list and of `pending` that exists when it starts.
+  /// Runs fn on every live tween (of the list and of `pending`) that exists when it starts.
+  /// Tweens whose target is gone die here, silently, and are not counted.
   template <class Fn>
   void forEach(Fn&& fn) {
     Pass pass(*this);
+    auto visit = [&fn](std::shared_ptr<TweenRef::Impl> t) {  // a copy: fn may grow `pending`
+      if (t->dead) return;
+      if (!t->targetAlive()) {
+        t->dead = true;
+        t->onComplete = nullptr;
+        return;
+      }
+      fn(*t);
+    };
     const size_t nl = list.size(), np = pending.size();
-    for (size_t i = 0; i < nl; ++i) {
-      std::shared_ptr<TweenRef::Impl> t = list[i];
-      if (!t->dead) fn(*t);
-    }
-    for (size_t i = 0; i < np && i < pending.size(); ++i) {
-      std::shared_ptr<TweenRef::Impl> t = pending[i];
-      if (!t->dead) fn(*t);
-    }
+    for (size_t i = 0; i < nl; ++i) visit(list[i]);
+    for (size_t i = 0; i < np && i < pending.size(); ++i) visit(pending[i]);
   }
 };
 

@@ -121,7 +121,8 @@ class Tweens : public Service {
   int count() const;
   int count(const TweenTarget& target) const;
 
-  /// Advances every tween by the frame's scaled delta (the tween stage calls this).
+  /// Advances every tween by the frame's scaled delta (the tween stage calls this). A call from
+  /// inside an update (a setter or callback) is ignored.
   void update(float dt);
 
  private:

@@ -304,9 +304,10 @@ TEST_F(TweenTest, TweenOnAnAlreadyDestroyedTargetNeverRuns) {
   tw.world().destroyImmediate(*car);
   int calls = 0;
   tweens.to(target, [&] { return ++calls, 0.0f; }, [&](float) { ++calls; }, 1, 0);
+  EXPECT_EQ(tweens.count(), 0);
+  EXPECT_EQ(tweens.kill(target, true), 0);
   tw.step(2);
   EXPECT_EQ(calls, 0);
-  EXPECT_EQ(tweens.count(), 0);
 }
 
 TEST_F(TweenTest, UnboundTargetLivesUntilItEnds) {
