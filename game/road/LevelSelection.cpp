@@ -1,0 +1,3 @@
+#include "game/road/LevelSelection.h"
+
+int LevelSelection::selectedCar = 0;
