@@ -1,0 +1,92 @@
+// The real platform on SDL2: a resizable, high-DPI aware window with its renderer, events mapped
+// to engine::InputEvent (each press counted once), frame timing, the per-user preference folder,
+// links, reachability, screen saver and the app lifecycle.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+class SdlRenderDevice;
+
+class SdlPlatform : public Platform {
+ public:
+  struct Config {
+    std::string title = "Car Wash";
+    Vec2i size{1280, 720};  ///< window size in points
+    std::string organisation = "carwash";
+    std::string application = "CarWash";
+  };
+
+  SdlPlatform();
+  ~SdlPlatform() override;
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  /// Starts SDL video, opens the window and its renderer. False with a message on failure.
+  bool open(const Config& config, std::string& error);
+
+  const char* name() const override { return "sdl"; }
+  void pumpEvents(Input& input) override;
+  float frameDelta() override;
+  Vec2i screenSize() const override { return drawable_; }
+  float screenDpi() const override;
+  RenderDevice* renderDevice() override;
+  AudioDevice* audioDevice() override { return audio_.get(); }
+  std::string preferenceFolder() const override { return prefFolder_; }
+  /// Hands the link to the system's opener (SDL_OpenURL, no shell). Links with control
+  /// characters or without a scheme are refused.
+  bool openUrl(const std::string& url) override;
+  /// A network interface other than loopback is up (or the forced value).
+  bool internetReachable() const override;
+  void quit() override { quit_ = true; }
+  bool quitRequested() const override { return quit_; }
+  /// SDL cannot set a time-out: a negative value keeps the screen awake, any other lets the
+  /// system's own setting apply.
+  void setSleepTimeout(int seconds) override;
+
+  void setAudioDevice(std::shared_ptr<AudioDevice> a) { audio_ = std::move(a); }
+  /// Forces reachability (the --offline switch); nullopt asks the system.
+  void setOnlineOverride(std::optional<bool> online) { online_ = online; }
+  /// Called with true when the app goes to the background, false when it is back. Audio is
+  /// paused and resumed before these run.
+  void addLifecycleListener(std::function<void(bool background)> fn) { lifecycle_.push_back(std::move(fn)); }
+
+  /// Maps one SDL event to an engine event, if it is one. `pointScale` converts window points
+  /// to pixels; finger ids are made small and stable per press.
+  bool translate(const SDL_Event& e, InputEvent& out);
+  void setPointScale(Vec2 s) { pointScale_ = s; }
+  void setDrawableSize(Vec2i s) { drawable_ = s; }
+  SDL_Window* window() const { return window_; }
+
+ private:
+  void updateSizes();
+  void enterBackground(bool background);
+  int fingerSlot(long long sdlFinger, bool release);
+
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<SdlRenderDevice> device_;
+  std::shared_ptr<AudioDevice> audio_;
+  Vec2i drawable_{1280, 720};
+  Vec2 pointScale_{1, 1};
+  std::string prefFolder_;
+  std::optional<bool> online_;
+  bool quit_ = false;
+  bool videoStarted_ = false;
+  unsigned long long lastCounter_ = 0;
+  std::map<long long, int> fingers_;
+  std::vector<std::function<void(bool)>> lifecycle_;
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+// The render device on an SDL_Renderer: a window's renderer, or the software renderer drawing
+// into an RGBA surface (offscreen, no display needed, deterministic).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/RenderDevice.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+class SdlRenderDevice : public RenderDevice {
+ public:
+  /// A renderer for a window: accelerated with vsync, the software one as a fallback.
+  static std::unique_ptr<SdlRenderDevice> forWindow(SDL_Window* window, std::string& error);
+  /// The software renderer on a w x h RGBA surface.
+  static std::unique_ptr<SdlRenderDevice> offscreen(int w, int h, std::string& error);
+  ~SdlRenderDevice() override;
+
+  Vec2i outputSize() const override;
+  std::uint32_t createTexture(int w, int h, FilterMode filter) override;
+  void destroyTexture(std::uint32_t id) override;
+  void setTextureFilter(std::uint32_t id, FilterMode filter) override;
+  void updateTexture(std::uint32_t id, RectI rect, const std::uint8_t* pixels, int pitch) override;
+  void clear(Color32 c) override;
+  void drawGeometry(std::uint32_t texture, const DeviceVertex* vertices, int vertexCount, const int* indices,
+                    int indexCount) override;
+  void present() override;
+  bool readPixels(RectI rect, std::vector<std::uint8_t>& rgbaBottomUp) override;
+
+  SDL_Renderer* sdlRenderer() const { return renderer_; }
+  int textureCount() const { return static_cast<int>(textures_.size()); }
+
+ private:
+  SdlRenderDevice(SDL_Renderer* r, SDL_Surface* target) : renderer_(r), target_(target) {}
+  SDL_Renderer* renderer_;
+  SDL_Surface* target_;  // offscreen only
+  std::unordered_map<std::uint32_t, SDL_Texture*> textures_;
+  std::uint32_t nextId_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#include "engine/platform/sdl/SdlTextRasterizer.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <cstring>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+SdlTextRasterizer::SdlTextRasterizer() {
+  ready_ = TTF_WasInit() > 0 || TTF_Init() == 0;
+  if (!ready_) Log::error(std::string("SDL_ttf failed to start: ") + TTF_GetError());
+}
+
+SdlTextRasterizer::~SdlTextRasterizer() {
+  for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+  if (ready_) TTF_Quit();
+}
+
+bool SdlTextRasterizer::render(const Font& font, int pixelSize, const std::string& utf8, int& w, int& h,
+                               std::vector<std::uint8_t>& out, std::string& error) {
+  if (!ready_) {
+    error = "SDL_ttf is not running";
+    return false;
+  }
+  auto key = std::make_pair(font.path, pixelSize);
+  TTF_Font* f = nullptr;
+  if (auto it = fonts_.find(key); it != fonts_.end()) {
+    f = it->second;
+  } else {
+    f = TTF_OpenFont(font.path.c_str(), pixelSize);
+    if (!f) {
+      error = TTF_GetError();
+      return false;
+    }
+    fonts_[key] = f;
+  }
+  SDL_Surface* s = TTF_RenderUTF8_Blended(f, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+  if (!s) {
+    error = TTF_GetError();
+    return false;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  if (!rgba) {
+    error = SDL_GetError();
+    return false;
+  }
+  w = rgba->w;
+  h = rgba->h;
+  const size_t row = static_cast<size_t>(w) * 4;
+  out.resize(row * static_cast<size_t>(h));
+  const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(out.data() + static_cast<size_t>(y) * row, src + static_cast<size_t>(h - 1 - y) * rgba->pitch, row);
+  SDL_FreeSurface(rgba);
+  return true;
+}
+
+void installSdlTextRasterizer() { setTextRasterizer(std::make_shared<SdlTextRasterizer>()); }
+
+}  // namespace engine
