@@ -7,13 +7,6 @@
 
 namespace engine {
 
-namespace {
-AudioDevice* gLoadDevice = nullptr;
-}
-
-void AudioClip::setLoadDevice(AudioDevice* device) { gLoadDevice = device; }
-AudioDevice* AudioClip::loadDevice() { return gLoadDevice; }
-
 AssetRef<AudioClip> AudioClip::load(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
@@ -24,7 +17,6 @@ AssetRef<AudioClip> AudioClip::load(const std::string& path) {
   clip->name = path;
   clip->path_ = path;
   clip->length_ = probeClipLength(path);
-  if (gLoadDevice && gLoadDevice->isOpen()) clip->soundFor(*gLoadDevice);
   return clip;
 }
 

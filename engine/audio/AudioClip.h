@@ -1,5 +1,5 @@
-// A sound asset (OGG or WAV). It knows its file and its length; the sound device decodes it on
-// first use. Without a device a clip still exists, with the length read from its file headers.
+// A sound asset (OGG or WAV). It knows its file and its length (read from the file headers, so
+// it is known without a sound device); each device decodes it on first use.
 #pragma once
 
 #include <cstdint>
@@ -13,16 +13,11 @@ namespace engine {
 
 class AudioClip : public Asset {
  public:
-  /// Loads a clip from a file path. nullptr (and an error in the log) when the file is missing.
-  /// If a load device is set it decodes at once.
+  /// Loads a clip from a file path: its length comes from the file's headers; the sound device
+  /// decodes it when it first plays. nullptr (and an error in the log) when the file is missing.
   static AssetRef<AudioClip> load(const std::string& path);
   /// A clip without a file, of a known length (generated sounds, tests). It never sounds.
   static AssetRef<AudioClip> make(std::string name, float lengthSeconds);
-
-  /// The device that load() decodes with (the audio module sets it when a world finds a
-  /// device; nullptr clears it).
-  static void setLoadDevice(AudioDevice* device);
-  static AudioDevice* loadDevice();
 
   /// Seconds; 0 when unknown.
   float length() const { return length_; }

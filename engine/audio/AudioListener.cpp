@@ -16,8 +16,6 @@ AudioListener::AudioListener(World& world) : world_(world) {
 
 AudioListener::~AudioListener() {
   world_.removeHook(hook_);
-  AudioDevice* d = device();
-  if (d && AudioClip::loadDevice() == d) AudioClip::setLoadDevice(nullptr);
 }
 
 AudioDevice* AudioListener::device() const {
@@ -32,8 +30,6 @@ void AudioListener::syncDevice() {
   syncedSerial_ = d->serial();
   d->setMasterVolume(volume_);
   if (paused_) d->pauseAll();
-  // Clips loaded from now on are decoded (and measured) by this device.
-  AudioClip::setLoadDevice(d);
 }
 
 void AudioListener::setVolume(World& world, float volume) {
