@@ -1,0 +1,20 @@
+// A round 2D collider. Under a non-uniform scale the radius follows the larger axis.
+#pragma once
+
+#include "engine/physics/Collider2D.h"
+
+namespace engine {
+
+class CircleCollider2D : public Collider2D {
+ public:
+  float radius = 0.5f;
+
+  CARWASH_CLONEABLE(CircleCollider2D)
+  static void reflect(Fields<CircleCollider2D>& f) { f.field("radius", &CircleCollider2D::radius); }
+
+ protected:
+  std::unique_ptr<b2Shape> makeShape(Vec2 lossyScale) const override;
+  Vec2 shapeSize() const override { return {radius, radius}; }
+};
+
+}  // namespace engine

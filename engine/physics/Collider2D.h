@@ -1,0 +1,56 @@
+// Base of the 2D colliders: a shape on its object that the pointer can press and that reports
+// trigger enter and exit. The component's enabled switch switches the collider on and off.
+//
+// Each enabled collider is a Box2D body that follows its object's transform (position, z
+// rotation, lossy scale) at the frame's physics stage. Offset and size are in the object's
+// local units, scaled by its lossy scale. Two colliders on the same object never touch.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Reflect.h"
+
+class b2Body;
+class b2Shape;
+
+namespace engine {
+
+class Physics2D;
+
+class Collider2D : public Behaviour {
+ public:
+  /// Reports onTriggerEnter/onTriggerExit (to both objects) instead of being a solid shape.
+  bool isTrigger = false;
+  /// Centre of the shape in the object's local units.
+  Vec2 offset;
+
+  Collider2D() = default;
+  Collider2D(const Collider2D& o) : Behaviour(o), isTrigger(o.isTrigger), offset(o.offset) {}
+  ~Collider2D() override;
+
+  static void reflect(Fields<Collider2D>& f) {
+    f.field("isTrigger", &Collider2D::isTrigger).field("offset", &Collider2D::offset);
+  }
+
+  /// The point lies inside the shape where the object stands now.
+  bool overlapPoint(Vec2 world) const;
+
+  void onEnable() override;
+  void onDisable() override;
+
+ protected:
+  /// The Box2D shape for a lossy scale, in body space (offset applied). nullptr when the
+  /// shape is empty.
+  virtual std::unique_ptr<b2Shape> makeShape(Vec2 lossyScale) const = 0;
+  /// Size parameters of the shape; a change rebuilds it.
+  virtual Vec2 shapeSize() const = 0;
+
+ private:
+  friend class Physics2D;
+  b2Body* body_ = nullptr;
+  Vec2 builtScale_, builtOffset_, builtSize_;
+  Vec2 syncedPos_;
+  float syncedAngle_ = 0;
+  bool hasShape_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,284 @@
+#include "engine/physics/Physics2D.h"
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_contact.h>
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_world.h>
+#include <box2d/b2_world_callbacks.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/core/Object.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PointerRouter.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace engine {
+
+namespace {
+
+Collider2D* colliderOf(const b2Fixture* f) {
+  return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+
+/// Two colliders of one object never touch.
+class SameObjectFilter : public b2ContactFilter {
+ public:
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+    Collider2D* ca = colliderOf(a);
+    Collider2D* cb = colliderOf(b);
+    return ca && cb && &ca->object() != &cb->object();
+  }
+};
+SameObjectFilter sameObjectFilter;
+
+std::vector<Ref<Behaviour>> liveBehaviours(const Object& o) {
+  std::vector<Ref<Behaviour>> out;
+  for (auto& c : o.components())
+    if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+      if (b->isActiveAndEnabled()) out.emplace_back(*b);
+  return out;
+}
+
+}  // namespace
+
+// --- Collider2D ---------------------------------------------------------------------------------
+
+Collider2D::~Collider2D() {
+  // Normally onDisable has removed the body; a collider freed without its steps (a world torn
+  // down around it) still must not leave a body pointing at it.
+  if (body_ && attached())
+    if (auto* p = world().findService<Physics2D>()) p->detach(*this);
+}
+
+void Collider2D::onEnable() {
+  world().service<PointerRouter>();
+  world().service<Physics2D>().attach(*this);
+}
+
+void Collider2D::onDisable() {
+  if (auto* p = world().findService<Physics2D>()) p->detach(*this);
+}
+
+bool Collider2D::overlapPoint(Vec2 p) const {
+  if (!body_) return false;
+  auto* phys = world().findService<Physics2D>();
+  if (!phys) return false;
+  phys->sync(const_cast<Collider2D&>(*this));
+  for (const b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext())
+    if (f->TestPoint(b2Vec2(p.x, p.y))) return true;
+  return false;
+}
+
+// --- Physics2D ----------------------------------------------------------------------------------
+
+Physics2D::Physics2D(World& world) : world_(world), b2_(std::make_unique<b2World>(b2Vec2(0, 0))) {
+  b2_->SetAllowSleeping(false);
+  b2_->SetContactFilter(&sameObjectFilter);
+  hook_ = world_.addHook(Stage::Physics, [this] { step(world_.time().deltaTime); });
+}
+
+Physics2D::~Physics2D() {
+  world_.removeHook(hook_);
+  for (Collider2D* c : colliders_) c->body_ = nullptr;  // the b2World frees the bodies
+}
+
+void Physics2D::attach(Collider2D& c) {
+  if (c.body_) return;
+  b2BodyDef def;
+  def.type = b2_dynamicBody;  // sensors only report contacts that involve a dynamic body
+  def.gravityScale = 0;
+  def.allowSleep = false;
+  def.fixedRotation = true;
+  def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+  c.body_ = b2_->CreateBody(&def);
+  c.hasShape_ = false;
+  colliders_.push_back(&c);
+  sync(c);
+}
+
+void Physics2D::detach(Collider2D& c) {
+  if (!c.body_) return;
+  // Take this collider's pairs out first, so the exits below are the only ones, then remove the
+  // body (Box2D's own end-contact during DestroyBody goes nowhere: no listener is set).
+  std::vector<Pair> gone;
+  for (auto it = touching_.begin(); it != touching_.end();) {
+    if (it->a == &c || it->b == &c) {
+      gone.push_back(*it);
+      it = touching_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  b2_->DestroyBody(c.body_);
+  c.body_ = nullptr;
+  colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
+  Ref<Collider2D> self(c);
+  for (const Pair& p : gone) {
+    if (!p.trigger) continue;
+    Collider2D* other = p.a == &c ? p.b : p.a;
+    // A handler of an earlier exit may have switched the other collider off (its own exits
+    // were delivered then) or destroyed it.
+    bool otherLive = std::find(colliders_.begin(), colliders_.end(), other) != colliders_.end();
+    if (!otherLive || !self) continue;
+    deliver(c, *other, false);
+  }
+}
+
+void Physics2D::sync(Collider2D& c) {
+  if (!c.body_) return;
+  const Transform& t = c.transform();
+  const Vec3 p = t.position();
+  const Vec3 s3 = t.lossyScale();
+  const Vec2 s{s3.x, s3.y};
+  const float angle = t.rotation() * kDeg2Rad;
+  if (!c.hasShape_ || !(s == c.builtScale_) || !(c.offset == c.builtOffset_) || !(c.shapeSize() == c.builtSize_)) {
+    while (b2Fixture* f = c.body_->GetFixtureList()) c.body_->DestroyFixture(f);
+    if (auto shape = c.makeShape(s)) {
+      b2FixtureDef fd;
+      fd.shape = shape.get();
+      fd.isSensor = true;  // colliders never push each other; they only report overlap
+      fd.density = 0;
+      fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+      c.body_->CreateFixture(&fd);
+    }
+    c.builtScale_ = s;
+    c.builtOffset_ = c.offset;
+    c.builtSize_ = c.shapeSize();
+    c.hasShape_ = true;
+    c.syncedPos_ = {p.x + 1, p.y};  // force the move below
+  }
+  if (!(c.syncedPos_ == p.xy()) || c.syncedAngle_ != angle) {
+    c.body_->SetTransform(b2Vec2(p.x, p.y), angle);
+    c.syncedPos_ = p.xy();
+    c.syncedAngle_ = angle;
+  }
+  c.body_->SetLinearVelocity(b2Vec2(0, 0));
+  c.body_->SetAngularVelocity(0);
+}
+
+void Physics2D::syncTransforms() {
+  for (Collider2D* c : colliders_) sync(*c);
+}
+
+void Physics2D::step(float dt) {
+  syncTransforms();
+  b2_->Step(std::max(dt, 0.0f), 1, 1);
+
+  // Touching pairs now, each once, in a stable order (collider enable order).
+  std::unordered_map<const Collider2D*, size_t> order;
+  for (size_t i = 0; i < colliders_.size(); ++i) order[colliders_[i]] = i;
+  std::vector<std::pair<Collider2D*, Collider2D*>> now;
+  for (b2Contact* k = b2_->GetContactList(); k; k = k->GetNext()) {
+    if (!k->IsTouching() || !k->IsEnabled()) continue;
+    Collider2D* a = colliderOf(k->GetFixtureA());
+    Collider2D* b = colliderOf(k->GetFixtureB());
+    if (!a || !b || a == b) continue;
+    if (order[a] > order[b]) std::swap(a, b);
+    now.emplace_back(a, b);
+  }
+  std::sort(now.begin(), now.end(), [&](const auto& x, const auto& y) {
+    return order[x.first] != order[y.first] ? order[x.first] < order[y.first] : order[x.second] < order[y.second];
+  });
+  now.erase(std::unique(now.begin(), now.end()), now.end());
+
+  auto same = [](const Pair& p, Collider2D* a, Collider2D* b) { return (p.a == a && p.b == b) || (p.a == b && p.b == a); };
+  std::vector<Pair> exits;
+  for (auto it = touching_.begin(); it != touching_.end();) {
+    bool still = std::any_of(now.begin(), now.end(), [&](const auto& n) { return same(*it, n.first, n.second); });
+    if (still) {
+      ++it;
+    } else {
+      exits.push_back(*it);
+      it = touching_.erase(it);
+    }
+  }
+  std::vector<Pair> enters;
+  for (auto& n : now) {
+    bool known = std::any_of(touching_.begin(), touching_.end(), [&](const Pair& p) { return same(p, n.first, n.second); });
+    if (known) continue;
+    Pair p{n.first, n.second, n.first->isTrigger || n.second->isTrigger};
+    touching_.push_back(p);
+    enters.push_back(p);
+  }
+
+  // Deliver. Handlers may switch colliders off or destroy objects: check each pair again.
+  std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> refs;
+  for (auto& p : exits)
+    if (p.trigger) refs.emplace_back(*p.a, *p.b);
+  for (auto& r : refs)
+    if (r.first && r.second) deliver(*r.first.get(), *r.second.get(), false);
+  refs.clear();
+  for (auto& p : enters)
+    if (p.trigger) refs.emplace_back(*p.a, *p.b);
+  for (auto& r : refs) {
+    Collider2D* a = r.first.get();
+    Collider2D* b = r.second.get();
+    if (!a || !b) continue;
+    bool stillTouching = std::any_of(touching_.begin(), touching_.end(), [&](const Pair& p) { return same(p, a, b); });
+    if (stillTouching) deliver(*a, *b, true);
+  }
+}
+
+void Physics2D::deliver(Collider2D& a, Collider2D& b, bool enter) {
+  Ref<Collider2D> ra(a), rb(b);
+  auto toA = liveBehaviours(a.object());
+  auto toB = liveBehaviours(b.object());
+  for (auto& h : toA) {
+    Behaviour* x = h.get();
+    Collider2D* other = rb.get();
+    if (!x || !other || !x->isActiveAndEnabled()) continue;
+    enter ? x->onTriggerEnter(*other) : x->onTriggerExit(*other);
+  }
+  for (auto& h : toB) {
+    Behaviour* x = h.get();
+    Collider2D* other = ra.get();
+    if (!x || !other || !x->isActiveAndEnabled()) continue;
+    enter ? x->onTriggerEnter(*other) : x->onTriggerExit(*other);
+  }
+}
+
+bool Physics2D::touching(const Collider2D& a, const Collider2D& b) const {
+  return std::any_of(touching_.begin(), touching_.end(),
+                     [&](const Pair& p) { return (p.a == &a && p.b == &b) || (p.a == &b && p.b == &a); });
+}
+
+std::vector<Collider2D*> Physics2D::overlapPointAll(Vec2 pt) {
+  syncTransforms();
+  std::vector<Collider2D*> hits;
+  b2Vec2 q(pt.x, pt.y);
+  for (Collider2D* c : colliders_) {
+    for (const b2Fixture* f = c->body_->GetFixtureList(); f; f = f->GetNext())
+      if (f->TestPoint(q)) {
+        hits.push_back(c);
+        break;
+      }
+  }
+  if (hits.size() < 2) return hits;
+  // Creation rank of every object, for the last tie-break.
+  std::unordered_map<const Object*, long> rank;
+  long r = 0;
+  for (Object* o : world_.allObjects()) rank[o] = r++;
+  auto key = [&](const Collider2D* c) {
+    DrawOrderKey k;
+    const Object& o = c->object();
+    if (auto* sr = o.getComponent<SpriteRenderer>()) {
+      k.layer = SortingLayers::order(sr->sortingLayerName);
+      k.order = sr->sortingOrder;
+    }
+    k.rank = rank[&o];
+    return k;
+  };
+  std::stable_sort(hits.begin(), hits.end(), [&](const Collider2D* x, const Collider2D* y) { return key(y) < key(x); });
+  return hits;
+}
+
+Collider2D* Physics2D::overlapPoint(Vec2 pt) {
+  auto all = overlapPointAll(pt);
+  return all.empty() ? nullptr : all.front();
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#include "engine/physics/PointerRouter.h"
+
+#include "engine/core/Object.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine {
+
+PointerRouter::PointerRouter(World& world) : world_(world) {
+  hook_ = world_.addHook(Stage::Pointer, [this] { route(); }, 0);
+}
+
+PointerRouter::~PointerRouter() { world_.removeHook(hook_); }
+
+bool PointerRouter::uiTakesPress() const {
+  Input& in = world_.service<Input>();
+  if (EventSystem* es = EventSystem::current(world_)) {
+    // A press that a finger made counts for that finger.
+    for (const Touch& t : in.touches())
+      if (t.phase == TouchPhase::Began && t.position == in.mousePosition()) return es->isPointerOverGameObject(t.fingerId);
+    return es->isPointerOverGameObject();
+  }
+  return uiConsumesPointer(world_, in.mousePosition());
+}
+
+void PointerRouter::send(void (Behaviour::*step)()) {
+  Object* o = pressedObject_.get();
+  if (!o) return;
+  std::vector<Ref<Behaviour>> targets;
+  for (auto& c : o->components())
+    if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+      if (b->isActiveAndEnabled()) targets.emplace_back(*b);
+  for (auto& t : targets) {
+    Behaviour* b = t.get();
+    if (b && b->isActiveAndEnabled()) (b->*step)();
+  }
+}
+
+void PointerRouter::route() {
+  Input& in = world_.service<Input>();
+  Collider2D* held = pressedCollider_.get();
+  if (pressedObject_.get() && (!held || !held->isActiveAndEnabled())) {
+    pressedObject_.reset();
+    pressedCollider_.reset();
+  }
+
+  if (in.mouseButtonDown()) {
+    pressedObject_.reset();
+    pressedCollider_.reset();
+    if (uiTakesPress()) return;
+    Camera* cam = Camera::main(world_);
+    if (!cam) return;
+    Vec3 p = cam->screenToWorldPoint({in.mousePosition().x, in.mousePosition().y, 0});
+    Collider2D* hit = world_.service<Physics2D>().overlapPoint(p.xy());
+    if (!hit) return;
+    pressedCollider_ = hit;
+    pressedObject_ = &hit->object();
+    send(&Behaviour::onPointerDown);
+    return;
+  }
+  if (!pressedObject_.get()) return;
+  if (in.mouseButtonUp()) {
+    send(&Behaviour::onPointerUp);
+    pressedObject_.reset();
+    pressedCollider_.reset();
+  } else if (in.mouseButton()) {
+    send(&Behaviour::onPointerDrag);
+  } else {
+    // The button went up without an up event this frame (the input was reset): let go.
+    pressedObject_.reset();
+    pressedCollider_.reset();
+  }
+}
+
+}  // namespace engine
