@@ -1,0 +1,75 @@
+#include "engine/data/AssetCache.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/data/AssetKinds.h"
+#include "engine/data/SafePath.h"
+
+namespace engine {
+namespace {
+
+bool parseDim(const std::string& s, int& v) {
+  if (s.empty() || s.size() > 5) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  v = std::atoi(s.c_str());
+  return v >= 1 && v <= 16384;
+}
+
+}  // namespace
+
+bool AssetCache::splitRef(const std::string& ref, std::string& path, int& w, int& h, std::string& error) {
+  w = h = 0;
+  auto at = ref.rfind('@');
+  if (at == std::string::npos) {
+    path = ref;
+    return true;
+  }
+  path = ref.substr(0, at);
+  std::string size = ref.substr(at + 1);
+  auto x = size.find('x');
+  if (x == std::string::npos || !parseDim(size.substr(0, x), w) || !parseDim(size.substr(x + 1), h)) {
+    error = "bad raster size '@" + size + "' (write @WIDTHxHEIGHT, 1 to 16384 pixels)";
+    return false;
+  }
+  return true;
+}
+
+std::shared_ptr<Asset> AssetCache::load(std::type_index type, const std::string& ref, std::string& error) {
+  auto key = std::make_pair(type, ref);
+  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+
+  const AssetKinds::Loader* kind = AssetKinds::loader(type);
+  if (!kind) {
+    error = "no loader for this kind of asset ('" + ref + "')";
+    return nullptr;
+  }
+  AssetRequest req;
+  req.ref = ref;
+  std::string why;
+  if (!splitRef(ref, req.path, req.width, req.height, why)) {
+    error = "'" + ref + "': " + why;
+    return nullptr;
+  }
+  if (!resolveUnderRoot(root_, req.path, req.file, why)) {
+    error = "'" + req.path + "': " + why;
+    return nullptr;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(req.file, ec)) {
+    error = "missing asset file '" + req.path + "'";
+    return nullptr;
+  }
+  std::shared_ptr<Asset> asset = kind->load(req, why);
+  if (!asset) {
+    error = "cannot load " + kind->typeName + " '" + req.path + "'" + (why.empty() ? "" : ": " + why);
+    return nullptr;
+  }
+  // Named as written, so that a scene written back refers to the same file and size.
+  asset->name = ref;
+  cache_.emplace(key, asset);
+  return asset;
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+// The assets of one world, loaded from files under its assets root through the loaders of
+// AssetKinds and kept so that each file (each raster size of an SVG) loads once.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <utility>
+
+#include "engine/core/Asset.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+class AssetCache : public Service {
+ public:
+  explicit AssetCache(World&) {}
+
+  void setRoot(std::string root) { root_ = std::move(root); }
+  const std::string& root() const { return root_; }
+
+  /// An asset of `type` for a reference "path/under/root.ext" or "path.svg@WxH". On failure
+  /// returns nullptr and sets `error` to a message that names the file.
+  std::shared_ptr<Asset> load(std::type_index type, const std::string& ref, std::string& error);
+  template <class T>
+  std::shared_ptr<T> load(const std::string& ref, std::string& error) {
+    return std::dynamic_pointer_cast<T>(load(std::type_index(typeid(T)), ref, error));
+  }
+  size_t size() const { return cache_.size(); }
+  void clear() { cache_.clear(); }
+
+  /// Splits "path@WxH" (sizes 1..16384); false with `error` when the suffix is malformed.
+  static bool splitRef(const std::string& ref, std::string& path, int& w, int& h, std::string& error);
+
+ private:
+  std::string root_;
+  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> cache_;
+};
+
+}  // namespace engine

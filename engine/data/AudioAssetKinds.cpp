@@ -1,0 +1,32 @@
+// Sounds as scene assets: OGG or WAV files, checked by their headers so that a broken file is
+// an error naming it at load rather than silence later.
+#include <cstring>
+#include <fstream>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/data/AssetKinds.h"
+
+namespace engine {
+namespace {
+
+std::shared_ptr<Asset> loadClip(const AssetRequest& r, std::string& error) {
+  char head[12] = {};
+  std::ifstream in(r.file, std::ios::binary);
+  bool ogg = in.read(head, 4) && std::memcmp(head, "OggS", 4) == 0;
+  bool wav = !ogg && in.read(head + 4, 8) && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
+  if (!ogg && !wav) {
+    error = "not an OGG or WAV sound";
+    return nullptr;
+  }
+  auto clip = AudioClip::load(r.file);
+  if (!clip) error = "the sound could not be read";
+  return clip;
+}
+
+const bool registered = [] {
+  AssetKinds::addLoader(typeid(AudioClip), "AudioClip", {".ogg", ".wav"}, loadClip);
+  return true;
+}();
+
+}  // namespace
+}  // namespace engine

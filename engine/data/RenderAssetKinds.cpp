@@ -1,0 +1,217 @@
+// The art kinds that scenes use, registered with AssetKinds: textures, sprites and fonts from
+// files; materials, meshes and sprites declared by a scene; the sorting layers of a scene.
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+#include "engine/data/AssetKinds.h"
+#include "engine/data/DeclarationReader.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Font.h"
+
+namespace engine {
+using nlohmann::json;
+
+namespace {
+
+bool isArt(const std::string& path) {
+  auto dot = path.rfind('.');
+  std::string ext = dot == std::string::npos ? "" : path.substr(dot);
+  return ext == ".svg" || ext == ".png";
+}
+
+std::shared_ptr<Asset> loadTexture(const AssetRequest& r, std::string& error) {
+  if (!isArt(r.path)) {
+    error = "art is .svg or .png";
+    return nullptr;
+  }
+  if (r.width > 0 && r.path.size() >= 4 && r.path.compare(r.path.size() - 4, 4, ".png") == 0) {
+    error = "a raster size (@WxH) is for .svg art only";
+    return nullptr;
+  }
+  auto t = Texture::load(r.file, r.width, r.height);
+  if (!t) error = "the image could not be decoded";
+  return t;
+}
+
+std::shared_ptr<Asset> loadSprite(const AssetRequest& r, std::string& error) {
+  auto t = std::dynamic_pointer_cast<Texture>(loadTexture(r, error));
+  if (!t) return nullptr;
+  auto s = Sprite::create(t);
+  s->name = r.ref;
+  return s;
+}
+
+// TrueType ("\0\1\0\0", "true") or OpenType ("OTTO") by the first four bytes.
+std::shared_ptr<Asset> loadFont(const AssetRequest& r, std::string& error) {
+  char magic[4] = {};
+  std::ifstream in(r.file, std::ios::binary);
+  if (!in.read(magic, 4) || (std::memcmp(magic, "\0\1\0\0", 4) != 0 && std::memcmp(magic, "OTTO", 4) != 0 &&
+                             std::memcmp(magic, "true", 4) != 0)) {
+    error = "not a TrueType or OpenType font";
+    return nullptr;
+  }
+  return Font::load(r.file);
+}
+
+std::shared_ptr<Asset> declareMaterial(const json& body, DeclarationContext& ctx) {
+  DeclarationReader rd(body, ctx);
+  if (!rd.keys({"textures", "color"})) return nullptr;
+  auto m = Material::create();
+  if (rd.has("color")) rd.color("color", m->color);
+  if (rd.has("textures")) {
+    const json& tex = body["textures"];
+    if (!tex.is_object()) {
+      ctx.error("textures", "expected an object of property names to textures");
+      return nullptr;
+    }
+    for (auto& [prop, ref] : tex.items()) {
+      bool ok;
+      auto t = std::dynamic_pointer_cast<Texture>(ctx.asset(ref, typeid(Texture), "textures." + prop, ok));
+      if (!ok) return nullptr;
+      if (t)
+        m->setTexture(prop, t);
+      else
+        m->addProperty(prop);
+    }
+  }
+  return rd.ok() ? m : nullptr;
+}
+
+// {"quad": [w, h], "uv": [u0, v0, u1, v1]} or {"vertices": [[x,y,z]...], "uv": [[u,v]...], "triangles": [...]}.
+std::shared_ptr<Asset> declareMesh(const json& body, DeclarationContext& ctx) {
+  DeclarationReader rd(body, ctx);
+  if (!rd.keys({"quad", "uv", "vertices", "triangles"})) return nullptr;
+  if (rd.has("quad")) {
+    if (rd.has("vertices") || rd.has("triangles")) {
+      ctx.error("quad", "a quad has no vertices or triangles of its own");
+      return nullptr;
+    }
+    float wh[2];
+    if (!rd.numbers("quad", 2, wh)) return nullptr;
+    if (!(wh[0] > 0 && wh[1] > 0)) {
+      ctx.error("quad", "width and height must be above 0");
+      return nullptr;
+    }
+    auto m = Mesh::quad(wh[0], wh[1]);
+    if (rd.has("uv")) {
+      float uv[4];
+      if (!rd.numbers("uv", 4, uv)) return nullptr;
+      m->uv = {{uv[0], uv[1]}, {uv[2], uv[1]}, {uv[2], uv[3]}, {uv[0], uv[3]}};
+    }
+    return m;
+  }
+  if (!rd.has("vertices") || !rd.has("triangles")) {
+    ctx.error("", "a mesh is a \"quad\" or has \"vertices\" and \"triangles\"");
+    return nullptr;
+  }
+  auto m = std::make_shared<Mesh>();
+  const json& vs = body["vertices"];
+  const json& ts = body["triangles"];
+  const json* uvs = rd.has("uv") ? &body["uv"] : nullptr;
+  bool good = vs.is_array() && ts.is_array() && ts.size() % 3 == 0 && (!uvs || uvs->is_array());
+  for (size_t i = 0; good && i < vs.size(); ++i) {
+    const json& v = vs[i];
+    good = v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number();
+    if (good) m->vertices.push_back({v[0].get<float>(), v[1].get<float>(), v[2].get<float>()});
+  }
+  for (size_t i = 0; good && uvs && i < uvs->size(); ++i) {
+    const json& v = (*uvs)[i];
+    good = v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number();
+    if (good) m->uv.push_back({v[0].get<float>(), v[1].get<float>()});
+  }
+  for (size_t i = 0; good && i < ts.size(); ++i) {
+    good = ts[i].is_number_integer() && ts[i].get<std::int64_t>() >= 0 && ts[i].get<std::int64_t>() < (1 << 30);
+    if (good) m->triangles.push_back(static_cast<int>(ts[i].get<std::int64_t>()));
+  }
+  for (auto& v : m->vertices) good = good && std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+  if (!good || !m->valid()) {
+    ctx.error("", "vertices are [x, y, z], uv [u, v] (one per vertex), triangles three vertex indices each, in range");
+    return nullptr;
+  }
+  return m;
+}
+
+// {"texture": "art/x.svg@WxH", "pixelsPerUnit": 100, "pivot": [0.5, 0.5], "rect": [x, y, w, h]}
+std::shared_ptr<Asset> declareSprite(const json& body, DeclarationContext& ctx) {
+  DeclarationReader rd(body, ctx);
+  if (!rd.keys({"texture", "pixelsPerUnit", "pivot", "rect"})) return nullptr;
+  if (!rd.has("texture")) {
+    ctx.error("texture", "a sprite needs a texture");
+    return nullptr;
+  }
+  bool ok;
+  auto t = std::dynamic_pointer_cast<Texture>(ctx.asset(body["texture"], typeid(Texture), "texture", ok));
+  if (!ok) return nullptr;
+  if (!t) {
+    ctx.error("texture", "a sprite needs a texture");
+    return nullptr;
+  }
+  auto s = Sprite::create(t);
+  if (rd.has("pixelsPerUnit") && rd.number("pixelsPerUnit", s->pixelsPerUnit) && !(s->pixelsPerUnit > 0)) {
+    ctx.error("pixelsPerUnit", "must be above 0");
+    return nullptr;
+  }
+  if (rd.has("pivot")) rd.vec2("pivot", s->pivot);
+  if (rd.has("rect")) {
+    float r[4];
+    if (!rd.numbers("rect", 4, r)) return nullptr;
+    RectI rect{static_cast<int>(r[0]), static_cast<int>(r[1]), static_cast<int>(r[2]), static_cast<int>(r[3])};
+    if (rect.x < 0 || rect.y < 0 || rect.w <= 0 || rect.h <= 0 || rect.x > t->width() - rect.w ||
+        rect.y > t->height() - rect.h) {
+      ctx.error("rect", "the rectangle must lie inside the " + std::to_string(t->width()) + "x" +
+                            std::to_string(t->height()) + " texture");
+      return nullptr;
+    }
+    s->rect = rect;
+  }
+  return rd.ok() ? s : nullptr;
+}
+
+// [{"name": "Drag", "order": 10}, ...]
+std::function<void(World&)> sortingLayers(const json& body, DeclarationContext& ctx) {
+  if (!body.is_array()) {
+    ctx.error("", "expected an array of {\"name\", \"order\"}");
+    return {};
+  }
+  std::vector<std::pair<std::string, int>> layers;
+  for (size_t i = 0; i < body.size(); ++i) {
+    const json& l = body[i];
+    std::string where = "[" + std::to_string(i) + "]";
+    if (!l.is_object() || !l.contains("name") || !l["name"].is_string() || l["name"].get<std::string>().empty() ||
+        !l.contains("order") || !l["order"].is_number_integer() || l.size() != 2 ||
+        l["order"].get<std::int64_t>() < -100000 || l["order"].get<std::int64_t>() > 100000) {
+      ctx.error(where, "a sorting layer is {\"name\": string, \"order\": whole number}");
+      return {};
+    }
+    layers.emplace_back(l["name"].get<std::string>(), static_cast<int>(l["order"].get<std::int64_t>()));
+  }
+  return [layers](World&) {
+    for (auto& [n, o] : layers) SortingLayers::add(n, o);
+  };
+}
+
+const bool registered = [] {
+  AssetKinds::addLoader(typeid(Texture), "Texture", {".svg", ".png"}, loadTexture);
+  AssetKinds::addLoader(typeid(Sprite), "Sprite", {".svg", ".png"}, loadSprite);
+  AssetKinds::addLoader(typeid(Font), "Font", {".ttf", ".otf"}, loadFont);
+  AssetKinds::addDeclarations("materials", typeid(Material), "Material",
+                              "{\"textures\": {\"_MainTex\": texture or null}, \"color\": [r, g, b, a]}; one instance per scene",
+                              declareMaterial);
+  AssetKinds::addDeclarations("meshes", typeid(Mesh), "Mesh",
+                              "{\"quad\": [w, h], \"uv\": [u0, v0, u1, v1]} or {\"vertices\", \"uv\", \"triangles\"}",
+                              declareMesh);
+  AssetKinds::addDeclarations("sprites", typeid(Sprite), "Sprite",
+                              "{\"texture\": art, \"pixelsPerUnit\": 100, \"pivot\": [x, y], \"rect\": [x, y, w, h]}",
+                              declareSprite);
+  AssetKinds::addSetting("sortingLayers", "[{\"name\": \"Drag\", \"order\": 10}, ...]: drawing order of sorting layers",
+                         sortingLayers);
+  return true;
+}();
+
+}  // namespace
+}  // namespace engine

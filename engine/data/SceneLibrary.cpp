@@ -1,0 +1,114 @@
+#include "engine/data/SceneLibrary.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/data/AssetCache.h"
+#include "engine/data/SafePath.h"
+#include "engine/data/SceneLoader.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+bool readTextFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return !in.bad();
+}
+
+void SceneLibrary::install(const std::string& assetsRoot) {
+  root_ = assetsRoot;
+  world_.service<AssetCache>().setRoot(assetsRoot);
+  world_.setSceneProvider([this](const std::string& name) { return exists(name); },
+                          [this](World&, const std::string& name) {
+                            std::vector<std::string> errors;
+                            bool ok = build(name, errors);
+                            for (auto& e : errors) Log::error(e);
+                            return ok;
+                          });
+}
+
+std::string SceneLibrary::fileOf(const std::string& name, std::string& error) const {
+  if (!validSceneName(name, error)) return {};
+  std::string file;
+  if (!resolveUnderRoot(root_, "scenes/" + name + ".json", file, error)) return {};
+  return file;
+}
+
+bool SceneLibrary::exists(const std::string& name) const {
+  std::string error;
+  std::string file = fileOf(name, error);
+  std::error_code ec;
+  return !file.empty() && fs::is_regular_file(file, ec);
+}
+
+std::vector<std::string> SceneLibrary::names() const {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(fs::path(root_) / "scenes", ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
+    const fs::path& p = it->path();
+    if (p.extension() != ".json") continue;
+    std::string name = p.stem().string();
+    if (exists(name)) out.push_back(name);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+bool SceneLibrary::build(const std::string& name, std::vector<std::string>& errors) {
+  std::string error;
+  std::string file = fileOf(name, error);
+  std::string shown = "scenes/" + name + ".json";
+  if (file.empty()) {
+    errors.push_back(shown + ": " + error);
+    return false;
+  }
+  std::string text;
+  if (!readTextFile(file, text)) {
+    errors.push_back(shown + ": cannot read the file");
+    return false;
+  }
+  SceneLoader loader(world_, &world_.service<AssetCache>());
+  bool ok = loader.load(text, shown);
+  errors.insert(errors.end(), loader.errors().begin(), loader.errors().end());
+  return ok;
+}
+
+std::vector<std::string> checkScenes(const std::string& assetsRoot, int& scenesChecked) {
+  std::vector<std::string> errors;
+  scenesChecked = 0;
+  std::error_code ec;
+  if (!fs::is_directory(fs::path(assetsRoot) / "scenes", ec)) {
+    errors.push_back(assetsRoot + ": no scenes folder");
+    return errors;
+  }
+  World probe(nullptr);
+  SceneLibrary& lib = probe.service<SceneLibrary>();
+  lib.install(assetsRoot);
+  // Files whose names cannot be scene names are reported rather than skipped in silence.
+  for (auto it = fs::directory_iterator(fs::path(assetsRoot) / "scenes", ec); !ec && it != fs::directory_iterator();
+       it.increment(ec))
+    if (it->path().extension() == ".json" && !lib.exists(it->path().stem().string()))
+      errors.push_back("scenes/" + it->path().filename().string() + ": not a loadable scene file name");
+  for (const std::string& name : lib.names()) {
+    ++scenesChecked;
+    // One world per scene so that one scene cannot hide another's error.
+    World w(nullptr);
+    SceneLibrary& l = w.service<SceneLibrary>();
+    l.install(assetsRoot);
+    w.beginBuild();
+    l.build(name, errors);
+    for (Object* r : w.roots()) w.destroyImmediate(*r);
+    w.endBuild();
+  }
+  return errors;
+}
+
+}  // namespace engine

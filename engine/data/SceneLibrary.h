@@ -1,0 +1,44 @@
+// The scene files of a world: assets/scenes/<Name>.json under the assets root, supplied to the
+// World by name through its scene provider. A scene with errors is logged line by line and not
+// loaded.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+class SceneLibrary : public Service {
+ public:
+  explicit SceneLibrary(World& world) : world_(world) {}
+
+  /// Sets the assets root (of this library and of the world's AssetCache) and becomes the
+  /// world's scene provider.
+  void install(const std::string& assetsRoot);
+  const std::string& root() const { return root_; }
+
+  /// A scene file exists for this name.
+  bool exists(const std::string& name) const;
+  /// Names of every scene file, sorted.
+  std::vector<std::string> names() const;
+  /// Reads and builds the named scene into the world (inside a build). False with every error.
+  bool build(const std::string& name, std::vector<std::string>& errors);
+
+  /// Path of a scene's file under the root, or empty with `error` when the name is unusable.
+  std::string fileOf(const std::string& name, std::string& error) const;
+
+ private:
+  World& world_;
+  std::string root_;
+};
+
+/// Reads a whole file; false when it cannot be read.
+bool readTextFile(const std::string& path, std::string& out);
+
+/// Loads every scene under `assetsRoot` into a scratch world (no step of any behaviour runs) and
+/// returns every error; `scenesChecked` counts the scenes.
+std::vector<std::string> checkScenes(const std::string& assetsRoot, int& scenesChecked);
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+// Builds a scene from its JSON text (the format is described in docs/scene-format.md), filling
+// component fields through the type registry only. Every error is collected with the file, the
+// object path and the field it concerns; a scene with any error leaves nothing behind.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Asset.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+class AssetCache;
+
+class SceneLoader {
+ public:
+  /// `assets` loads file references; without it every file reference is an error.
+  SceneLoader(World& world, AssetCache* assets);
+
+  /// Builds the scene described by `text` into the world, inside a build (so the objects' steps
+  /// run when the outermost build ends). `file` names the source in messages. On any error the
+  /// objects made are destroyed at once and false is returned; errors() lists every problem.
+  bool load(const std::string& text, const std::string& file);
+
+  const std::vector<std::string>& errors() const { return errors_; }
+  /// Root objects of the last successful load, in scene order.
+  const std::vector<Ref<Object>>& roots() const { return roots_; }
+  /// Assets the scene declared itself, by name (without '#').
+  const std::map<std::string, std::shared_ptr<Asset>>& declared() const { return declared_; }
+
+  /// Deepest nesting of children accepted.
+  static constexpr int kMaxDepth = 64;
+
+ private:
+  struct Impl;
+  World& world_;
+  AssetCache* assets_;
+  std::vector<std::string> errors_;
+  std::vector<Ref<Object>> roots_;
+  std::map<std::string, std::shared_ptr<Asset>> declared_;
+};
+
+}  // namespace engine

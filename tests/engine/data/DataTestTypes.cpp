@@ -1,0 +1,73 @@
+#include "DataTestTypes.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/data/AssetKinds.h"
+#include "engine/data/SceneLibrary.h"
+
+namespace engine {
+template <>
+struct EnumNames<datatest::Mood> {
+  static const std::vector<std::string>& names() {
+    static const std::vector<std::string> n{"Calm", "Busy", "Angry"};
+    return n;
+  }
+};
+}  // namespace engine
+
+namespace datatest {
+
+std::vector<std::string> appliedLayers;
+
+CARWASH_COMPONENT(Probe, engine::Behaviour)
+CARWASH_COMPONENT(SubProbe, Probe)
+CARWASH_COMPONENT(Linker, engine::Behaviour)
+CARWASH_COMPONENT(Shape, engine::Component)
+
+namespace {
+
+using nlohmann::json;
+
+const bool registered = [] {
+  engine::AssetKinds::addLoader(typeid(Note), "Note", {".txt"}, [](const engine::AssetRequest& r, std::string& error) {
+    auto n = std::make_shared<Note>();
+    if (!engine::readTextFile(r.file, n->text)) return std::shared_ptr<engine::Asset>();
+    if (n->text.rfind("broken", 0) == 0) {
+      error = "the note says it is broken";
+      return std::shared_ptr<engine::Asset>();
+    }
+    n->width = r.width;
+    n->height = r.height;
+    return std::shared_ptr<engine::Asset>(n);
+  });
+  engine::AssetKinds::addDeclarations(
+      "sheets", typeid(Sheet), "Sheet", "a title and a cover note",
+      [](const json& body, engine::DeclarationContext& ctx) -> std::shared_ptr<engine::Asset> {
+        if (!body.is_object() || !body.contains("title") || !body["title"].is_string()) {
+          ctx.error("title", "a sheet needs a title");
+          return nullptr;
+        }
+        auto s = std::make_shared<Sheet>();
+        s->title = body["title"].get<std::string>();
+        if (body.contains("cover")) {
+          bool ok;
+          s->cover = std::dynamic_pointer_cast<Note>(ctx.asset(body["cover"], typeid(Note), "cover", ok));
+          if (!ok) return nullptr;
+        }
+        return s;
+      });
+  engine::AssetKinds::addSetting("testLayers", "names recorded by the tests",
+                                 [](const json& body, engine::DeclarationContext& ctx) -> std::function<void(engine::World&)> {
+                                   if (!body.is_array()) {
+                                     ctx.error("", "expected an array of names");
+                                     return {};
+                                   }
+                                   std::vector<std::string> names;
+                                   for (auto& n : body) names.push_back(n.is_string() ? n.get<std::string>() : "?");
+                                   return [names](engine::World&) { appliedLayers = names; };
+                                 });
+  return true;
+}();
+
+}  // namespace
+}  // namespace datatest
