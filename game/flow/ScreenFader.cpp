@@ -1,0 +1,25 @@
+#include "game/flow/ScreenFader.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Gui.h"
+
+CARWASH_COMPONENT(ScreenFader, engine::Behaviour)
+
+engine::Ref<ScreenFader> ScreenFader::instance;
+
+void ScreenFader::onCreate() { instance = this; }
+
+void ScreenFader::sceneLoaded(int direction) { FadingDirection = direction; }
+
+void ScreenFader::onGui() {
+  // Scaled delta: with the time scale at 0 (settings open) the overlay holds still.
+  a += FadingSpeed * static_cast<float>(FadingDirection) * world().time().deltaTime;
+  a = std::clamp(a, 0.0f, 1.0f);
+  engine::Vec2i screen{1280, 720};
+  if (engine::Platform* p = world().platform()) screen = p->screenSize();
+  engine::Gui::drawTexture(world(), engine::Rect{0, 0, static_cast<float>(screen.x), static_cast<float>(screen.y)},
+                           FadingTexture, engine::Color{1, 1, 1, a}, Depth);
+}

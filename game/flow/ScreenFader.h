@@ -1,0 +1,40 @@
+// Full-screen overlay drawn in the GUI pass. Its alpha moves towards 0 (fading in) or 1 (fading
+// out) at FadingSpeed per second of scaled time; each scene's fader is born covering the screen.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Reflect.h"
+#include "engine/render/Texture.h"
+
+class ScreenFader : public engine::Behaviour {
+ public:
+  /// The fader of the current scene, set when it is created.
+  static engine::Ref<ScreenFader> instance;
+
+  /// Stretched over the whole screen.
+  engine::AssetRef<engine::Texture> FadingTexture;
+  /// Alpha change per second; the scene-change waits also use it as their length in seconds.
+  float FadingSpeed = 0.8f;
+
+  /// -1 fades in (the overlay uncovers the screen), 1 fades out (it covers it).
+  void sceneLoaded(int direction);
+
+  void onCreate() override;
+  void onGui() override;
+
+  /// The overlay's current alpha, 0..1 (for tests and the scene-change routines).
+  float alpha() const { return a; }
+  int fadingDirection() const { return FadingDirection; }
+
+  CARWASH_CLONEABLE(ScreenFader)
+  static void reflect(engine::Fields<ScreenFader>& f) {
+    f.field("FadingTexture", &ScreenFader::FadingTexture).field("FadingSpeed", &ScreenFader::FadingSpeed);
+  }
+
+ private:
+  float a = 1;
+  /// Lower depth draws on top: the overlay covers GUI elements of greater depth.
+  int Depth = -1000;
+  int FadingDirection = -1;
+};

@@ -1,0 +1,3 @@
+#include "game/workshop/Tyre.h"
+
+CARWASH_COMPONENT(Tyre, engine::Behaviour)
