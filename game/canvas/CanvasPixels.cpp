@@ -7,53 +7,52 @@
 
 namespace {
 
-// Two pixels in a 64-bit word: where their alpha bytes sit.
-constexpr int kAlphaShift = std::endian::native == std::endian::little ? 24 : 0;
-constexpr std::uint64_t kLaneLow = 0x000000FF000000FFull;
-constexpr std::uint64_t kAlphaMask = kLaneLow << kAlphaShift;
-constexpr std::uint64_t kLaneBit8 = 0x0000010000000100ull;
+// Four pixels in a 16-byte vector (the compilers' vector extension: SSE2 on x86-64, SIMD128 or
+// scalar code on the web), so the loops below run four pixels a step without intrinsics.
+typedef std::uint32_t Pixels4 __attribute__((vector_size(16)));
+typedef std::int32_t Lanes4 __attribute__((vector_size(16)));
 
-inline std::uint64_t load(const std::uint8_t* p) {
-  std::uint64_t w;
-  std::memcpy(&w, p, sizeof w);
-  return w;
+constexpr std::uint32_t kAlpha32 = std::endian::native == std::endian::little ? 0xFF000000u : 0x000000FFu;
+constexpr int kAlphaShift32 = std::endian::native == std::endian::little ? 24 : 0;
+
+inline Pixels4 load4(const std::uint8_t* p) {
+  Pixels4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
 }
-inline void store(std::uint8_t* p, std::uint64_t w) { std::memcpy(p, &w, sizeof w); }
+inline void store4(std::uint8_t* p, Pixels4 v) { std::memcpy(p, &v, sizeof v); }
+inline Pixels4 splat(std::uint32_t x) { return Pixels4{x, x, x, x}; }
+/// -1 in each lane whose pixel has alpha != 0, else 0.
+inline Lanes4 opaqueLanes(Pixels4 v) { return (v & splat(kAlpha32)) != splat(0); }
+inline long long laneSum(Lanes4 acc) { return -(static_cast<long long>(acc[0]) + acc[1] + acc[2] + acc[3]); }
 
-/// Bit 8 of each 32-bit lane is set when that pixel's alpha is not 0 (alpha + 255 carries).
-inline std::uint64_t opaqueBits(std::uint64_t w) { return (((w >> kAlphaShift) & kLaneLow) + kLaneLow) & kLaneBit8; }
-/// Sum of the per-lane counters built by adding opaqueBits (each lane holds at most 2^24 - 1).
-inline long long laneTotal(std::uint64_t acc) {
-  return static_cast<long long>(((acc >> 8) & 0xFFFFFFull) + ((acc >> 40) & 0xFFFFFFull));
-}
-inline std::uint64_t alphaWord(std::uint8_t a) { return (static_cast<std::uint64_t>(a) * 0x0000000100000001ull) << kAlphaShift; }
-
-/// Pixels with alpha != 0 among n pixels; n below 2^24 (one row).
+/// Pixels with alpha != 0 among n pixels; n below 2^31 / 2 (one row or a block).
 long long countOpaqueRow(const std::uint8_t* p, long long n) {
-  std::uint64_t acc0 = 0, acc1 = 0;
+  Lanes4 acc0 = {0, 0, 0, 0}, acc1 = {0, 0, 0, 0};
   long long i = 0;
-  for (; i + 4 <= n; i += 4) {
-    acc0 += opaqueBits(load(p + 4 * i));
-    acc1 += opaqueBits(load(p + 4 * i + 8));
+  for (; i + 8 <= n; i += 8) {
+    acc0 += opaqueLanes(load4(p + 4 * i));
+    acc1 += opaqueLanes(load4(p + 4 * i + 16));
   }
-  long long c = laneTotal(acc0) + laneTotal(acc1);
+  long long c = laneSum(acc0) + laneSum(acc1);
   for (; i < n; ++i) c += p[4 * i + 3] != 0;
   return c;
 }
 
 /// Sets the alpha of n pixels to a; returns how many had alpha != 0 before.
 long long setAlphaRow(std::uint8_t* p, long long n, std::uint8_t a) {
-  const std::uint64_t aw = alphaWord(a);
-  std::uint64_t acc0 = 0, acc1 = 0;
+  const Pixels4 aw = splat(static_cast<std::uint32_t>(a) << kAlphaShift32);
+  const Pixels4 keep = splat(~kAlpha32);
+  Lanes4 acc0 = {0, 0, 0, 0}, acc1 = {0, 0, 0, 0};
   long long i = 0;
-  for (; i + 4 <= n; i += 4) {
-    std::uint64_t w0 = load(p + 4 * i), w1 = load(p + 4 * i + 8);
-    acc0 += opaqueBits(w0);
-    acc1 += opaqueBits(w1);
-    store(p + 4 * i, (w0 & ~kAlphaMask) | aw);
-    store(p + 4 * i + 8, (w1 & ~kAlphaMask) | aw);
+  for (; i + 8 <= n; i += 8) {
+    Pixels4 v0 = load4(p + 4 * i), v1 = load4(p + 4 * i + 16);
+    acc0 += opaqueLanes(v0);
+    acc1 += opaqueLanes(v1);
+    store4(p + 4 * i, (v0 & keep) | aw);
+    store4(p + 4 * i + 16, (v1 & keep) | aw);
   }
-  long long c = laneTotal(acc0) + laneTotal(acc1);
+  long long c = laneSum(acc0) + laneSum(acc1);
   for (; i < n; ++i) {
     c += p[4 * i + 3] != 0;
     p[4 * i + 3] = a;
@@ -63,19 +62,18 @@ long long setAlphaRow(std::uint8_t* p, long long n, std::uint8_t a) {
 
 /// Copies the alpha of n pixels from src; returns (opaque before) - (opaque after).
 long long copyAlphaRow(std::uint8_t* p, const std::uint8_t* src, long long n) {
-  std::uint64_t before0 = 0, before1 = 0, after0 = 0, after1 = 0;
+  const Pixels4 keep = splat(~kAlpha32), take = splat(kAlpha32);
+  Lanes4 acc0 = {0, 0, 0, 0}, acc1 = {0, 0, 0, 0};
   long long i = 0;
-  for (; i + 4 <= n; i += 4) {
-    std::uint64_t w0 = load(p + 4 * i), w1 = load(p + 4 * i + 8);
-    std::uint64_t s0 = load(src + 4 * i), s1 = load(src + 4 * i + 8);
-    before0 += opaqueBits(w0);
-    before1 += opaqueBits(w1);
-    after0 += opaqueBits(s0);
-    after1 += opaqueBits(s1);
-    store(p + 4 * i, (w0 & ~kAlphaMask) | (s0 & kAlphaMask));
-    store(p + 4 * i + 8, (w1 & ~kAlphaMask) | (s1 & kAlphaMask));
+  for (; i + 8 <= n; i += 8) {
+    Pixels4 v0 = load4(p + 4 * i), v1 = load4(p + 4 * i + 16);
+    Pixels4 s0 = load4(src + 4 * i), s1 = load4(src + 4 * i + 16);
+    acc0 += opaqueLanes(v0) - opaqueLanes(s0);
+    acc1 += opaqueLanes(v1) - opaqueLanes(s1);
+    store4(p + 4 * i, (v0 & keep) | (s0 & take));
+    store4(p + 4 * i + 16, (v1 & keep) | (s1 & take));
   }
-  long long d = laneTotal(before0) + laneTotal(before1) - laneTotal(after0) - laneTotal(after1);
+  long long d = laneSum(acc0) + laneSum(acc1);
   for (; i < n; ++i) {
     d += (p[4 * i + 3] != 0) - (src[4 * i + 3] != 0);
     p[4 * i + 3] = src[4 * i + 3];
@@ -85,20 +83,22 @@ long long copyAlphaRow(std::uint8_t* p, const std::uint8_t* src, long long n) {
 
 /// Writes the four bytes of c into n pixels; returns how many had alpha != 0 before.
 long long fillRow(std::uint8_t* p, long long n, engine::Color32 c) {
-  std::uint8_t pattern[8] = {c.r, c.g, c.b, c.a, c.r, c.g, c.b, c.a};
-  const std::uint64_t cw = load(pattern);
-  std::uint64_t acc0 = 0, acc1 = 0;
+  const std::uint8_t bytes[4] = {c.r, c.g, c.b, c.a};
+  std::uint32_t one;
+  std::memcpy(&one, bytes, 4);
+  const Pixels4 cw = splat(one);
+  Lanes4 acc0 = {0, 0, 0, 0}, acc1 = {0, 0, 0, 0};
   long long i = 0;
-  for (; i + 4 <= n; i += 4) {
-    acc0 += opaqueBits(load(p + 4 * i));
-    acc1 += opaqueBits(load(p + 4 * i + 8));
-    store(p + 4 * i, cw);
-    store(p + 4 * i + 8, cw);
+  for (; i + 8 <= n; i += 8) {
+    acc0 += opaqueLanes(load4(p + 4 * i));
+    acc1 += opaqueLanes(load4(p + 4 * i + 16));
+    store4(p + 4 * i, cw);
+    store4(p + 4 * i + 16, cw);
   }
-  long long cnt = laneTotal(acc0) + laneTotal(acc1);
+  long long cnt = laneSum(acc0) + laneSum(acc1);
   for (; i < n; ++i) {
     cnt += p[4 * i + 3] != 0;
-    std::memcpy(p + 4 * i, pattern, 4);
+    std::memcpy(p + 4 * i, bytes, 4);
   }
   return cnt;
 }
@@ -106,8 +106,8 @@ long long fillRow(std::uint8_t* p, long long n, engine::Color32 c) {
 }  // namespace
 
 long long CanvasPixels::countTransparent(const std::uint8_t* p, long long count) {
-  // Per-lane counters hold 2^24 - 1, so take the buffer in blocks well below that.
-  constexpr long long kBlock = 1 << 22;
+  // Per-lane counters are 32-bit, so take the buffer in blocks well below that.
+  constexpr long long kBlock = 1 << 24;
   long long opaque = 0;
   for (long long start = 0; start < count; start += kBlock)
     opaque += countOpaqueRow(p + 4 * start, std::min(kBlock, count - start));
@@ -159,6 +159,20 @@ ClippedRows clipRows(int y, const CircleFootprint& fp, int h) {
   long long y1 = std::min(static_cast<long long>(h) - 1, static_cast<long long>(y) + fp.lastRow());
   return {y0, y1};
 }
+
+/// Asks for the cache lines of every row span up front: a stamp lands on rows a canvas width
+/// apart, so without this each row waits for its own misses one after the other.
+void prefetchSpans(const std::uint8_t* base, int x, int y, const CircleFootprint& fp, ClippedRows rows, int w) {
+  for (long long yy = rows.y0; yy <= rows.y1; ++yy) {
+    const CircleFootprint::Span s = fp.span(static_cast<int>(yy - y));
+    const long long x0 = std::max(0LL, static_cast<long long>(x) + s.lo);
+    const long long x1 = std::min(static_cast<long long>(w) - 1, static_cast<long long>(x) + s.hi);
+    if (x0 > x1) continue;
+    const std::uint8_t* row = base + static_cast<std::size_t>(yy) * static_cast<std::size_t>(w) * 4;
+    for (long long b = x0 * 4; b < (x1 + 1) * 4; b += 64) __builtin_prefetch(row + b, 1);
+    __builtin_prefetch(row + (x1 + 1) * 4 - 1, 1);
+  }
+}
 }  // namespace
 
 void CanvasPixels::stampCircle(int x, int y, const CircleFootprint& fp, std::uint8_t paintAlpha) {
@@ -166,6 +180,8 @@ void CanvasPixels::stampCircle(int x, int y, const CircleFootprint& fp, std::uin
   const bool restore = paintAlpha == 255 && clear_;
   // Without a clearing image a restoring stamp brings back the clear colour's alpha.
   const std::uint8_t alpha = paintAlpha == 255 ? clearColor_.a : paintAlpha;
+  prefetchSpans(px_, x, y, fp, rows, w_);
+  if (restore) prefetchSpans(clear_, x, y, fp, rows, w_);
   long long minX = LLONG_MAX, maxX = -1, minY = LLONG_MAX, maxY = -1;
   long long delta = 0;  // opaque before - opaque after = transparent gained
   for (long long yy = rows.y0; yy <= rows.y1; ++yy) {

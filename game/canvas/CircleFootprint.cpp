@@ -36,11 +36,7 @@ CircleFootprint::CircleFootprint(int radius) : radius_(radius) {
   }
 }
 
-CircleFootprint::Span CircleFootprint::span(int dy) const {
-  if (dy < firstRow_ || dy > lastRow_) return {};
-  if (!table_.empty()) return table_[static_cast<size_t>(dy - firstRow_)];
-  return positiveSpan(radius_, dy);
-}
+CircleFootprint::Span CircleFootprint::computeSpan(int dy) const { return positiveSpan(radius_, dy); }
 
 long long CircleFootprint::area() const {
   long long a = 0;

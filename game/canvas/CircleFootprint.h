@@ -20,11 +20,16 @@ class CircleFootprint {
   int firstRow() const { return firstRow_; }
   int lastRow() const { return lastRow_; }
   /// The span of row dy (empty outside firstRow()..lastRow()).
-  Span span(int dy) const;
+  Span span(int dy) const {
+    if (dy < firstRow_ || dy > lastRow_) return {};
+    if (!table_.empty()) return table_[static_cast<unsigned>(dy - firstRow_)];
+    return computeSpan(dy);
+  }
   /// Pixels in the footprint.
   long long area() const;
 
  private:
+  Span computeSpan(int dy) const;
   static constexpr int kTableLimit = 4096;  // larger brushes compute their spans on demand
   int radius_ = 0;
   int firstRow_ = 0, lastRow_ = -1;
