@@ -200,9 +200,9 @@ void Physics2D::step(float dt) {
   for (auto& n : now) {
     bool known = std::any_of(touching_.begin(), touching_.end(), [&](const Pair& p) { return same(p, n.first, n.second); });
     if (known) continue;
-    Pair p{n.first, n.second, n.first->isTrigger || n.second->isTrigger};
+    Pair p{n.first, n.second, false};
     touching_.push_back(p);
-    enters.push_back(p);
+    if (n.first->isTrigger || n.second->isTrigger) enters.push_back(p);
   }
 
   // Deliver. Handlers may switch colliders off or destroy objects: check each pair again.
@@ -212,14 +212,17 @@ void Physics2D::step(float dt) {
   for (auto& r : refs)
     if (r.first && r.second) deliver(*r.first.get(), *r.second.get(), false);
   refs.clear();
-  for (auto& p : enters)
-    if (p.trigger) refs.emplace_back(*p.a, *p.b);
+  for (auto& p : enters) refs.emplace_back(*p.a, *p.b);
   for (auto& r : refs) {
     Collider2D* a = r.first.get();
     Collider2D* b = r.second.get();
     if (!a || !b) continue;
-    bool stillTouching = std::any_of(touching_.begin(), touching_.end(), [&](const Pair& p) { return same(p, a, b); });
-    if (stillTouching) deliver(*a, *b, true);
+    // An earlier handler may have switched one of them off: then the pair is gone, and as its
+    // enter was never delivered no exit was either.
+    auto it = std::find_if(touching_.begin(), touching_.end(), [&](const Pair& p) { return same(p, a, b); });
+    if (it == touching_.end()) continue;
+    it->trigger = true;
+    deliver(*a, *b, true);
   }
 }
 
