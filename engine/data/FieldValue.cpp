@@ -101,6 +101,8 @@ bool isPlainKind(FieldKind k) {
 }
 
 json floatJson(float f) {
+  // Whole values are written without a fraction ("2", not "2.0"); the loader takes both.
+  if (std::isfinite(f) && std::fabs(f) < 1e9f && std::trunc(f) == f) return static_cast<std::int64_t>(f);
   char buf[32];
   for (int prec = 6; prec <= 9; ++prec) {
     std::snprintf(buf, sizeof buf, "%.*g", prec, static_cast<double>(f));

@@ -137,9 +137,10 @@ struct Writer {
 // Pretty printing that keeps vectors and colours on one line.
 void format(const ordered_json& v, int indent, std::string& out) {
   auto pad = [&](int n) { out.append(static_cast<size_t>(n), ' '); };
-  bool flatArray = v.is_array() && v.size() <= 4;
+  // Short arrays of plain values (vectors, colours, a few names) stay on one line.
+  bool flatArray = v.is_array() && v.size() <= 8;
   if (flatArray)
-    for (auto& e : v) flatArray = flatArray && e.is_number();
+    for (auto& e : v) flatArray = flatArray && !e.is_structured() && e.dump().size() <= 24;
   if (v.is_object() && !v.empty()) {
     out += "{\n";
     size_t i = 0;
@@ -162,7 +163,8 @@ void format(const ordered_json& v, int indent, std::string& out) {
     out += "]";
   } else if (flatArray) {
     out += "[";
-    for (size_t i = 0; i < v.size(); ++i) out += (i ? ", " : "") + v[i].dump();
+    for (size_t i = 0; i < v.size(); ++i)
+      out += (i ? ", " : "") + v[i].dump(-1, ' ', false, ordered_json::error_handler_t::replace);
     out += "]";
   } else {
     out += v.dump(-1, ' ', false, json::error_handler_t::replace);
