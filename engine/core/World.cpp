@@ -353,29 +353,39 @@ void World::performSceneLoad(const std::string& name) {
 
 int World::addHook(Stage stage, Hook hook, int order) {
   int id = nextHookId_++;
-  HookEntry e{id, stage, order, std::move(hook)};
+  HookEntry e{id, stage, order, std::make_shared<Hook>(std::move(hook))};
   auto pos = std::upper_bound(hooks_.begin(), hooks_.end(), e, [](const HookEntry& a, const HookEntry& b) {
     return a.stage != b.stage ? a.stage < b.stage : a.order < b.order;
   });
   hooks_.insert(pos, std::move(e));
+  hooksChanged_ = true;
   return id;
 }
 
 void World::removeHook(int id) {
   hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [id](const HookEntry& h) { return h.id == id; }), hooks_.end());
+  hooksChanged_ = true;
 }
 
 void World::runStage(Stage stage) {
-  // Hooks may add or remove hooks; run the ones present at the start, found by id.
-  std::vector<int> ids;
+  // Run the hooks present when the stage begins. A hook removed by an earlier one in the same
+  // stage is skipped; one added waits for the next frame.
+  const auto index = static_cast<size_t>(stage);
+  if (stageScratch_.size() <= index) stageScratch_.resize(index + 1);
+  auto& batch = stageScratch_[index];
+  batch.clear();
   for (auto& h : hooks_)
-    if (h.stage == stage) ids.push_back(h.id);
-  for (int id : ids) {
-    auto it = std::find_if(hooks_.begin(), hooks_.end(), [id](const HookEntry& h) { return h.id == id; });
-    if (it == hooks_.end()) continue;
-    Hook fn = it->fn;  // copy: the hook may remove itself
-    fn();
+    if (h.stage == stage) batch.push_back(h.fn);
+  hooksChanged_ = false;
+  for (size_t i = 0; i < batch.size(); ++i) {
+    if (hooksChanged_) {
+      const Hook* target = batch[i].get();
+      bool present = std::any_of(hooks_.begin(), hooks_.end(), [&](const HookEntry& h) { return h.fn.get() == target; });
+      if (!present) continue;
+    }
+    (*batch[i])();
   }
+  batch.clear();
 }
 
 void World::runStarts() {

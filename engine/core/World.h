@@ -156,7 +156,7 @@ class World {
     int id;
     Stage stage;
     int order;
-    Hook fn;
+    std::shared_ptr<Hook> fn;  // shared so a hook that removes itself keeps running to its end
   };
   struct RoutineEntry {
     Ref<Behaviour> owner;
@@ -207,6 +207,8 @@ class World {
   std::string activeScene_;
   std::string pendingScene_;
   std::vector<HookEntry> hooks_;
+  std::vector<std::vector<std::shared_ptr<Hook>>> stageScratch_;  // reused per stage, no per-frame allocation
+  bool hooksChanged_ = false;
   int nextHookId_ = 1;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
