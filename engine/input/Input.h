@@ -5,6 +5,7 @@
 // the top-left; the state converts them with the current screen height.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,12 @@ class Input : public Service {
   void setScreenHeight(float h) { screenHeight_ = h; }
   float screenHeight() const { return screenHeight_; }
   /// Queues an event for the next update().
-  void queue(const InputEvent& e) { queued_.push_back(e); }
+  void queue(const InputEvent& e) {
+    if (tap) tap(e);
+    queued_.push_back(e);
+  }
+  /// Sees every event as it is queued (recording a session with --record).
+  std::function<void(const InputEvent&)> tap;
   /// Builds this frame's state from the queued events. An up that arrives in the same frame as
   /// its down is kept for the next frame, so a quick tap is seen as a press and a release.
   void update();
