@@ -1513,6 +1513,11 @@ def white_svg():
     return document(16, 16, [rect(0, 0, 16, 16, fill=WHITE)])
 
 
+def fade_svg():
+    """The screen fader's cover: the outline ink, so fades go through a dark violet."""
+    return document(16, 16, [rect(0, 0, 16, 16, fill=INK)])
+
+
 # ----------------------------------------------------------------------------
 # main
 # ----------------------------------------------------------------------------
@@ -1584,6 +1589,7 @@ def main():
     write("ui/bar_bg.svg", bar_bg_svg())
     write("ui/bar_fill.svg", bar_fill_svg())
     write("ui/white.svg", white_svg())
+    write("ui/fade.svg", fade_svg())
 
     print("wrote %d SVG files into %s" % (len(WRITTEN), OUT_DIR))
 
