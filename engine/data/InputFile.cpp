@@ -1,0 +1,61 @@
+#include "engine/data/InputFile.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/data/SceneLibrary.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+
+bool readInputFile(const std::string& path, std::vector<TimedInputEvent>& out, std::string& error) {
+  std::string text;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec) || !readTextFile(path, text)) {
+    error = "cannot read input file '" + path + "'";
+    return false;
+  }
+  std::string why;
+  if (!parseInputScript(text, out, why)) {
+    error = path + ": " + why;
+    return false;
+  }
+  return true;
+}
+
+bool writeInputFile(const std::string& path, const std::vector<TimedInputEvent>& events, std::string& error) {
+  std::string tmp = path + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out << "# carwash input: <frame> <event> [finger] [x y], window pixels from the top-left\n";
+    out << formatInputScript(events);
+    out.flush();
+    if (!out) {
+      error = "cannot write input file '" + path + "'";
+      std::remove(tmp.c_str());
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, path, ec);
+  if (ec) {
+    error = "cannot write input file '" + path + "': " + ec.message();
+    std::remove(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+InputRecorder::InputRecorder(World& world) : world_(world) {
+  // Runs before the platform pumps its events (order -1000), so frame_ is this frame's number.
+  hook_ = world_.addHook(Stage::Input, [this] { ++frame_; }, -2000);
+  world_.service<Input>().tap = [this](const InputEvent& e) { events_.push_back({frame_ < 0 ? 0 : frame_, e}); };
+}
+
+InputRecorder::~InputRecorder() {
+  world_.removeHook(hook_);
+  world_.service<Input>().tap = nullptr;
+}
+
+}  // namespace engine
