@@ -27,7 +27,8 @@ bool toFloat(const std::string& s, float& v) {
 const char* usageText() {
   return "usage: carwash [--headless] [--scene NAME] [--frames N] [--dt SECONDS] [--size WxH]\n"
          "               [--screenshot PATH] [--replay FILE] [--record FILE] [--log FILE]\n"
-         "               [--prefs DIR] [--assets DIR] [--seed N] [--offline] [--check]\n";
+         "               [--prefs DIR] [--assets DIR] [--seed N] [--offline] [--check]\n"
+         "               [--components]\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -48,6 +49,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.offline = true;
     } else if (a == "--check") {
       o.check = true;
+    } else if (a == "--components") {
+      o.components = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--scene") {

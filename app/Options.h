@@ -24,6 +24,7 @@ struct Options {
   std::optional<unsigned> seed;
   bool offline = false;
   bool check = false;          ///< load every scene, report errors, exit
+  bool components = false;     ///< print the reference of component types, exit
   bool help = false;
 };
 

@@ -1,0 +1,87 @@
+#include "app/DataCommands.h"
+
+#include <cstdio>
+
+#include "engine/data/ComponentReference.h"
+#include "engine/data/InputFile.h"
+#include "engine/data/SceneLibrary.h"
+#include "engine/input/Input.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/platform/sdl/SdlImageDecoder.h"
+#include "engine/platform/sdl/SdlTextRasterizer.h"
+
+#ifndef CARWASH_ASSETS_DIR
+#define CARWASH_ASSETS_DIR "assets"
+#endif
+
+namespace app {
+
+std::string assetsRoot(const Options& opt) { return opt.assets.empty() ? std::string(CARWASH_ASSETS_DIR) : opt.assets; }
+
+int runCheck(const std::string& root) {
+  // Art is decoded for real so that a broken file is found here and not in a player's hands.
+  engine::installSdlImageDecoder();
+  engine::installSdlTextRasterizer();
+  int scenes = 0;
+  std::vector<std::string> errors = engine::checkScenes(root, scenes);
+  for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+  std::printf("carwash: %d scene%s checked, %zu error%s\n", scenes, scenes == 1 ? "" : "s", errors.size(),
+              errors.size() == 1 ? "" : "s");
+  return errors.empty() ? 0 : 1;
+}
+
+int printComponents() {
+  std::fputs(engine::componentReference().c_str(), stdout);
+  return 0;
+}
+
+void installSceneFiles(engine::World& world, const std::string& root) {
+  world.service<engine::SceneLibrary>().install(root);
+}
+
+std::string firstScene(const Options& opt, const engine::World& world, const std::string& fallback) {
+  if (!opt.scene.empty()) return opt.scene;
+  return world.sceneExists("MainMenu") ? "MainMenu" : fallback;
+}
+
+InputSession::InputSession() = default;
+
+InputSession::~InputSession() {
+  recorder_.reset();
+  if (world_ && hook_) world_->removeHook(hook_);
+}
+
+bool InputSession::begin(const Options& opt, engine::World& world, engine::Platform& platform, std::string& error) {
+  world_ = &world;
+  if (!opt.replay.empty()) {
+    std::vector<engine::TimedInputEvent> events;
+    if (!engine::readInputFile(opt.replay, events, error)) return false;
+    if (auto* headless = dynamic_cast<engine::HeadlessPlatform*>(&platform)) {
+      headless->schedule(events);
+    } else {
+      // In a window the events join the device's own, in the frame they name.
+      auto frame = std::make_shared<long>(-1);
+      auto queue = std::make_shared<std::vector<engine::TimedInputEvent>>(std::move(events));
+      hook_ = world.addHook(
+          engine::Stage::Input,
+          [&world, frame, queue] {
+            ++*frame;
+            for (auto& e : *queue)
+              if (e.frame == *frame) world.service<engine::Input>().queue(e.event);
+          },
+          -1500);
+    }
+  }
+  if (!opt.record.empty()) {
+    recordPath_ = opt.record;
+    recorder_ = std::make_unique<engine::InputRecorder>(world);
+  }
+  return true;
+}
+
+bool InputSession::end(std::string& error) {
+  if (!recorder_) return true;
+  return engine::writeInputFile(recordPath_, recorder_->events(), error);
+}
+
+}  // namespace app

@@ -1,0 +1,50 @@
+// What the carwash command does with data: the assets root, the scene files as the world's
+// scenes, --check, --components, and the input of --replay and --record.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+
+namespace engine {
+class InputRecorder;
+}
+
+namespace app {
+
+/// --assets, else the source tree's assets folder known when the program was built.
+std::string assetsRoot(const Options& opt);
+
+/// --check: loads every scene under the root, prints every error on stderr and a summary on
+/// stdout. Returns the exit status (1 when any scene has an error).
+int runCheck(const std::string& root);
+/// --components: prints the generated reference of component types. Returns the exit status.
+int printComponents();
+
+/// Makes the scene files under `root` the world's scenes (scenes built in code keep priority).
+void installSceneFiles(engine::World& world, const std::string& root);
+/// The first scene: --scene, else "MainMenu" when it exists, else `fallback`.
+std::string firstScene(const Options& opt, const engine::World& world, const std::string& fallback);
+
+/// The input side of a session: events fed from --replay and captured for --record.
+class InputSession {
+ public:
+  InputSession();
+  ~InputSession();
+  /// Reads the replay file and feeds it to the platform (scheduled when headless, queued frame by
+  /// frame otherwise); starts recording when asked. False with a one-line message.
+  bool begin(const Options& opt, engine::World& world, engine::Platform& platform, std::string& error);
+  /// Writes the record file, if any. False with a one-line message.
+  bool end(std::string& error);
+
+ private:
+  std::unique_ptr<engine::InputRecorder> recorder_;
+  std::string recordPath_;
+  engine::World* world_ = nullptr;
+  int hook_ = 0;
+};
+
+}  // namespace app
