@@ -1,13 +1,22 @@
 // carwash: starts the game in a window, or headless for tests and tools.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Options.h"
+#include "app/demo/DemoScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Runner.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/platform/sdl/SdlAudioDevice.h"
+#include "engine/platform/sdl/SdlImageDecoder.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/platform/sdl/SdlRenderDevice.h"
+#include "engine/platform/sdl/SdlTextRasterizer.h"
+#include "engine/render/ImageDecoder.h"
+#include "engine/render/Renderer.h"
 
 namespace {
 
@@ -15,6 +24,38 @@ namespace {
 bool buildPlaceholder(engine::World& w) {
   w.createObject("Main Camera").tag = "MainCamera";
   return true;
+}
+
+// The window platform, or the headless one (drawing offscreen only when a screenshot is asked
+// for, so plain headless runs stay cheap). nullptr with a message when it cannot start.
+std::unique_ptr<engine::Platform> makePlatform(const app::Options& opt, std::string& error) {
+  engine::installSdlImageDecoder();
+  engine::installSdlTextRasterizer();
+  if (opt.headless) {
+    auto p = std::make_unique<engine::HeadlessPlatform>(opt.size, opt.dt);
+    p->setOnline(!opt.offline);
+    p->setPreferenceFolder(opt.prefs);
+    if (!opt.screenshot.empty()) {
+      std::shared_ptr<engine::RenderDevice> dev = engine::SdlRenderDevice::offscreen(opt.size.x, opt.size.y, error);
+      if (!dev) return nullptr;
+      p->setRenderDevice(dev);
+    }
+    return p;
+  }
+  auto p = std::make_unique<engine::SdlPlatform>();
+  engine::SdlPlatform::Config cfg;
+  cfg.size = opt.size;
+  if (!p->open(cfg, error)) return nullptr;
+  if (!opt.prefs.empty()) p->setPreferenceFolder(opt.prefs);
+  if (opt.offline) p->setOnlineOverride(false);
+  p->setAudioDevice(engine::createSdlAudioDevice());
+  return p;
+}
+
+bool writeScreenshot(engine::World& world, const std::string& path) {
+  auto& r = world.service<engine::Renderer>();
+  const engine::Vec2i s = r.lastFrameSize();
+  return !r.lastFrame().empty() && engine::writePng(path, s.x, s.y, r.lastFrame().data());
 }
 
 }  // namespace
@@ -36,15 +77,24 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  engine::HeadlessPlatform platform(opt.size, opt.dt);
-  platform.setOnline(!opt.offline);
-  platform.setPreferenceFolder(opt.prefs);
-  engine::World world(&platform);
-  engine::Runner runner(world, platform);
-  world.prefs().open(platform.preferenceFolder());
+  std::unique_ptr<engine::Platform> platform = makePlatform(opt, error);
+  if (!platform) {
+    std::fprintf(stderr, "carwash: cannot start the %s platform: %s\n", opt.headless ? "headless" : "window",
+                 error.c_str());
+    return 1;
+  }
+  engine::World world(platform.get());
+  engine::Runner runner(world, *platform);
+  world.prefs().open(platform->preferenceFolder());
   if (opt.seed) world.random().seed(*opt.seed);
+  if (auto* sdl = dynamic_cast<engine::SdlPlatform*>(platform.get()))
+    sdl->addLifecycleListener([&world](bool background) {
+      if (background) world.prefs().save();
+    });
+  world.service<engine::Renderer>().setKeepLastFrame(!opt.screenshot.empty());
 
   world.registerScene("Placeholder", buildPlaceholder);
+  demo::registerDemoScene(world, {0, demo::findDemoFont(opt.assets)});
   std::string first = opt.scene.empty() ? "Placeholder" : opt.scene;
   if (!world.loadSceneNow(first)) {
     std::fprintf(stderr, "carwash: cannot load scene '%s'\n", first.c_str());
@@ -52,6 +102,10 @@ int main(int argc, char** argv) {
   }
   while (opt.frames < 0 || runner.framesRun() < opt.frames) {
     if (!runner.tick()) break;
+  }
+  if (!opt.screenshot.empty() && !writeScreenshot(world, opt.screenshot)) {
+    std::fprintf(stderr, "carwash: cannot write screenshot '%s'\n", opt.screenshot.c_str());
+    return 1;
   }
   return 0;
 }

@@ -164,7 +164,16 @@ void Renderer::drawScreenQuad(const Vec2 pts[4], const Vec2 uvs[4], Texture* tex
   const Color32 c = toColor32(color);
   if (c.a == 0) return;
   for (int i = 0; i < 4; ++i) verts_.push_back(toDevice(pts[i], uvs[i], c));
-  indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
+  // SDL's software renderer turns a two-triangle rectangle into a blit and loses a horizontal
+  // mirror on the way; a fan around the centre keeps the texture coordinates as given.
+  const bool mirrored = texture && ((uvs[1].x - uvs[0].x) * (pts[1].x - pts[0].x) < 0);
+  if (mirrored) {
+    const Vec2 mid = (pts[0] + pts[2]) * 0.5f, midUv = (uvs[0] + uvs[2]) * 0.5f;
+    verts_.push_back(toDevice(mid, midUv, c));
+    indices_.insert(indices_.end(), {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4});
+  } else {
+    indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
+  }
   submit(texture);
 }
 
@@ -248,7 +257,13 @@ void Renderer::renderGui() {
 }
 
 void Renderer::present() {
-  if (RenderDevice* d = device()) d->present();
+  RenderDevice* d = device();
+  if (!d) return;
+  if (keepLastFrame_) {
+    lastFrame_ = readScreen();
+    lastFrameSize_ = lastFrame_.empty() ? Vec2i{} : d->outputSize();
+  }
+  d->present();
 }
 
 bool Renderer::readPixels(RectI rect, std::vector<std::uint8_t>& rgba) const {

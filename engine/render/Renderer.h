@@ -81,6 +81,12 @@ class Renderer : public Service {
   /// The whole picture, bottom row first (empty without a device).
   std::vector<std::uint8_t> readScreen() const;
   int drawCallsLastFrame() const { return drawCallsLast_; }
+  /// Keeps a copy of each finished picture, read just before present (a window's back buffer
+  /// is undefined after it): for screenshots at exit.
+  void setKeepLastFrame(bool on) { keepLastFrame_ = on; }
+  /// The last kept picture (bottom row first) and its size; empty before the first frame.
+  const std::vector<std::uint8_t>& lastFrame() const { return lastFrame_; }
+  Vec2i lastFrameSize() const { return lastFrameSize_; }
 
  private:
   void submit(Texture* texture);
@@ -112,6 +118,9 @@ class Renderer : public Service {
   float scaleX_ = 1, scaleY_ = 1;
   int drawCalls_ = 0;
   int drawCallsLast_ = 0;
+  bool keepLastFrame_ = false;
+  std::vector<std::uint8_t> lastFrame_;
+  Vec2i lastFrameSize_;
 };
 
 }  // namespace engine

@@ -57,6 +57,8 @@ class SdlPlatform : public Platform {
   void setSleepTimeout(int seconds) override;
 
   void setAudioDevice(std::shared_ptr<AudioDevice> a) { audio_ = std::move(a); }
+  /// Replaces the per-user folder from SDL_GetPrefPath (the --prefs option).
+  void setPreferenceFolder(std::string f) { prefFolder_ = std::move(f); }
   /// Forces reachability (the --offline switch); nullopt asks the system.
   void setOnlineOverride(std::optional<bool> online) { online_ = online; }
   /// Called with true when the app goes to the background, false when it is back. Audio is

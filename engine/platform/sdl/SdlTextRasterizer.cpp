@@ -10,7 +10,8 @@
 namespace engine {
 
 SdlTextRasterizer::SdlTextRasterizer() {
-  ready_ = TTF_WasInit() > 0 || TTF_Init() == 0;
+  // TTF_Init and TTF_Quit count: each rasterizer holds one reference of its own.
+  ready_ = TTF_Init() == 0;
   if (!ready_) Log::error(std::string("SDL_ttf failed to start: ") + TTF_GetError());
 }
 
