@@ -1,0 +1,161 @@
+// The SDL platform with the dummy video driver: event mapping (each press once, fingers to
+// pixels, back key, quit), the lifecycle hook, links and reachability switches.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include "engine/input/Input.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+class SdlPlatformEvents : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string err;
+    ASSERT_TRUE(platform_.open({"test", {640, 360}, "carwash-test", "CarWashTest"}, err)) << err;
+    platform_.setDrawableSize({1280, 720});  // as a 2x high-DPI screen
+    platform_.setPointScale({2, 2});
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+  static SDL_Event mouseButton(Uint32 type, Uint32 which, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = which;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+  }
+  static SDL_Event finger(Uint32 type, SDL_TouchID touch, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = touch;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+  }
+  SdlPlatform platform_;
+};
+
+}  // namespace
+
+TEST_F(SdlPlatformEvents, MapsEachKindOnceInPixels) {
+  InputEvent out;
+  SDL_Event md = mouseButton(SDL_MOUSEBUTTONDOWN, 0, 100, 50);
+  ASSERT_TRUE(platform_.translate(md, out));
+  EXPECT_EQ(out.type, InputEvent::MouseDown);
+  EXPECT_EQ(out.position, (Vec2{200, 100}));  // points -> pixels
+
+  SDL_Event synthetic = mouseButton(SDL_MOUSEBUTTONDOWN, SDL_TOUCH_MOUSEID, 100, 50);
+  EXPECT_FALSE(platform_.translate(synthetic, out)) << "mouse made from a touch";
+  SDL_Event right = mouseButton(SDL_MOUSEBUTTONDOWN, 0, 1, 1);
+  right.button.button = SDL_BUTTON_RIGHT;
+  EXPECT_FALSE(platform_.translate(right, out));
+  SDL_Event fromMouse = finger(SDL_FINGERDOWN, SDL_MOUSE_TOUCHID, 1, 0.5f, 0.5f);
+  EXPECT_FALSE(platform_.translate(fromMouse, out)) << "finger made from the mouse";
+
+  SDL_Event fd = finger(SDL_FINGERDOWN, 7, 9001, 0.25f, 0.5f);
+  ASSERT_TRUE(platform_.translate(fd, out));
+  EXPECT_EQ(out.type, InputEvent::TouchDown);
+  EXPECT_EQ(out.finger, 0);
+  EXPECT_EQ(out.position, (Vec2{320, 360}));  // 0..1 of the window -> pixels
+  SDL_Event fd2 = finger(SDL_FINGERDOWN, 7, 42, 0.5f, 0.5f);
+  ASSERT_TRUE(platform_.translate(fd2, out));
+  EXPECT_EQ(out.finger, 1);
+  SDL_Event fu = finger(SDL_FINGERUP, 7, 9001, 0.25f, 0.5f);
+  ASSERT_TRUE(platform_.translate(fu, out));
+  EXPECT_EQ(out.type, InputEvent::TouchUp);
+  EXPECT_EQ(out.finger, 0);
+  SDL_Event stray = finger(SDL_FINGERMOTION, 7, 555, 0.1f, 0.1f);
+  EXPECT_FALSE(platform_.translate(stray, out)) << "a finger that went down before we looked";
+
+  for (SDL_Scancode sc : {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_AC_BACK}) {
+    SDL_Event k{};
+    k.type = SDL_KEYDOWN;
+    k.key.keysym.scancode = sc;
+    ASSERT_TRUE(platform_.translate(k, out));
+    EXPECT_EQ(out.type, InputEvent::Back);
+    k.key.repeat = 1;
+    EXPECT_FALSE(platform_.translate(k, out));
+  }
+  SDL_Event q{};
+  q.type = SDL_QUIT;
+  ASSERT_TRUE(platform_.translate(q, out));
+  EXPECT_EQ(out.type, InputEvent::Quit);
+}
+
+TEST_F(SdlPlatformEvents, TouchWithItsSyntheticMouseIsOnePress) {
+  Input input;
+  SDL_Event events[] = {finger(SDL_FINGERDOWN, 3, 77, 0.5f, 0.25f),
+                        mouseButton(SDL_MOUSEBUTTONDOWN, SDL_TOUCH_MOUSEID, 320, 90)};
+  for (SDL_Event& e : events) SDL_PushEvent(&e);
+  platform_.pumpEvents(input);
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.touch(0).phase, TouchPhase::Began);
+  EXPECT_EQ(input.touch(0).position, (Vec2{640, 720 - 180}));  // bottom-left origin
+  EXPECT_TRUE(input.mouseButtonDown());
+  EXPECT_EQ(input.mousePosition(), (Vec2{640, 540}));
+
+  SDL_Event up[] = {finger(SDL_FINGERUP, 3, 77, 0.5f, 0.25f), mouseButton(SDL_MOUSEBUTTONUP, SDL_TOUCH_MOUSEID, 320, 90),
+                    mouseButton(SDL_MOUSEBUTTONDOWN, SDL_TOUCH_MOUSEID, 320, 90)};
+  for (SDL_Event& e : up) SDL_PushEvent(&e);
+  platform_.pumpEvents(input);
+  EXPECT_TRUE(input.mouseButtonUp());
+  platform_.pumpEvents(input);
+  EXPECT_FALSE(input.mouseButtonDown()) << "the synthetic press after the release was ignored";
+  EXPECT_EQ(input.touchCount(), 0);
+}
+
+TEST_F(SdlPlatformEvents, BackgroundPausesAudioHookAndQuitEndsTheRun) {
+  std::vector<bool> seen;
+  platform_.addLifecycleListener([&](bool bg) { seen.push_back(bg); });
+  Input input;
+  SDL_Event bg{}, fg{}, quit{};
+  bg.type = SDL_APP_WILLENTERBACKGROUND;
+  fg.type = SDL_APP_DIDENTERFOREGROUND;
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&bg);
+  SDL_PushEvent(&fg);
+  platform_.pumpEvents(input);
+  EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(platform_.quitRequested());
+  SDL_PushEvent(&quit);
+  platform_.pumpEvents(input);
+  EXPECT_TRUE(platform_.quitRequested());
+  EXPECT_TRUE(input.quitRequested());
+}
+
+TEST_F(SdlPlatformEvents, DeviceServices) {
+  EXPECT_FALSE(platform_.preferenceFolder().empty());
+  EXPECT_GT(platform_.frameDelta(), 0.0f);
+  EXPECT_LE(platform_.frameDelta(), 0.1f);
+  ASSERT_NE(platform_.renderDevice(), nullptr);
+  platform_.setOnlineOverride(false);
+  EXPECT_FALSE(platform_.internetReachable());
+  platform_.setOnlineOverride(true);
+  EXPECT_TRUE(platform_.internetReachable());
+  testkit::TestWorld tw;  // log capture
+  EXPECT_FALSE(platform_.openUrl("https://example.org/a\nrm -rf"));
+  EXPECT_FALSE(platform_.openUrl("no-scheme"));
+  EXPECT_EQ(tw.log().lines(LogLevel::Error).size(), 2u);
+  platform_.setSleepTimeout(-1);
+  EXPECT_EQ(platform_.sleepTimeout(), -1);
+  EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+  platform_.setSleepTimeout(30);
+  EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+}
+
+TEST(HeadlessServices, OfflineSwitchAndQuit) {
+  HeadlessPlatform p;
+  EXPECT_TRUE(p.internetReachable());
+  p.setOnline(false);
+  EXPECT_FALSE(p.internetReachable());
+  p.quit();
+  EXPECT_TRUE(p.quitRequested());
+}
