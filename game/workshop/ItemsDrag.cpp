@@ -1,0 +1,175 @@
+#include "game/workshop/ItemsDrag.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/fx/Animator.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
+#include "game/workshop/ScaleUpDownIndication.h"
+#include "game/workshop/Tyre.h"
+#include "game/workshop/WorkShop.h"
+
+CARWASH_COMPONENT(ItemsDrag, engine::Behaviour)
+
+using engine::Color;
+using engine::SpriteRenderer;
+using engine::Vec3;
+
+namespace {
+
+constexpr Color kShown{1, 1, 1, 1};
+constexpr Color kHidden{1, 1, 1, 0};
+
+void tintIndicator(const engine::Ref<engine::Object>& ind, Color c, const engine::Object& tool) {
+  engine::Object* o = ind.get();
+  SpriteRenderer* sprite = o ? o->getComponent<SpriteRenderer>() : nullptr;
+  if (!sprite) {
+    engine::Log::error("ItemsDrag: the indicator has no sprite", &tool);
+    return;
+  }
+  sprite->color = c;
+}
+
+void switchCollider(engine::Object& o, bool on) {
+  if (auto* col = o.getComponent<engine::Collider2D>()) col->setEnabled(on);
+}
+
+bool overCheckedTyre(engine::Object& car, int index, Vec3 p) {
+  engine::Object* child = car.child(index);
+  if (!child) return false;
+  auto* sprite = child->getComponent<SpriteRenderer>();
+  auto* tyre = child->getComponent<Tyre>();
+  return sprite && tyre && sprite->bounds().contains(p) && tyre->check;
+}
+
+}  // namespace
+
+// Copies keep the configuration; the event handlers belong to the original.
+ItemsDrag::ItemsDrag(const ItemsDrag& o)
+    : Behaviour(o), originalScale(o.originalScale), originalPosition(o.originalPosition), isColide(o.isColide),
+      isAnimate(o.isAnimate), showIndicator(o.showIndicator), ind(o.ind), isTranslate(o.isTranslate),
+      particlesOn(o.particlesOn), particles(o.particles), particlesCollision(o.particlesCollision),
+      particlesOnColide(o.particlesOnColide), popUp(o.popUp), popUpSound(o.popUpSound), offset(o.offset) {}
+
+void ItemsDrag::onStart() { originalScale = transform().localScale(); }
+
+Vec3 ItemsDrag::pointerWorldPoint() const {
+  engine::Camera* cam = engine::Camera::main(world());
+  if (!cam) {
+    engine::Log::error("ItemsDrag: no main camera to place the pointer", &object());
+    return transform().position();
+  }
+  engine::Vec2 screen = world().service<engine::Input>().mousePosition();
+  return cam->screenToWorldPoint(Vec3{screen.x, screen.y, 0});
+}
+
+void ItemsDrag::setSpriteLayer(const char* layer) {
+  for (SpriteRenderer* s : object().getComponentsInChildren<SpriteRenderer>()) s->sortingLayerName = layer;
+}
+
+void ItemsDrag::onPointerDown() {
+  if (isColide) return;
+  isColide = true;
+  Vec3 pointer = pointerWorldPoint();
+  Vec3 pos = transform().position();
+  offset = pos - pointer;
+  originalPosition = pos;
+
+  // Ends the hint pulse (and any move still running) where it stands.
+  world().service<engine::Tweens>().kill(engine::TweenTarget::of(transform()));
+  transform().setLocalScale(originalScale);
+
+  for (SpriteRenderer* s : object().getComponentsInChildren<SpriteRenderer>()) s->color = kShown;
+  if (showIndicator) tintIndicator(ind, kShown, object());
+  setSpriteLayer("Drag");
+
+  if (isAnimate)
+    if (auto* anim = getComponent<engine::Animator>()) anim->setEnabled(false);
+  if (particlesOn && particles) particles->play();
+  if (auto* hint = getComponent<ScaleUpDownIndication>()) hint->setEnabled(false);
+
+  ActionDownEvent.raise();
+
+  engine::Object* drag = world().find("Drag");
+  engine::AudioSource* pickUp = drag ? drag->getComponent<engine::AudioSource>() : nullptr;
+  if (pickUp) {
+    pickUp->play();
+  } else {
+    engine::Log::error("ItemsDrag: the scene has no object \"Drag\" with an audio source", &object());
+  }
+  if (auto* own = getComponent<engine::AudioSource>()) own->play();
+}
+
+void ItemsDrag::onPointerDrag() {
+  if (!isColide) return;
+  Vec3 p = pointerWorldPoint() + offset;
+  if (object().name() == "shower") {
+    if (p.x < -3.74f) p.x = -3.74f;
+    if (p.y > 3.15f) p.y = 3.15f;
+  }
+  p.z = 0;
+  transform().setPosition(p);
+
+  const bool isBrush = object().name() == "brush";
+  WorkShop* ws = WorkShop::onMainCamera(world());
+  engine::Object* car = ws ? ws->car.get() : nullptr;
+  if (!car) {
+    engine::Log::error("ItemsDrag: no active workshop car to test against", &object());
+    ActionMoveEvent.raise();
+    return;
+  }
+
+  auto* body = car->getComponent<SpriteRenderer>();
+  if (body && body->bounds().contains(p)) {
+    if (particlesCollision && particlesOnColide && !particlesOnColide->isPlaying()) particlesOnColide->play();
+    if (popUpSound && popUp && !popUp->isPlaying() && !isBrush) popUp->play();
+  } else {
+    if (particlesCollision && particlesOnColide) particlesOnColide->stop();
+    if (popUpSound && popUp) popUp->stop();
+  }
+
+  if (overCheckedTyre(*car, 7, p) || overCheckedTyre(*car, 8, p)) {
+    engine::Log::info("Here");
+    if (isBrush && popUpSound && popUp && !popUp->isPlaying()) popUp->play();
+  } else if (isBrush && popUpSound && popUp) {
+    popUp->stop();
+  }
+
+  ActionMoveEvent.raise();
+}
+
+void ItemsDrag::onPointerUp() {
+  if (!isColide) return;
+  isColide = false;
+  switchCollider(object(), false);
+
+  if (auto* own = getComponent<engine::AudioSource>()) own->stop();
+  if (particlesOn && particles) particles->stop();
+  if (particlesCollision && particlesOnColide) particlesOnColide->stop();
+  if (popUpSound && popUp) popUp->stop();
+
+  if (isTranslate) {
+    engine::Ref<ItemsDrag> self(this);
+    engine::tweenMove(world().service<engine::Tweens>(), transform(), originalPosition, 0.5f).onComplete([self] {
+      if (ItemsDrag* d = self.get()) d->OnMouseUpWokring();
+    });
+  } else {
+    transform().setPosition(originalPosition);
+    OnMouseUpWokring();
+  }
+
+  if (showIndicator) tintIndicator(ind, kHidden, object());
+  ActionUpEvent.raise();
+}
+
+void ItemsDrag::OnMouseUpWokring() {
+  switchCollider(object(), true);
+  setSpriteLayer("Default");
+  if (isAnimate)
+    if (auto* anim = getComponent<engine::Animator>()) anim->setEnabled(true);
+  if (auto* hint = getComponent<ScaleUpDownIndication>()) hint->setEnabled(true);
+}

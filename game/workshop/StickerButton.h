@@ -1,0 +1,23 @@
+// A sticker of the decoration panel: clicking its button puts the sticker on the car.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Reflect.h"
+#include "engine/render/Sprite.h"
+
+class StickerButton : public engine::Behaviour {
+ public:
+  engine::AssetRef<engine::Sprite> sticker;
+
+  void onStart() override;
+  void onDestroy() override;
+  void clicked();
+
+  StickerButton() = default;
+  StickerButton(const StickerButton& o) : Behaviour(o), sticker(o.sticker) {}
+  CARWASH_CLONEABLE(StickerButton)
+  static void reflect(engine::Fields<StickerButton>& f) { f.field("sticker", &StickerButton::sticker); }
+
+ private:
+  bool subscribed_ = false;
+};

@@ -1,0 +1,272 @@
+#include "game/workshop/WorkShop.h"
+
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/fx/Animator.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/EventSystem.h"
+#include "game/canvas/VelmorMasking.h"
+#include "game/road/LevelSelection.h"
+#include "game/workshop/GeneralFunctions.h"
+#include "game/workshop/ItemsDrag.h"
+#include "game/workshop/ScaleUpDownIndication.h"
+#include "game/workshop/Tyre.h"
+#include "game/workshop/terynaam.h"
+
+CARWASH_COMPONENT(WorkShop, engine::Behaviour)
+
+using engine::Color;
+using engine::Object;
+using engine::SpriteRenderer;
+using engine::Vec3;
+
+namespace {
+
+constexpr Color kClear{1, 1, 1, 0};
+constexpr Color kOpaque{1, 1, 1, 1};
+/// Where a finished tool goes (off the right edge of the screen).
+constexpr Vec3 kToolExit{15, 1.03f, 0};
+
+SpriteRenderer* spriteOf(Object* o, const char* what) {
+  SpriteRenderer* s = o ? o->getComponent<SpriteRenderer>() : nullptr;
+  if (!s) engine::Log::error(std::string("WorkShop: no sprite on ") + what, o);
+  return s;
+}
+
+void tint(Object* o, Color c, const char* what) {
+  if (SpriteRenderer* s = spriteOf(o, what)) s->color = c;
+}
+
+/// The sprite's tint from its value now to `end` (the render module has no tint helper).
+void tweenTint(engine::World& world, Object* o, Color end, float duration, const char* what) {
+  SpriteRenderer* s = spriteOf(o, what);
+  if (!s) return;
+  engine::Ref<SpriteRenderer> ref(s);
+  world.service<engine::Tweens>().to(
+      engine::TweenTarget::of(*s), [ref] { return ref ? ref->color : Color{}; },
+      [ref](Color c) {
+        if (ref) ref->color = c;
+      },
+      end, duration);
+}
+
+void switchCollider(Object& o, bool on) {
+  if (auto* col = o.getComponent<engine::Collider2D>()) {
+    col->setEnabled(on);
+  } else {
+    engine::Log::error("WorkShop: the tool has no 2D collider", &o);
+  }
+}
+
+void switchHint(Object& o, bool on) {
+  if (auto* hint = o.getComponent<ScaleUpDownIndication>()) hint->setEnabled(on);
+}
+
+Object* childOf(Object* o, int index) { return o ? o->child(index) : nullptr; }
+
+}  // namespace
+
+WorkShop* WorkShop::onMainCamera(engine::World& world) {
+  engine::Camera* cam = engine::Camera::main(world);
+  return cam ? cam->object().getComponent<WorkShop>() : nullptr;
+}
+
+Object* WorkShop::tool(int index, const char* what) const {
+  Object* o = (index >= 0 && index < static_cast<int>(items.size())) ? items[static_cast<size_t>(index)].get() : nullptr;
+  if (!o) engine::Log::error("WorkShop: no tool " + std::to_string(index) + " for " + what, &object());
+  return o;
+}
+
+Object* WorkShop::carChild(int index) const {
+  Object* c = car.get();
+  if (!c) {
+    engine::Log::error("WorkShop: no active car", &object());
+    return nullptr;
+  }
+  return c->child(index);
+}
+
+void WorkShop::playButtonClick() {
+  Object* click = world().find("Button Click");
+  auto* source = click ? click->getComponent<engine::AudioSource>() : nullptr;
+  if (source) {
+    source->play();
+  } else {
+    engine::Log::error("WorkShop: the scene has no object \"Button Click\" with an audio source", &object());
+  }
+}
+
+void WorkShop::onStart() {
+  counter = 0;
+  myCar = LevelSelection::selectedCar;
+  car = (myCar >= 0 && myCar < static_cast<int>(cars.size())) ? cars[static_cast<size_t>(myCar)] : engine::Ref<Object>();
+  if (Object* c = car.get()) {
+    c->setActive(true);
+  } else {
+    engine::Log::error("WorkShop: no car " + std::to_string(myCar) + " in the car list", &object());
+  }
+  ActivateButton();
+}
+
+void WorkShop::ActivateButton() {
+  if (counter == 4) counter = 3;
+  for (auto& b : buttons)
+    if (b) b->interactable = false;
+  if (counter < static_cast<int>(buttons.size())) {
+    engine::Button* b = buttons[static_cast<size_t>(counter)].get();
+    if (!b) return;
+    b->interactable = true;
+    if (auto* anim = b->getComponent<engine::Animator>()) anim->setEnabled(true);
+  }
+}
+
+void WorkShop::ButtonClick() {
+  engine::EventSystem* es = engine::EventSystem::current(world());
+  Object* pressed = es ? es->currentSelectedGameObject() : nullptr;
+  if (pressed) {
+    if (auto* b = pressed->getComponent<engine::Button>()) b->interactable = false;
+    if (auto* anim = pressed->getComponent<engine::Animator>()) anim->setEnabled(false);
+  } else {
+    engine::Log::error("WorkShop: no selected button to lock", &object());
+  }
+  playButtonClick();
+  if (counter >= static_cast<int>(buttons.size())) return;
+
+  Object* t = tool(counter, "ButtonClick");
+  if (!t) return;
+  t->setActive(true);
+  const float x = t->name() == "brush" ? 2.74f : 4.5f;
+  engine::Ref<WorkShop> self(this);
+  engine::tweenMoveX(world().service<engine::Tweens>(), t->transform(), x, 1.0f).onComplete([self] {
+    WorkShop* ws = self.get();
+    if (!ws) return;
+    // The tool that is current when the entry ends, as the sequence may have moved on.
+    if (Object* now = ws->tool(ws->counter, "the end of its entry")) {
+      switchCollider(*now, true);
+      switchHint(*now, true);
+    }
+  });
+}
+
+void WorkShop::AfterActivity() {
+  Object* t = tool(counter, "AfterActivity");
+  if (!t) return;
+  auto* drag = t->getComponent<ItemsDrag>();
+  if (!drag) {
+    engine::Log::error("WorkShop: the tool has no ItemsDrag", t);
+    return;
+  }
+  if (drag->popUpSound && drag->popUp) drag->popUp->stop();
+
+  if (GeneralFunctions* gf = GeneralFunctions::instance.get()) {
+    gf->yahoo();
+  } else {
+    engine::Log::error("WorkShop: no GeneralFunctions in the scene for the appreciation", &object());
+  }
+
+  drag->isColide = false;
+  switchCollider(*t, false);
+  tint(drag->ind.get(), kClear, "the tool's indicator");
+
+  Vec3 target = kToolExit;
+  if (counter == 2) {
+    Object* t2 = tool(2, "its return");
+    if (auto* d2 = t2 ? t2->getComponent<ItemsDrag>() : nullptr) target = d2->originalPosition;
+  }
+  engine::Ref<WorkShop> self(this);
+  engine::tweenMove(world().service<engine::Tweens>(), t->transform(), target, 0.5f).onComplete([self] {
+    if (WorkShop* ws = self.get()) ws->activityEnd();
+  });
+}
+
+void WorkShop::activityEnd() {
+  if (Object* t = tool(counter, "the end of its activity")) t->setActive(false);
+
+  switch (counter) {
+    case 0: {
+      Object* body = carChild(0);
+      if (auto* watcher = body ? body->getComponent<terynaam>() : nullptr) {
+        watcher->fill = false;
+        watcher->remove = true;
+        watcher->chek = true;
+      } else {
+        engine::Log::error("WorkShop: car child 0 has no terynaam", &object());
+      }
+      if (auto* canvas = body ? body->getComponent<VelmorMasking>() : nullptr) {
+        canvas->paintColor = engine::Color32{0, 0, 0, 0};
+        canvas->objectToFollow = childOf(tool(1, "the body canvas to follow"), 1);
+      } else {
+        engine::Log::error("WorkShop: car child 0 has no VelmorMasking", &object());
+      }
+      Object* overlay = carChild(1);
+      tweenTint(world(), overlay, kClear, 4.0f, "car child 1");
+      tweenTint(world(), childOf(overlay, 0), kClear, 4.0f, "car child 1/0");
+      break;
+    }
+    case 1: {
+      if (Object* body = carChild(0)) body->setActive(false);
+      Object* tyreCover = carChild(2);
+      tint(tyreCover, kClear, "car child 2");
+      if (Object* surface = childOf(tyreCover, 0)) surface->setActive(true);
+      Object* t2 = tool(2, "its indicator");
+      if (auto* d2 = t2 ? t2->getComponent<ItemsDrag>() : nullptr) d2->ind = childOf(carChild(5), 0);
+      break;
+    }
+    case 2: {
+      if (Object* t2 = tool(2, "the second tyre")) {
+        t2->setActive(true);
+        switchHint(*t2, true);
+        switchCollider(*t2, true);
+      }
+      if (Object* first = carChild(2)) first->setActive(false);
+      Object* tyreCover = carChild(3);
+      tint(tyreCover, kClear, "car child 3");
+      if (Object* surface = childOf(tyreCover, 0)) surface->setActive(true);
+      Object* t3 = tool(3, "its indicator");
+      if (auto* d3 = t3 ? t3->getComponent<ItemsDrag>() : nullptr) d3->ind = childOf(carChild(6), 0);
+      Object* tyre1 = carChild(7);
+      Object* tyre2 = carChild(8);
+      if (auto* ty = tyre1 ? tyre1->getComponent<Tyre>() : nullptr) ty->check = false;
+      if (auto* ty = tyre2 ? tyre2->getComponent<Tyre>() : nullptr) ty->check = true;
+      break;
+    }
+    default:
+      break;
+  }
+
+  ++counter;
+  if (counter != 3) ActivateButton();
+}
+
+void WorkShop::StartDecoration() {
+  playButtonClick();
+  if (Object* w = btnWork.get()) w->setActive(false);
+  Object* panel = (myCar >= 0 && myCar < static_cast<int>(decorations.size()))
+                      ? decorations[static_cast<size_t>(myCar)].get()
+                      : nullptr;
+  if (!panel) {
+    engine::Log::error("WorkShop: no decoration panel for car " + std::to_string(myCar), &object());
+    return;
+  }
+  engine::tweenScale(world().service<engine::Tweens>(), panel->transform(), Vec3{1, 1, 1}, 1.0f);
+}
+
+void WorkShop::Decoration(const engine::AssetRef<engine::Sprite>& sticker) {
+  if (GeneralFunctions* gf = GeneralFunctions::instance.get()) {
+    gf->yahoo();
+  } else {
+    engine::Log::error("WorkShop: no GeneralFunctions in the scene for the appreciation", &object());
+  }
+  if (Object* next = btnNext.get()) next->setActive(true);
+  if (SpriteRenderer* s = spriteOf(carChild(4), "car child 4")) {
+    s->color = kOpaque;
+    s->sprite = sticker;
+  }
+}

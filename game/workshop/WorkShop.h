@@ -1,0 +1,69 @@
+// The workshop controller on the main camera: activates the chosen car, unlocks one activity
+// button at a time, brings each activity's tool in, and when a watcher reports the end of an
+// activity sends the tool away and rearranges the car for the next one. Also the sticker choice.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Reflect.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+
+class WorkShop : public engine::Behaviour {
+ public:
+  /// The workshop cars, indexed like LevelSelection::selectedCar; all start inactive.
+  std::vector<engine::Ref<engine::Object>> cars;
+  /// The tools, indexed by activity: button i brings tool i in.
+  std::vector<engine::Ref<engine::Object>> items;
+  /// Hidden when the decoration choice opens.
+  engine::Ref<engine::Object> btnWork;
+  /// The activity buttons, indexed by counter; each carries an animator that runs while it waits.
+  std::vector<engine::Ref<engine::Button>> buttons;
+  /// One sticker panel per car, opened by scaling it up to 1.
+  std::vector<engine::Ref<engine::Object>> decorations;
+  /// Leads to the next scene; shown once a sticker is chosen.
+  engine::Ref<engine::Object> btnNext;
+  /// The active workshop car.
+  engine::Ref<engine::Object> car;
+  /// The current activity.
+  int counter = 0;
+
+  void ActivateButton();
+  /// Every activity button's click.
+  void ButtonClick();
+  /// A watcher saw its threshold crossed.
+  void AfterActivity();
+  /// The button that opens the sticker choice.
+  void StartDecoration();
+  /// Each sticker button, with its sticker.
+  void Decoration(const engine::AssetRef<engine::Sprite>& sticker);
+
+  void onStart() override;
+
+  int selectedCarIndex() const { return myCar; }
+  /// The WorkShop on the main camera object, or nullptr.
+  static WorkShop* onMainCamera(engine::World& world);
+
+  CARWASH_CLONEABLE(WorkShop)
+  static void reflect(engine::Fields<WorkShop>& f) {
+    f.field("cars", &WorkShop::cars)
+        .field("items", &WorkShop::items)
+        .field("btnWork", &WorkShop::btnWork)
+        .field("buttons", &WorkShop::buttons)
+        .field("decorations", &WorkShop::decorations)
+        .field("btnNext", &WorkShop::btnNext)
+        .field("car", &WorkShop::car)
+        .field("counter", &WorkShop::counter);
+  }
+
+ private:
+  engine::Object* tool(int index, const char* what) const;
+  engine::Object* carChild(int index) const;
+  void activityEnd();
+  void playButtonClick();
+
+  int myCar = 0;
+};

@@ -1,0 +1,57 @@
+#include "game/workshop/WorkshopButton.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "game/workshop/GeneralFunctions.h"
+#include "game/workshop/WorkShop.h"
+
+CARWASH_COMPONENT(WorkshopButton, engine::Behaviour)
+
+void WorkshopButton::onStart() {
+  if (auto* b = getComponent<engine::Button>()) {
+    b->onClick.subscribe(this, &WorkshopButton::clicked);
+    subscribed_ = true;
+  } else {
+    engine::Log::error("WorkshopButton needs a Button on the same object", &object());
+  }
+}
+
+void WorkshopButton::onDestroy() {
+  if (!subscribed_) return;
+  if (auto* b = getComponent<engine::Button>()) b->onClick.unsubscribe(this, &WorkshopButton::clicked);
+}
+
+void WorkshopButton::clicked() {
+  // The operations lock or sound "the pressed button", which they read as the selected UI
+  // object; our event system drops the selection on release, before the click, so this
+  // button stands selected for the length of the call.
+  engine::EventSystem* es = engine::EventSystem::current(world());
+  const bool lend = es && !es->currentSelectedGameObject();
+  if (lend) es->setSelectedGameObject(&object());
+  run();
+  if (lend && es->currentSelectedGameObject() == &object()) es->setSelectedGameObject(nullptr);
+}
+
+void WorkshopButton::run() {
+  if (action == Next) {
+    if (GeneralFunctions* gf = GeneralFunctions::instance.get()) {
+      gf->NextButtonWithoutBlack(scene);
+    } else {
+      world().loadScene(scene);
+    }
+    return;
+  }
+  WorkShop* ws = WorkShop::onMainCamera(world());
+  if (!ws) {
+    engine::Log::error("WorkshopButton: no WorkShop on the main camera", &object());
+    return;
+  }
+  if (action == Activity) {
+    ws->ButtonClick();
+  } else {
+    ws->StartDecoration();
+  }
+}

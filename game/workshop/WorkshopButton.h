@@ -1,0 +1,41 @@
+// Binds a UI button on the same object to one of the workshop's operations: an activity button
+// brings the current tool in, the decoration button opens the sticker choice, the next button
+// goes on to the next scene. (Scene files hold no method calls, so this sits on each button.)
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Reflect.h"
+
+class WorkshopButton : public engine::Behaviour {
+ public:
+  enum Action { Activity, Decorate, Next };
+  Action action = Activity;
+  /// Next: the scene to load.
+  std::string scene = "Workshop";
+
+  void onStart() override;
+  void onDestroy() override;
+  /// What a click does.
+  void clicked();
+
+  WorkshopButton() = default;
+  WorkshopButton(const WorkshopButton& o) : Behaviour(o), action(o.action), scene(o.scene) {}
+  CARWASH_CLONEABLE(WorkshopButton)
+  static void reflect(engine::Fields<WorkshopButton>& f) {
+    f.field("action", &WorkshopButton::action).field("scene", &WorkshopButton::scene);
+  }
+
+ private:
+  void run();
+  bool subscribed_ = false;
+};
+
+template <>
+struct engine::EnumNames<WorkshopButton::Action> {
+  static const std::vector<std::string>& names() {
+    static const std::vector<std::string> n{"Activity", "Decorate", "Next"};
+    return n;
+  }
+};
