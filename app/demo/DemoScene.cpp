@@ -1,9 +1,11 @@
 #include "app/demo/DemoScene.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "app/demo/DemoMeshPainter.h"
+#include "app/demo/DemoPhysics.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -124,6 +126,12 @@ bool buildDemoScene(World& w, const DemoOptions& opt) {
   button.onClick.subscribe(&button, 1, [captionRef, clicks] {
     if (Text* t = captionRef.get()) t->text = "Clicks: " + std::to_string(++*clicks);
   });
+
+  // Drag, trigger and burst; the chime sits beside the bundled font in the assets folder.
+  std::string chime;
+  if (!opt.fontPath.empty())
+    chime = (std::filesystem::path(opt.fontPath).parent_path().parent_path() / "audio" / "chime.ogg").string();
+  addPhysicsDemo(w, chime);
 
   w.createObject("EventSystem").addComponent<EventSystem>();
   return true;

@@ -1,7 +1,8 @@
 // The demo scene, built in code: two sprites in different sorting layers, a mesh whose texture
 // is rewritten from a buffer every frame, and an overlay UI with a partly filled image, a text
-// label and a button that counts its clicks. It exercises the platform's drawing, UI and input
-// both in a window and headless.
+// label and a button that counts its clicks, plus a sprite to drag into a chiming trigger zone
+// and a sprite that bursts particles when clicked (DemoPhysics.h). It exercises the platform's
+// drawing, UI, input, physics, sound and effects, both in a window and headless.
 #pragma once
 
 #include <string>
