@@ -1,0 +1,315 @@
+#!/usr/bin/env python3
+"""Generate assets/scenes/Workshop.json, the workshop scene, for the four cars.
+
+Standard library only; deterministic. The JSON file is what the game loads: edit this script
+and run it again rather than editing the JSON by hand.
+
+    python3 tools/make_workshop_scene.py          # writes assets/scenes/Workshop.json
+    python3 tools/make_workshop_scene.py OUT.json # writes elsewhere
+
+Layout (world units, camera orthographic size 5 on a 16:9 screen: x -8.9..8.9, y -5..5):
+the car stands left of centre, the tools rest on the right at x 4.5 (the brush at 2.74) and
+leave to x 15; the activity buttons make a column on the left, the sticker panel opens top
+right, the next button sits bottom right.
+
+Thresholds. The alpha percentage of a canvas is 100 x (transparent - other) / all pixels over
+the whole texture, so a layer whose art covers a share c of its texture reads
+100 x (1 - 2c) when fully shown and +100 when fully clear. An activity ends when about four
+fifths (80 %) of the layer's own surface has been worked:
+  fill   (restore 80 % of the art):  value       = 100 x (1 - 1.6 c)
+  remove (erase 80 % of the art):    removeValue = 100 x (1 - 0.4 c)
+The coverages c below were measured on the textures as the game rasterises them (SDL_image,
+at the sizes used here); tests/game/workshop/SceneThresholdTest.cpp measures them again and
+checks every watcher of the scene against these formulas.
+"""
+
+import json
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUT = os.path.join(ROOT, "assets", "scenes", "Workshop.json")
+
+# Measured share of pixels with alpha > 0 (see the docstring).
+COVERAGE = {
+    "foam": [0.3768, 0.3247, 0.3326, 0.4605],    # cars/carN_foam.svg at 400x200
+    "shine": [0.1716, 0.1463, 0.1332, 0.2028],   # cars/carN_shine.svg at 400x200
+    "tyre": 0.6099,                              # cars/tyre_dirty.svg at 160x160
+}
+SHARE = 0.8  # of the layer's surface worked when an activity ends
+
+CANVAS_SIZE = "@400x200"
+TYRE_SIZE = "@160x160"
+
+# Canvas layers (one per canvas, so that each canvas's pointer ray meets only its own mesh).
+LAYER_BODY = 8
+LAYER_TYRE1 = 9
+LAYER_TYRE2 = 10
+LAYER_SHINE = 11
+
+CAR_POS = [-1.5, -1.3, 0]
+CAR_SCALE = 0.85
+TOOL_START = [15, 1.03, 0]
+STICKERS = ["star", "heart", "flame", "bolt", "flower", "smiley", "seven", "paw", "rainbow"]
+
+
+def fill_value(c):
+    return round(100 * (1 - 2 * SHARE * c), 2)
+
+
+def remove_value(c):
+    return round(100 * (1 - 2 * (1 - SHARE) * c), 2)
+
+
+def obj(name, components=None, children=None, **kw):
+    o = {"name": name}
+    o.update(kw)
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def sprite(path, order=0, color=None, layer=None):
+    c = {"type": "SpriteRenderer", "sprite": path, "sortingOrder": order}
+    if color is not None:
+        c["color"] = color
+    if layer is not None:
+        c["sortingLayerName"] = layer
+    return c
+
+
+def source(clip, loop=False, volume=1.0):
+    return {"type": "AudioSource", "clip": "audio/%s.ogg" % clip, "playOnAwake": False, "loop": loop,
+            "volume": volume}
+
+
+FX_LAYER = {"sortingLayerName": "Drag", "sortingOrder": 30}
+
+
+def particles(**fields):
+    c = {"type": "ParticleSystem", "playOnAwake": False}
+    c.update(fields)
+    return c
+
+
+def canvas(name, mesh, material, layer, order, follow, watcher, paint, active=True, alpha_zero=False):
+    comps = [
+        {"type": "MeshFilter", "mesh": mesh},
+        {"type": "MeshRenderer", "material": material, "sortingOrder": order},
+        {"type": "MeshCollider"},
+        {"type": "VelmorMasking", "isInitialAlphaZero": alpha_zero, "paintLayerMask": 1 << layer,
+         "isFollowObject": True, "objectToFollow": follow, "paintColor": paint, "brushSize": 22,
+         "connectBrushStokes": True},
+        dict({"type": "terynaam"}, **watcher),
+    ]
+    return obj(name, comps, active=active, layer=layer)
+
+
+def car(i):
+    foam_c = COVERAGE["foam"][i]
+    shine_c = COVERAGE["shine"][i]
+    tyre_c = COVERAGE["tyre"]
+    art = "art/cars/car%d_" % i
+    clear = [1, 1, 1, 0]
+    children = [
+        # 0: the body's paint canvas, the foam: filled by the shower, then erased by the sponge.
+        dict(canvas("Foam", "#carQuad", "#foam%d" % i, LAYER_BODY, 3, "Tools/shower/Spray",
+                    {"fill": True, "remove": False, "value": fill_value(foam_c),
+                     "removeValue": remove_value(foam_c)},
+                    [255, 255, 255, 255], alpha_zero=True),
+             **{"//": "foam covers %.2f %% of its texture: fill ends at %.2f, remove at %.2f"
+                      % (100 * foam_c, fill_value(foam_c), remove_value(foam_c))}),
+        # 1: mud with dust over it; both fade out when the shower's activity ends.
+        obj("mud", [sprite(art + "mud.svg@800x400", 1)], [obj("Dust", [sprite(art + "dirt.svg@800x400", 2)])]),
+        # 2: the first tyre's dirt as a sprite; its canvas (child 0) takes over for the brush.
+        obj("Tyre Dirt 1", [sprite("art/cars/tyre_dirty.svg@160x160", 6)],
+            [dict(canvas("Dirt Canvas 1", "#tyreQuad", "#tyre1_%d" % i, LAYER_TYRE1, 7, "Tools/brush/Head",
+                         {"fill": False, "remove": True, "value": 0, "removeValue": remove_value(tyre_c)},
+                         [0, 0, 0, 0], active=False),
+                  **{"//": "tyre dirt covers %.2f %%: remove ends at %.2f" % (100 * tyre_c, remove_value(tyre_c))})],
+            position=[-2.0, -1.2, 0]),
+        # 3: the second tyre, likewise.
+        obj("Tyre Dirt 2", [sprite("art/cars/tyre_dirty.svg@160x160", 6)],
+            [canvas("Dirt Canvas 2", "#tyreQuad", "#tyre2_%d" % i, LAYER_TYRE2, 7, "Tools/brush/Head",
+                    {"fill": False, "remove": True, "value": 0, "removeValue": remove_value(tyre_c)},
+                    [0, 0, 0, 0], active=False)],
+            position=[2.0, -1.2, 0]),
+        # 4: the sticker, hidden until one is chosen.
+        obj("Sticker", [{"type": "SpriteRenderer", "sprite": None, "color": clear, "sortingOrder": 8}],
+            position=[0.15, 0.05, 0], scale=[0.55, 0.55, 1]),
+        # 5: the brush's indicator: a hand under the car pointing at the tyres.
+        obj("Brush Hint", children=[obj("Hand", [sprite("art/ui/hand_pointer.svg@90x90", 9, clear)],
+                                       position=[0, -2.35, 0])]),
+        # 6: the polisher's indicator: an arrow over the roof.
+        obj("Dryer Hint", children=[obj("Arrow", [sprite("art/ui/arrow_down.svg@90x90", 9, clear)],
+                                       position=[0, 2.3, 0])]),
+        # 7, 8: the clean tyres; the first one is worked first.
+        obj("Tyre 1", [sprite("art/cars/tyre_clean.svg@160x160", 5), {"type": "Tyre", "check": True}],
+            position=[-2.0, -1.2, 0]),
+        obj("Tyre 2", [sprite("art/cars/tyre_clean.svg@160x160", 5), {"type": "Tyre", "check": False}],
+            position=[2.0, -1.2, 0]),
+        # 9: the polish for the dryer: a shine layer filled in, over the clean body.
+        dict(canvas("Shine", "#carQuad", "#shine%d" % i, LAYER_SHINE, 4, "Tools/dryer/Nozzle",
+                    {"fill": True, "remove": False, "value": fill_value(shine_c), "removeValue": 100},
+                    [255, 255, 255, 255], alpha_zero=True),
+             **{"//": "shine covers %.2f %%: fill ends at %.2f" % (100 * shine_c, fill_value(shine_c))}),
+    ]
+    return obj("Car %d" % i, [sprite(art + "body.svg@800x400", 0)], children, active=False,
+               position=CAR_POS, scale=[CAR_SCALE, CAR_SCALE, 1])
+
+
+def tool(name, art, children, sound, extra):
+    """A tool resting off screen; `children` are its follow points and effects, in index order."""
+    children = list(children) + [obj("Sound", [source(sound, loop=True, volume=0.8)])]
+    record = {"type": "ItemsDrag", "showIndicator": True, "isTranslate": True, "popUpSound": True,
+              "popUp": "Tools/%s/Sound" % name}
+    record.update(extra)
+    comps = [sprite("art/tools/%s.svg@192x192" % art, 20),
+             {"type": "BoxCollider2D", "size": [1.6, 1.6]},
+             record,
+             {"type": "ScaleUpDownIndication", "enabled": False}]
+    return obj(name, comps, children, active=False, position=TOOL_START)
+
+
+def tools():
+    # Particles emit around their object's up direction: the rotations aim them.
+    water = particles(sprite="art/tools/water_drop.svg@32x32", looping=True, rateOverTime=45, startLifetime=0.45,
+                      startSpeed=4.5, spreadAngle=24, startSize=0.16, endSize=0.1, gravity=4,
+                      startColor=[0.75, 0.9, 1, 1], endColor=[0.6, 0.85, 1, 0], **FX_LAYER)
+    bubbles = particles(sprite="art/tools/bubble.svg@32x32", looping=True, rateOverTime=14, startLifetime=0.9,
+                        startSpeed=0.8, spreadAngle=360, startSize=0.2, endSize=0.4,
+                        startColor=[1, 1, 1, 0.9], endColor=[1, 1, 1, 0], **FX_LAYER)
+    air = particles(sprite="art/tools/sparkle.svg@32x32", looping=True, rateOverTime=25, startLifetime=0.4,
+                    startSpeed=4, spreadAngle=18, startSize=0.15, endSize=0.3,
+                    startColor=[1, 1, 1, 0.9], endColor=[1, 1, 1, 0], **FX_LAYER)
+    return obj("Tools", children=[
+        tool("shower", "shower",
+             [obj("Spray", position=[-0.6, -0.45, 0]),
+              obj("Water", [water], position=[-0.55, -0.4, 0], rotation=135)], "water_loop",
+             {"ind": "Hints/Body Arrow", "particlesOn": True, "particles": "Tools/shower/Water"}),
+        tool("sponge", "sponge",
+             [obj("Bubbles", [bubbles], position=[0, -0.15, 0]),
+              obj("Point", position=[0, -0.15, 0])], "scrub_loop",
+             {"ind": "Hints/Body Arrow", "particlesCollision": True,
+              "particlesOnColide": "Tools/sponge/Bubbles"}),
+        tool("brush", "brush", [obj("Head", position=[-0.18, 0.18, 0])], "brush_loop", {}),
+        tool("dryer", "dryer",
+             [obj("Nozzle", position=[-0.72, 0.13, 0]),
+              obj("Air", [air], position=[-0.75, 0.13, 0], rotation=90)], "dryer_loop",
+             {"particlesOn": True, "particles": "Tools/dryer/Air"}),
+    ])
+
+
+def praise_effect(name, art, colors):
+    return obj(name, [particles(sprite="art/tools/%s.svg@48x48" % art, looping=False, duration=1.2,
+                                rateOverTime=0, burstCount=36, startLifetime=1.3, startSpeed=6,
+                                spreadAngle=360, startSize=0.45, endSize=0.2, gravity=5,
+                                startColor=colors[0], endColor=colors[1], sortingLayerName="Drag",
+                                sortingOrder=60, playOnAwake=False)])
+
+
+def pulse_clip():
+    return {"type": "AnimatorStateClip", "state": "Wait", "loop": True,
+            "scaleTimes": [0, 0.5, 1], "scaleValues": [[1, 1, 1], [1.12, 1.12, 1], [1, 1, 1]]}
+
+
+def button(name, art, pos, size, comps, active=True):
+    base = [{"type": "UiRect", "size": [size, size]},
+            {"type": "Image", "sprite": "art/ui/%s.svg@%dx%d" % (art, size, size), "raycastTarget": True},
+            {"type": "Button"}]
+    return obj(name, base + comps, active=active, position=pos)
+
+
+def ui():
+    arts = ["btn_shower", "btn_sponge", "btn_brush", "btn_dryer"]
+    activity = []
+    for i, a in enumerate(arts):
+        activity.append(button("Button %d" % i, a, [-560, 250 - 125 * i, 0], 110,
+                               [{"type": "Animator", "defaultState": "Wait", "enabled": False}, pulse_clip(),
+                                {"type": "WorkshopButton", "action": "Activity"}]))
+    panels = []
+    for c in range(4):
+        stickers = []
+        for k, name in enumerate(STICKERS[:8]):
+            col, row = k % 4, k // 4
+            stickers.append(button("Sticker %s" % name, None, [-165 + 110 * col, 55 - 110 * row, 0], 100,
+                                   [{"type": "StickerButton", "sticker": "art/stickers/%s.svg@256x256" % name}]))
+            stickers[-1]["components"][1]["sprite"] = "art/stickers/%s.svg@100x100" % name
+        panels.append(obj("Panel %d" % c,
+                          [{"type": "UiRect", "size": [460, 240]},
+                           {"type": "Image", "sprite": "art/ui/panel.svg@460x240", "raycastTarget": True}],
+                          stickers, position=[370, 220, 0], scale=[0, 0, 1]))
+    return obj("UI", [{"type": "UiCanvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
+               activity + [
+                   button("btnWork", "btn_decorate", [-560, -250, 0], 110,
+                          [{"type": "WorkshopButton", "action": "Decorate"}]),
+                   button("btnNext", "btn_next", [560, -270, 0], 120,
+                          [source("click"), {"type": "WorkshopButton", "action": "Next", "scene": "Workshop"}],
+                          active=False),
+                   obj("Decorations", children=panels),
+               ])
+
+
+def scene():
+    materials = {}
+    for i in range(4):
+        materials["foam%d" % i] = {"textures": {"_MainTex": "art/cars/car%d_foam.svg%s" % (i, CANVAS_SIZE)}}
+        materials["shine%d" % i] = {"textures": {"_MainTex": "art/cars/car%d_shine.svg%s" % (i, CANVAS_SIZE)}}
+        for t in (1, 2):
+            materials["tyre%d_%d" % (t, i)] = {"textures": {"_MainTex": "art/cars/tyre_dirty.svg%s" % TYRE_SIZE}}
+    cars = [car(i) for i in range(4)]
+    return {
+        "//": ("The workshop: the chosen car is cleaned from the shower to its sticker. Generated by "
+               "tools/make_workshop_scene.py, which explains the thresholds. Each activity ends when "
+               "about 80 % of its layer has been worked: fill value = 100(1 - 1.6c), remove value = "
+               "100(1 - 0.4c), c the measured coverage of the layer's texture. Canvas layers: body foam 8, "
+               "first tyre 9, second tyre 10, shine 11."),
+        "sortingLayers": [{"name": "Default", "order": 0}, {"name": "Drag", "order": 10}],
+        "meshes": {"carQuad": {"quad": [8, 4]}, "tyreQuad": {"quad": [1.6, 1.6]}},
+        "materials": materials,
+        "objects": [
+            obj("Main Camera",
+                [{"type": "Camera", "orthographicSize": 5, "backgroundColor": [0.55, 0.8, 0.95, 1]},
+                 {"type": "AudioSource", "playOnAwake": False},
+                 {"type": "WorkShop",
+                  "cars": ["Cars/Car %d" % i for i in range(4)],
+                  "items": ["Tools/shower", "Tools/sponge", "Tools/brush", "Tools/dryer"],
+                  "btnWork": "UI/btnWork",
+                  "buttons": ["UI/Button %d" % i for i in range(4)],
+                  "decorations": ["UI/Decorations/Panel %d" % i for i in range(4)],
+                  "btnNext": "UI/btnNext"}],
+                tag="MainCamera", position=[0, 0, -10]),
+            obj("EventSystem", [{"type": "EventSystem"}]),
+            obj("GeneralFunctions",
+                [{"type": "GeneralFunctions",
+                  "taskSounds": ["Sounds/Chime", "Sounds/Sparkle"],
+                  "soundsAppreciation": ["audio/praise_%d.ogg" % k for k in range(5)],
+                  "particlesAppreciation": ["Effects/Stars", "Effects/Confetti"]}]),
+            obj("Fader", [{"type": "ScreenFader", "FadingTexture": "art/ui/fade.svg@16x16", "FadingSpeed": 0.8}]),
+            obj("Background", [sprite("art/bg/workshop.svg@1280x720", -100)], scale=[1.3889, 1.3889, 1]),
+            obj("Cars", children=cars),
+            obj("Hints", children=[obj("Body Arrow", [sprite("art/ui/arrow_down.svg@90x90", 9, [1, 1, 1, 0])],
+                                       position=[-1.4, 1.45, 0])]),
+            tools(),
+            obj("Button Click", [source("click")]),
+            obj("Drag", [source("pickup")]),
+            obj("Sounds", children=[obj("Chime", [source("chime")]), obj("Sparkle", [source("sparkle")])]),
+            obj("Effects", children=[
+                praise_effect("Stars", "star", [[1, 0.9, 0.3, 1], [1, 0.6, 0.2, 0]]),
+                praise_effect("Confetti", "confetti", [[1, 0.45, 0.7, 1], [0.4, 0.7, 1, 0]])]),
+            ui(),
+        ],
+    }
+
+
+def main():
+    out = sys.argv[1] if len(sys.argv) > 1 else OUT
+    with open(out, "w") as f:
+        json.dump(scene(), f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
