@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DataCommands.h"
 #include "app/Options.h"
 #include "app/demo/DemoScene.h"
 #include "engine/core/Log.h"
@@ -72,6 +73,8 @@ int main(int argc, char** argv) {
     std::fputs(app::usageText(), stdout);
     return 0;
   }
+  if (opt.components) return app::printComponents();
+  if (opt.check) return app::runCheck(app::assetsRoot(opt));
   if (!opt.log.empty() && !engine::Log::setFile(opt.log)) {
     std::fprintf(stderr, "carwash: cannot write log file '%s'\n", opt.log.c_str());
     return 1;
@@ -94,14 +97,25 @@ int main(int argc, char** argv) {
   world.service<engine::Renderer>().setKeepLastFrame(!opt.screenshot.empty());
 
   world.registerScene("Placeholder", buildPlaceholder);
-  demo::registerDemoScene(world, {0, demo::findDemoFont(opt.assets)});
-  std::string first = opt.scene.empty() ? "Placeholder" : opt.scene;
+  app::installSceneFiles(world, app::assetsRoot(opt));
+  // The demo now lives in scenes/Demo.json; the code version stays for a root without it.
+  if (!world.sceneExists("Demo")) demo::registerDemoScene(world, {0, demo::findDemoFont(opt.assets)});
+  std::string first = app::firstScene(opt, world, "Placeholder");
+  app::InputSession input;
+  if (!input.begin(opt, world, *platform, error)) {
+    std::fprintf(stderr, "carwash: %s\n", error.c_str());
+    return 1;
+  }
   if (!world.loadSceneNow(first)) {
     std::fprintf(stderr, "carwash: cannot load scene '%s'\n", first.c_str());
     return 1;
   }
   while (opt.frames < 0 || runner.framesRun() < opt.frames) {
     if (!runner.tick()) break;
+  }
+  if (!input.end(error)) {
+    std::fprintf(stderr, "carwash: %s\n", error.c_str());
+    return 1;
   }
   if (!opt.screenshot.empty() && !writeScreenshot(world, opt.screenshot)) {
     std::fprintf(stderr, "carwash: cannot write screenshot '%s'\n", opt.screenshot.c_str());
