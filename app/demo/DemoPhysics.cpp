@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Reflect.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -25,8 +26,13 @@ Vec3 pointerWorld(World& w) {
   return cam ? cam->screenToWorldPoint({m.x, m.y, 0}) : Vec3{};
 }
 
+}  // namespace
+
+// Registered, so a scene file can use them too.
+
 /// Follows the pointer with the offset at which it was grabbed.
 struct DemoDraggable : Behaviour {
+  CARWASH_CLONEABLE(DemoDraggable)
   Vec3 grab;
   void onPointerDown() override {
     grab = transform().position() - pointerWorld(world());
@@ -43,6 +49,7 @@ struct DemoDraggable : Behaviour {
 
 /// Chimes and lights up while something is inside.
 struct DemoChimeZone : Behaviour {
+  CARWASH_CLONEABLE(DemoChimeZone)
   int inside = 0;
   void onTriggerEnter(Collider2D& other) override {
     ++inside;
@@ -58,6 +65,7 @@ struct DemoChimeZone : Behaviour {
 
 /// A particle burst at each click.
 struct DemoBurstOnClick : Behaviour {
+  CARWASH_CLONEABLE(DemoBurstOnClick)
   void onPointerDown() override {
     if (auto* ps = getComponent<ParticleSystem>()) {
       ps->emit(24);
@@ -65,6 +73,12 @@ struct DemoBurstOnClick : Behaviour {
     }
   }
 };
+
+CARWASH_COMPONENT(DemoDraggable, Behaviour)
+CARWASH_COMPONENT(DemoChimeZone, Behaviour)
+CARWASH_COMPONENT(DemoBurstOnClick, Behaviour)
+
+namespace {
 
 AssetRef<Sprite> solidSprite(int px, Color32 c, float ppu) {
   auto t = Texture::create(px, px);
