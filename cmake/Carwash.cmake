@@ -49,7 +49,7 @@ function(carwash_tests target)
     CARWASH_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     CARWASH_BINARY_DIR="${PROJECT_BINARY_DIR}")
   include(GoogleTest)
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  # The harness (tests/support) selects SDL's dummy drivers for every test program.
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
 endfunction()
 

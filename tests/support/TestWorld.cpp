@@ -1,6 +1,7 @@
 #include "support/TestWorld.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace testkit {
 
@@ -56,3 +57,13 @@ void TestWorld::touchUp(int finger, float x, float y) {
 }
 
 }  // namespace testkit
+
+namespace {
+// Every test program runs without a display or a sound card: pick SDL's dummy drivers unless
+// the caller chose others.
+const bool kDummyDrivers = [] {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+  return true;
+}();
+}  // namespace
