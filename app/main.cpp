@@ -7,6 +7,7 @@
 #include "app/DataCommands.h"
 #include "app/Options.h"
 #include "app/demo/DemoScene.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Runner.h"
@@ -92,7 +93,13 @@ int main(int argc, char** argv) {
   if (opt.seed) world.random().seed(*opt.seed);
   if (auto* sdl = dynamic_cast<engine::SdlPlatform*>(platform.get()))
     sdl->addLifecycleListener([&world](bool background) {
-      if (background) world.prefs().save();
+      // In the background the sources' clocks hold too, so nothing "finishes" unheard.
+      if (background) {
+        engine::AudioListener::pauseAll(world);
+        world.prefs().save();
+      } else {
+        engine::AudioListener::resumeAll(world);
+      }
     });
   world.service<engine::Renderer>().setKeepLastFrame(!opt.screenshot.empty());
 
