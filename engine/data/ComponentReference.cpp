@@ -18,7 +18,7 @@ std::string kindText(const FieldInfo& f) {
     }
     case FieldKind::AssetRef: return AssetKinds::typeName(f.refType) + " asset";
     case FieldKind::ObjectRef: return "reference to an object";
-    case FieldKind::List: return "list of " + kindText(*f.element);
+    case FieldKind::List: return "list, each " + kindText(*f.element);
     case FieldKind::Enum: return expectedForm(f);
     default: return expectedForm(f);
   }

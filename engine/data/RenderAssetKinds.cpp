@@ -6,6 +6,7 @@
 
 #include "engine/data/AssetKinds.h"
 #include "engine/data/DeclarationReader.h"
+#include "engine/data/FieldValue.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/SortingLayers.h"
@@ -114,21 +115,24 @@ std::shared_ptr<Asset> declareMesh(const json& body, DeclarationContext& ctx) {
   const json& ts = body["triangles"];
   const json* uvs = rd.has("uv") ? &body["uv"] : nullptr;
   bool good = vs.is_array() && ts.is_array() && ts.size() % 3 == 0 && (!uvs || uvs->is_array());
+  // Through the checked readers: a double beyond float range must not be narrowed blindly.
+  FieldInfo v3, v2;
+  v3.kind = FieldKind::Vec3;
+  v2.kind = FieldKind::Vec2;
   for (size_t i = 0; good && i < vs.size(); ++i) {
-    const json& v = vs[i];
-    good = v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number();
-    if (good) m->vertices.push_back({v[0].get<float>(), v[1].get<float>(), v[2].get<float>()});
+    Vec3 p;
+    good = readPlainValue(v3, &p, vs[i]).empty();
+    if (good) m->vertices.push_back(p);
   }
   for (size_t i = 0; good && uvs && i < uvs->size(); ++i) {
-    const json& v = (*uvs)[i];
-    good = v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number();
-    if (good) m->uv.push_back({v[0].get<float>(), v[1].get<float>()});
+    Vec2 p;
+    good = readPlainValue(v2, &p, (*uvs)[i]).empty();
+    if (good) m->uv.push_back(p);
   }
   for (size_t i = 0; good && i < ts.size(); ++i) {
     good = ts[i].is_number_integer() && ts[i].get<std::int64_t>() >= 0 && ts[i].get<std::int64_t>() < (1 << 30);
     if (good) m->triangles.push_back(static_cast<int>(ts[i].get<std::int64_t>()));
   }
-  for (auto& v : m->vertices) good = good && std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
   if (!good || !m->valid()) {
     ctx.error("", "vertices are [x, y, z], uv [u, v] (one per vertex), triangles three vertex indices each, in range");
     return nullptr;
@@ -160,6 +164,11 @@ std::shared_ptr<Asset> declareSprite(const json& body, DeclarationContext& ctx) 
   if (rd.has("rect")) {
     float r[4];
     if (!rd.numbers("rect", 4, r)) return nullptr;
+    for (float v : r)
+      if (!(v >= 0 && v <= 1e6f)) {  // checked before the conversion to int
+        ctx.error("rect", "texel coordinates from 0 to 1000000");
+        return nullptr;
+      }
     RectI rect{static_cast<int>(r[0]), static_cast<int>(r[1]), static_cast<int>(r[2]), static_cast<int>(r[3])};
     if (rect.x < 0 || rect.y < 0 || rect.w <= 0 || rect.h <= 0 || rect.x > t->width() - rect.w ||
         rect.y > t->height() - rect.h) {

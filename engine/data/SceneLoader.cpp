@@ -28,10 +28,17 @@ std::string position(const std::string& text, size_t byte) {
   return "line " + std::to_string(line) + ", column " + std::to_string(end - lineStart + 1);
 }
 
-// nlohmann's message without its "[json.exception...] parse error at line x, column y: " prefix.
+// nlohmann's message without its "[json.exception...] " tag and "parse error at ...: " prefix.
 std::string parseReason(const std::string& what) {
-  auto p = what.find(": ");
-  std::string s = p == std::string::npos ? what : what.substr(p + 2);
+  std::string s = what;
+  if (!s.empty() && s[0] == '[') {
+    auto close = s.find("] ");
+    if (close != std::string::npos) s = s.substr(close + 2);
+  }
+  if (s.rfind("parse error", 0) == 0) {
+    auto p = s.find(": ");
+    if (p != std::string::npos) s = s.substr(p + 2);
+  }
   return s;
 }
 
@@ -427,6 +434,10 @@ bool SceneLoader::load(const std::string& text, const std::string& file) {
     doc = json::parse(text);
   } catch (const json::parse_error& e) {
     errors_.push_back(file + ": " + position(text, e.byte) + ": malformed JSON: " + parseReason(e.what()));
+    return false;
+  } catch (const json::exception& e) {
+    // Not only syntax: a number too large for a double is reported as out of range.
+    errors_.push_back(file + ": malformed JSON: " + parseReason(e.what()));
     return false;
   }
   world_.beginBuild();

@@ -33,6 +33,8 @@ TEST(SceneErrors, EachBrokenFileGivesItsMessage) {
        F + "line 3, column 20: malformed JSON: syntax error while parsing object - unexpected string literal; expected '}'"},
       {"truncated JSON", "{\"objects\": [",
        F + "line 1, column 14: malformed JSON: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+      {"number too large for a double", "{\"objects\": [], \"x\": 1E400}",
+       F + "malformed JSON: number overflow parsing '1E400'"},
       {"not an object", "[1, 2]", F + "a scene file holds a JSON object, got an array [1,2]"},
       {"no objects", "{}", F + "a scene needs an \"objects\" array"},
       {"unknown top-level key", scene("", R"("objets": [], )"),
