@@ -240,7 +240,7 @@ def ui():
         panels.append(obj("Panel %d" % c,
                           [{"type": "UiRect", "size": [460, 240]},
                            {"type": "Image", "sprite": "art/ui/panel.svg@460x240", "raycastTarget": True}],
-                          stickers, position=[370, 220, 0], scale=[0, 0, 1]))
+                          stickers, position=[370, 220, 0], scale=[0.001, 0.001, 1]))
     return obj("UI", [{"type": "UiCanvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
                activity + [
                    button("btnWork", "btn_decorate", [-560, -250, 0], 110,
@@ -288,7 +288,7 @@ def scene():
                   "soundsAppreciation": ["audio/praise_%d.ogg" % k for k in range(5)],
                   "particlesAppreciation": ["Effects/Stars", "Effects/Confetti"]}]),
             obj("Fader", [{"type": "ScreenFader", "FadingTexture": "art/ui/fade.svg@16x16", "FadingSpeed": 0.8}]),
-            obj("Background", [sprite("art/bg/workshop.svg@1280x720", -100)], scale=[1.3889, 1.3889, 1]),
+            obj("Background", [sprite("art/bg/workshop.svg@640x360", -100)], scale=[2.7778, 2.7778, 1]),
             obj("Cars", children=cars),
             obj("Hints", children=[obj("Body Arrow", [sprite("art/ui/arrow_down.svg@90x90", 9, [1, 1, 1, 0])],
                                        position=[-1.4, 1.45, 0])]),
