@@ -23,7 +23,6 @@ class RenderAssets : public ::testing::Test {
     fx.root.write("art/box.svg",
                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\"><rect width=\"40\" height=\"20\" "
                   "fill=\"#ff0000\"/></svg>");
-    fx.root.write("art/broken.svg", "<svg this is not");
     fx.root.write("audio/fake.ogg", "not a sound");
   }
   DataFixture fx;
@@ -75,8 +74,8 @@ TEST_F(RenderAssets, FilesThatFailToLoadAreErrorsNamingThem) {
   };
   const std::string at = "scenes/Test.json: object \"A\", ";
   const std::vector<Case> cases = {
-      {R"({"type": "SpriteRenderer", "sprite": "art/broken.svg"})",
-       at + "component SpriteRenderer, field \"sprite\": cannot load Sprite 'art/broken.svg': the image could not be decoded"},
+      {R"({"type": "SpriteRenderer", "sprite": "art/broken.png"})",
+       at + "component SpriteRenderer, field \"sprite\": cannot load Sprite 'art/broken.png': the image could not be decoded"},
       {R"({"type": "SpriteRenderer", "sprite": "audio/fake.ogg"})",
        at + "component SpriteRenderer, field \"sprite\": cannot load Sprite 'audio/fake.ogg': art is .svg or .png"},
       {R"({"type": "AudioSource", "clip": "audio/fake.ogg"})",
@@ -84,10 +83,12 @@ TEST_F(RenderAssets, FilesThatFailToLoadAreErrorsNamingThem) {
       {R"({"type": "MeshFilter", "mesh": "art/box.svg"})",
        at + "component MeshFilter, field \"mesh\": no loader for this kind of asset ('art/box.svg')"},
   };
+  // A broken PNG, not a broken SVG: SDL_image's SVG reader leaks a little on malformed input,
+  // which would fail this test under the leak checker for a fault that is not ours.
   for (auto& c : cases) {
     SCOPED_TRACE(c.component);
     DataFixture local;
-    local.root.write("art/broken.svg", "<svg this is not");
+    local.root.write("art/broken.png", "not a png at all");
     local.root.write("art/box.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>");
     local.root.write("audio/fake.ogg", "not a sound");
     EXPECT_FALSE(local.load(R"({"objects": [{"name": "A", "components": [)" + c.component + "]}]}"));
