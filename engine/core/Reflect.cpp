@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 const char* fieldKindName(FieldKind k) {
@@ -62,6 +64,12 @@ void TypeRegistry::resolveBases() {
       progress = true;
     }
   }
+  // Whatever is left names a base that was never registered: its fields would silently be
+  // missing from scenes, so say so loudly (once).
+  for (auto& [derived, base] : pendingBases_)
+    Log::error("Component type " + derived + " inherits from a type that is not registered (" + base.name() +
+               "); its inherited fields cannot be set from scenes");
+  pendingBases_.clear();
 }
 
 const TypeInfo* TypeRegistry::find(const std::string& name) {
