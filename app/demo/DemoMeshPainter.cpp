@@ -1,6 +1,26 @@
 #include "app/demo/DemoMeshPainter.h"
 
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+
 namespace demo {
+
+CARWASH_COMPONENT(DemoMeshPainter, engine::Behaviour)
+
+void DemoMeshPainter::onCreate() {
+  if (texture) return;
+  auto* renderer = getComponent<engine::MeshRenderer>();
+  if (!renderer || !renderer->material) {
+    engine::Log::warning("DemoMeshPainter needs a MeshRenderer with a material", &object());
+    return;
+  }
+  texture = engine::Texture::create(std::clamp(width, 1, 1024), std::clamp(height, 1, 1024));
+  renderer->material->setTexture("_MainTex", texture);
+}
 
 engine::Color32 DemoMeshPainter::patternAt(int x, int y, long frame) {
   // Diagonal stripes 8 texels wide that move one texel per frame.
