@@ -120,7 +120,6 @@ void EventSystem::release(int pointer, Vec2 pos) {
   Object* target = it->second.get();
   pressed_.erase(it);
   if (!target) return;
-  if (selected_.get() == target) selected_ = nullptr;
   Button* b = target->getComponent<Button>();
   if (!b || b->pressedBy_ == 0) return;  // pressed while it did not accept presses
   --b->pressedBy_;

@@ -6,8 +6,9 @@
 // (last drawn) takes the press. Touches are handled per finger; the mouse only while no finger
 // is down, so a touch that also drives the simulated mouse counts once.
 //
-// Selection: a press on an interactable button selects its object; the release clears the
-// selection again, and so does a press on empty space.
+// Selection: a press on an interactable button selects its object, and it stays selected
+// through the release and its click (handlers can ask which button was pressed) until a press
+// lands anywhere else: on empty space (world objects included) or on a non-selectable element.
 #pragma once
 
 #include <map>

@@ -25,14 +25,9 @@ void WorkshopButton::onDestroy() {
 }
 
 void WorkshopButton::clicked() {
-  // The operations lock or sound "the pressed button", which they read as the selected UI
-  // object; our event system drops the selection on release, before the click, so this
-  // button stands selected for the length of the call.
-  engine::EventSystem* es = engine::EventSystem::current(world());
-  const bool lend = es && !es->currentSelectedGameObject();
-  if (lend) es->setSelectedGameObject(&object());
+  // The event system keeps the pressed button selected through its click, so the operations
+  // find "the pressed button" as the selected UI object.
   run();
-  if (lend && es->currentSelectedGameObject() == &object()) es->setSelectedGameObject(nullptr);
 }
 
 void WorkshopButton::run() {

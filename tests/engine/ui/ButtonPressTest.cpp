@@ -109,12 +109,14 @@ TEST_F(UiPress, OnlyPressTargetsBlockWorldPresses) {
   EXPECT_TRUE(es_->isPointerOverGameObject());
 }
 
-TEST_F(UiPress, PressSelectsReleaseAndEmptyPressClear) {
+TEST_F(UiPress, PressSelectsUntilAPressElsewhereAndTheClickSeesItsButtonSelected) {
+  engine::Object* selectedAtClick = nullptr;
+  button_->onClick.subscribe(this, 7, [&] { selectedAtClick = es_->currentSelectedGameObject(); });
   tw_.mouseDown(640, 360);
   EXPECT_EQ(es_->currentSelectedGameObject(), &button_->object());
   tw_.mouseUp(640, 360);
-  EXPECT_EQ(es_->currentSelectedGameObject(), nullptr);
-  es_->setSelectedGameObject(&button_->object());
+  EXPECT_EQ(selectedAtClick, &button_->object());
+  EXPECT_EQ(es_->currentSelectedGameObject(), &button_->object()) << "kept after the release";
   tw_.mouseDown(100, 100);
   EXPECT_EQ(es_->currentSelectedGameObject(), nullptr);
   tw_.mouseUp(100, 100);
