@@ -1,5 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
+#include <cmath>
+
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -22,6 +24,11 @@ bool isPressTarget(const Object& o) {
 }
 
 bool quadContains(const Vec2 q[4], Vec2 p) {
+  // A quad squeezed to a line or a point (an element scaled to 0) covers nothing; without this
+  // every cross product below is 0 and every point would count as inside.
+  float area2 = 0;
+  for (int i = 0; i < 4; ++i) area2 += q[i].x * q[(i + 1) % 4].y - q[(i + 1) % 4].x * q[i].y;
+  if (!(std::fabs(area2) > 1e-6f)) return false;
   // Convex quad in either winding: p is on the same side of every edge.
   int pos = 0, neg = 0;
   for (int i = 0; i < 4; ++i) {

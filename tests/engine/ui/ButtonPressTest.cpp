@@ -155,3 +155,15 @@ TEST_F(UiPress, TopmostTargetTakesThePress) {
   click(560, 360);  // outside the small one, inside the big one
   EXPECT_EQ(clicks_, 1);
 }
+
+TEST_F(UiPress, ElementScaledToNothingCoversNothing) {
+  // Panels that start scaled to 0 (and grow when opened) must not catch presses meanwhile.
+  panelImage_->raycastTarget = true;
+  for (Vec3 scale : {Vec3{0, 0, 1}, Vec3{0, 1, 1}, Vec3{1, 0, 1}}) {
+    panelImage_->object().transform().setLocalScale(scale);
+    EXPECT_FALSE(uiConsumesPointer(tw_.world(), {140, 610})) << scale.x << "," << scale.y;
+    EXPECT_FALSE(uiConsumesPointer(tw_.world(), {1000, 100})) << scale.x << "," << scale.y;
+  }
+  panelImage_->object().transform().setLocalScale({1, 1, 1});
+  EXPECT_TRUE(uiConsumesPointer(tw_.world(), {140, 610}));
+}
