@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/platform/sdl/SoftwareGeometry.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -43,8 +44,13 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::offscreen(int w, int h, std::s
   return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(r, s));
 }
 
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* r, SDL_Surface* target) : renderer_(r), target_(target) {
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 SdlRenderDevice::~SdlRenderDevice() {
-  for (auto& [id, t] : textures_) SDL_DestroyTexture(t);
+  for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
   SDL_DestroyRenderer(renderer_);
   if (target_) SDL_FreeSurface(target_);
 }
@@ -64,21 +70,21 @@ std::uint32_t SdlRenderDevice::createTexture(int w, int h, FilterMode filter) {
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, filter == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   const std::uint32_t id = nextId_++;
-  textures_[id] = t;
+  textures_[id] = {t, w, h};
   return id;
 }
 
 void SdlRenderDevice::destroyTexture(std::uint32_t id) {
   auto it = textures_.find(id);
   if (it == textures_.end()) return;
-  SDL_DestroyTexture(it->second);
+  SDL_DestroyTexture(it->second.texture);
   textures_.erase(it);
 }
 
 void SdlRenderDevice::setTextureFilter(std::uint32_t id, FilterMode filter) {
   auto it = textures_.find(id);
   if (it != textures_.end())
-    SDL_SetTextureScaleMode(it->second, filter == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(it->second.texture, filter == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
 }
 
 void SdlRenderDevice::updateTexture(std::uint32_t id, RectI rect, const std::uint8_t* pixels, int pitch) {
@@ -87,7 +93,7 @@ void SdlRenderDevice::updateTexture(std::uint32_t id, RectI rect, const std::uin
   // Rows are stored bottom row first on the device too, so the rectangle needs no flip. Only the
   // rectangle goes up: never lock and unlock (GLES2 re-uploads the whole texture on unlock).
   const SDL_Rect r{rect.x, rect.y, rect.w, rect.h};
-  if (SDL_UpdateTexture(it->second, &r, pixels, pitch) != 0)
+  if (SDL_UpdateTexture(it->second.texture, &r, pixels, pitch) != 0)
     Log::error(std::string("Texture update failed: ") + SDL_GetError());
 }
 
@@ -98,13 +104,25 @@ void SdlRenderDevice::clear(Color32 c) {
 
 void SdlRenderDevice::drawGeometry(std::uint32_t texture, const DeviceVertex* vertices, int vertexCount,
                                    const int* indices, int indexCount) {
-  SDL_Texture* t = nullptr;
-  if (texture) {
-    auto it = textures_.find(texture);
-    if (it == textures_.end()) return;
-    t = it->second;
+  if (!texture) {
+    SDL_RenderGeometry(renderer_, nullptr, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount, indices, indexCount);
+    return;
   }
-  SDL_RenderGeometry(renderer_, t, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount, indices, indexCount);
+  auto it = textures_.find(texture);
+  if (it == textures_.end()) return;
+  const DeviceTexture& t = it->second;
+  // The software filler overflows on large textured triangles (see SoftwareGeometry.h).
+  if (software_ && fitToSoftwareRasterizer(vertices, vertexCount, indices, indexCount, outputSize(), t.w, t.h,
+                                           cutVertices_, cutIndices_)) {
+    // One call per piece: SDL would read some pairs of pieces as rectangles.
+    const auto* cut = reinterpret_cast<const SDL_Vertex*>(cutVertices_.data());
+    const int cutCount = static_cast<int>(cutVertices_.size());
+    for (size_t i = 0; i + 2 < cutIndices_.size(); i += 3)
+      SDL_RenderGeometry(renderer_, t.texture, cut, cutCount, cutIndices_.data() + i, 3);
+    return;
+  }
+  SDL_RenderGeometry(renderer_, t.texture, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount, indices,
+                     indexCount);
 }
 
 void SdlRenderDevice::present() { SDL_RenderPresent(renderer_); }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/RenderDevice.h"
 
@@ -39,11 +40,18 @@ class SdlRenderDevice : public RenderDevice {
   int textureCount() const { return static_cast<int>(textures_.size()); }
 
  private:
-  SdlRenderDevice(SDL_Renderer* r, SDL_Surface* target) : renderer_(r), target_(target) {}
+  SdlRenderDevice(SDL_Renderer* r, SDL_Surface* target);
+  struct DeviceTexture {
+    SDL_Texture* texture;
+    int w, h;
+  };
   SDL_Renderer* renderer_;
   SDL_Surface* target_;  // offscreen only
-  std::unordered_map<std::uint32_t, SDL_Texture*> textures_;
+  bool software_ = false;  // SDL's software rasteriser: large textured triangles are cut first
+  std::unordered_map<std::uint32_t, DeviceTexture> textures_;
   std::uint32_t nextId_ = 1;
+  std::vector<DeviceVertex> cutVertices_;  // reused by drawGeometry
+  std::vector<int> cutIndices_;
 };
 
 }  // namespace engine
