@@ -1,5 +1,7 @@
 // A canvas on a quad, drawn by the offscreen renderer, erased by a replayed mouse drag: the
-// picture shows the camera's background exactly along the pointer's path.
+// picture shows the camera's background exactly along the pointer's path. Played on a
+// 1920x1080 screen (a screen-sized canvas texture): the replay, written for 320x180, and the
+// checked points are scaled up to it.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -25,7 +27,8 @@
 
 namespace {
 
-constexpr int kW = 320, kH = 180;
+constexpr int kScale = 6;  // the replay's 320x180 screen to 1920x1080
+constexpr int kW = 320 * kScale, kH = 180 * kScale;
 
 TEST(CanvasReplay, DragErasesWhereThePointerWent) {
   engine::Log::setStderr(false);
@@ -36,6 +39,7 @@ TEST(CanvasReplay, DragErasesWhereThePointerWent) {
   std::vector<engine::TimedInputEvent> events;
   std::string error;
   ASSERT_TRUE(engine::parseInputScript(text.str(), events, error)) << error;
+  for (auto& e : events) e.event.position = e.event.position * static_cast<float>(kScale);
 
   engine::HeadlessPlatform platform({kW, kH});
   std::shared_ptr<engine::RenderDevice> device(engine::SdlRenderDevice::offscreen(kW, kH, error));
@@ -59,7 +63,7 @@ TEST(CanvasReplay, DragErasesWhereThePointerWent) {
     o.addComponent<engine::MeshRenderer>().material = material;
     o.addComponent<engine::MeshCollider>().mesh = quad;
     VelmorMasking& c = o.addComponent<VelmorMasking>();
-    c.brushSize = 10;
+    c.brushSize = 10 * kScale;
     c.paintColor = {0, 0, 0, 0};
     canvas = &c;
     return true;
@@ -74,9 +78,10 @@ TEST(CanvasReplay, DragErasesWhereThePointerWent) {
   // Kept for a look: build/<folder>/canvas_drag.png.
   engine::installSdlImageDecoder();
   engine::writePng(std::string(CARWASH_BINARY_DIR) + "/canvas_drag.png", kW, kH, shot.data());
-  // Screen pixel (x, y) with y up; window row r is screen row kH - r.
-  auto at = [&](int x, int windowRow) {
-    const int y = kH - windowRow;
+  // Screen pixel (x, y) with y up, both given on the replay's 320x180 screen; window row r is
+  // screen row kH - r.
+  auto at = [&](int x320, int windowRow320) {
+    const int x = x320 * kScale, y = kH - windowRow320 * kScale;
     const std::uint8_t* p = &shot[(static_cast<size_t>(y) * kW + x) * 4];
     return engine::Color32{p[0], p[1], p[2], p[3]};
   };
