@@ -18,6 +18,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 #include "game/canvas/VelmorMasking.h"
 
@@ -52,8 +53,8 @@ struct Scene {
       return true;
     });
     world.loadSceneNow("Bench");
-    // Make the device texture without drawing a frame (the uploads below go to it).
-    canvas->drawingTexture->deviceTexture(*platform.renderDevice());
+    // Draw one frame: it makes the device texture the uploads below go to.
+    world.service<engine::Renderer>().renderWorld();
     canvas->SetBrushSize(24);
     canvas->paintColor.a = 0;
   }
