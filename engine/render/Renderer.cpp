@@ -90,9 +90,24 @@ void drawLine(Renderer& r, const void* src) {
 }  // namespace
 
 Renderer::Renderer(World& world) : world_(world) {
-  hooks_.push_back(world_.addHook(Stage::Render, [this] { renderWorld(); }, 0));
-  hooks_.push_back(world_.addHook(Stage::Gui, [this] { renderGui(); }, 0));
-  hooks_.push_back(world_.addHook(Stage::Present, [this] { present(); }, 0));
+  hooks_.push_back(world_.addHook(Stage::Render, [this] {
+    frameDrawn_ = !frameFilter_ || frameFilter_();
+    if (frameDrawn_) {
+      renderWorld();
+    } else {
+      ++framesSkipped_;
+      camera_ = nullptr;
+    }
+  }, 0));
+  hooks_.push_back(world_.addHook(Stage::Gui, [this] {
+    if (frameDrawn_)
+      renderGui();
+    else
+      gui_.clear();  // what the GUI pass queued for a frame nobody sees
+  }, 0));
+  hooks_.push_back(world_.addHook(Stage::Present, [this] {
+    if (frameDrawn_) present();
+  }, 0));
 }
 
 Renderer::~Renderer() {

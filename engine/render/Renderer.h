@@ -7,6 +7,10 @@
 //   Gui     (order 0): the GUI pass queue (Gui::drawTexture), lower depth on top.
 //   Present (order 0): device present.
 //
+// A frame filter (setFrameFilter) lets a run skip drawing the frames nobody will look at: a
+// headless run that only keeps its last picture draws just that one. A skipped frame runs every
+// other stage as usual; only the device work (drawing, GUI pass drawing, present) is left out.
+//
 // Modules add world items (the UI's world-space canvases) with addWorldProvider and screen
 // overlays with addOverlayPass. Drawing helpers take screen pixels with the bottom-left origin
 // or world points projected by the frame's camera.
@@ -84,6 +88,13 @@ class Renderer : public Service {
   /// Keeps a copy of each finished picture, read just before present (a window's back buffer
   /// is undefined after it): for screenshots at exit.
   void setKeepLastFrame(bool on) { keepLastFrame_ = on; }
+  /// Asked at each frame's render stage whether that frame is drawn; unset (the default), every
+  /// frame is. Explicit renderWorld() calls always draw.
+  void setFrameFilter(std::function<bool()> drawThisFrame) { frameFilter_ = std::move(drawThisFrame); }
+  /// Whether the frame's stages drew the current (or last) frame.
+  bool frameDrawn() const { return frameDrawn_; }
+  /// Frames the filter skipped so far.
+  long framesSkipped() const { return framesSkipped_; }
   /// The last kept picture (bottom row first) and its size; empty before the first frame.
   const std::vector<std::uint8_t>& lastFrame() const { return lastFrame_; }
   Vec2i lastFrameSize() const { return lastFrameSize_; }
@@ -119,6 +130,9 @@ class Renderer : public Service {
   int drawCalls_ = 0;
   int drawCallsLast_ = 0;
   bool keepLastFrame_ = false;
+  std::function<bool()> frameFilter_;
+  bool frameDrawn_ = false;
+  long framesSkipped_ = 0;
   std::vector<std::uint8_t> lastFrame_;
   Vec2i lastFrameSize_;
 };
