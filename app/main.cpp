@@ -10,6 +10,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Runner.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/SdlAudioDevice.h"
@@ -102,6 +103,15 @@ int main(int argc, char** argv) {
       }
     });
   world.service<engine::Renderer>().setKeepLastFrame(!opt.screenshot.empty());
+  if (opt.headless && !opt.screenshot.empty()) {
+    // Only the last frame is looked at (the screenshot): the frames before it are not drawn. The
+    // last one is the frame count's last, or the frame in which a quit was asked for.
+    engine::Platform* p = platform.get();
+    world.service<engine::Renderer>().setFrameFilter([&opt, &runner, &world, p] {
+      return (opt.frames >= 0 && runner.framesRun() + 1 >= opt.frames) || p->quitRequested() ||
+             world.service<engine::Input>().quitRequested();
+    });
+  }
 
   world.registerScene("Placeholder", buildPlaceholder);
   app::installSceneFiles(world, app::assetsRoot(opt));
