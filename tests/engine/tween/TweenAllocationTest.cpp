@@ -13,6 +13,10 @@ namespace {
 long gAllocations = 0;
 }
 
+// The sanitizers bring their own allocator: counting in front of it is neither possible nor
+// needed there, so the sanitizer build skips this check.
+#if !defined(__SANITIZE_ADDRESS__)
+#define CARWASH_COUNT_ALLOCATIONS 1
 void* operator new(std::size_t n) {
   ++gAllocations;
   if (void* p = std::malloc(n ? n : 1)) return p;
@@ -23,10 +27,14 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
 TEST(TweenAllocation, SteadyStateUpdateAllocatesNothing) {
+#if !defined(CARWASH_COUNT_ALLOCATIONS)
+  GTEST_SKIP() << "allocation counting is off under the sanitizers";
+#endif
   engine::World world;
   auto& tweens = world.service<engine::Tweens>();
   for (int i = 0; i < 200; ++i) {
