@@ -7,6 +7,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "engine/platform/sdl/SdlSurfaceCopy.h"
+
 namespace engine {
 
 namespace {
@@ -38,23 +40,7 @@ bool SdlImageDecoder::decode(const std::string& path, int targetW, int targetH, 
     error = IMG_GetError();
     return false;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) {
-    error = SDL_GetError();
-    return false;
-  }
-  w = rgba->w;
-  h = rgba->h;
-  const size_t row = static_cast<size_t>(w) * 4;
-  out.resize(row * static_cast<size_t>(h));
-  SDL_LockSurface(rgba);
-  const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-  for (int y = 0; y < h; ++y)  // SDL rows run from the top; ours from the bottom
-    std::memcpy(out.data() + static_cast<size_t>(y) * row, src + static_cast<size_t>(h - 1 - y) * rgba->pitch, row);
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
-  return true;
+  return takeSurfaceBottomUp(loaded, w, h, out, error);
 }
 
 bool SdlImageDecoder::writePng(const std::string& path, int w, int h, const std::uint8_t* px, std::string& error) {

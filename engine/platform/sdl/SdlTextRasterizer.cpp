@@ -3,9 +3,9 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
-#include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/platform/sdl/SdlSurfaceCopy.h"
 
 namespace engine {
 
@@ -43,21 +43,7 @@ bool SdlTextRasterizer::render(const Font& font, int pixelSize, const std::strin
     error = TTF_GetError();
     return false;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(s);
-  if (!rgba) {
-    error = SDL_GetError();
-    return false;
-  }
-  w = rgba->w;
-  h = rgba->h;
-  const size_t row = static_cast<size_t>(w) * 4;
-  out.resize(row * static_cast<size_t>(h));
-  const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-  for (int y = 0; y < h; ++y)
-    std::memcpy(out.data() + static_cast<size_t>(y) * row, src + static_cast<size_t>(h - 1 - y) * rgba->pitch, row);
-  SDL_FreeSurface(rgba);
-  return true;
+  return takeSurfaceBottomUp(s, w, h, out, error);
 }
 
 void installSdlTextRasterizer() { setTextRasterizer(std::make_shared<SdlTextRasterizer>()); }

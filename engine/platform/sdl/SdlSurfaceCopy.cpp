@@ -1,0 +1,29 @@
+#include "engine/platform/sdl/SdlSurfaceCopy.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstring>
+
+namespace engine {
+
+bool takeSurfaceBottomUp(SDL_Surface* surface, int& w, int& h, std::vector<std::uint8_t>& out, std::string& error) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(surface);
+  if (!rgba) {
+    error = SDL_GetError();
+    return false;
+  }
+  w = rgba->w;
+  h = rgba->h;
+  const size_t row = static_cast<size_t>(w) * 4;
+  out.resize(row * static_cast<size_t>(h));
+  SDL_LockSurface(rgba);
+  const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
+  for (int y = 0; y < h; ++y)  // SDL rows run from the top; ours from the bottom
+    std::memcpy(out.data() + static_cast<size_t>(y) * row, src + static_cast<size_t>(h - 1 - y) * rgba->pitch, row);
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return true;
+}
+
+}  // namespace engine
