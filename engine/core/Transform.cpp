@@ -48,6 +48,15 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
   return p;
 }
 
+void Transform::rectCorners(Vec2 size, Vec2 pivot, Vec3 out[4]) const {
+  const float x0 = -pivot.x * size.x, x1 = x0 + size.x;
+  const float y0 = -pivot.y * size.y, y1 = y0 + size.y;
+  out[0] = transformPoint({x0, y0, 0});
+  out[1] = transformPoint({x1, y0, 0});
+  out[2] = transformPoint({x1, y1, 0});
+  out[3] = transformPoint({x0, y1, 0});
+}
+
 void Transform::setPosition(Vec3 world) {
   localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
 }

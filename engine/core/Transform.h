@@ -38,6 +38,9 @@ class Transform {
   Vec3 transformPoint(Vec3 local) const;
   /// World point -> local point of this transform.
   Vec3 inverseTransformPoint(Vec3 world) const;
+  /// World corners of a local rectangle of `size` whose `pivot` (0..1 of the size) sits at the
+  /// origin: bottom-left, bottom-right, top-right, top-left.
+  void rectCorners(Vec2 size, Vec2 pivot, Vec3 out[4]) const;
 
   Transform* parent() const { return parent_; }
   /// Re-parents. worldPositionStays keeps the world position (and not scale/rotation).

@@ -8,14 +8,7 @@ CARWASH_COMPONENT(SpriteRenderer, Behaviour)
 
 bool SpriteRenderer::corners(Vec3 out[4]) const {
   if (!sprite || !attached()) return false;
-  const Vec2 s = sprite->size();
-  const float x0 = -sprite->pivot.x * s.x, x1 = x0 + s.x;
-  const float y0 = -sprite->pivot.y * s.y, y1 = y0 + s.y;
-  const Transform& t = transform();
-  out[0] = t.transformPoint({x0, y0, 0});
-  out[1] = t.transformPoint({x1, y0, 0});
-  out[2] = t.transformPoint({x1, y1, 0});
-  out[3] = t.transformPoint({x0, y1, 0});
+  transform().rectCorners(sprite->size(), sprite->pivot, out);
   return true;
 }
 

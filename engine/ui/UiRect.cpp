@@ -9,13 +9,7 @@ CARWASH_COMPONENT(UiRect, Behaviour)
 
 bool UiRect::worldCorners(Vec3 out[4]) const {
   if (!attached()) return false;
-  const float x0 = -pivot.x * size.x, x1 = x0 + size.x;
-  const float y0 = -pivot.y * size.y, y1 = y0 + size.y;
-  const Transform& t = transform();
-  out[0] = t.transformPoint({x0, y0, 0});
-  out[1] = t.transformPoint({x1, y0, 0});
-  out[2] = t.transformPoint({x1, y1, 0});
-  out[3] = t.transformPoint({x0, y1, 0});
+  transform().rectCorners(size, pivot, out);
   return true;
 }
 
