@@ -27,7 +27,7 @@ bool toFloat(const std::string& s, float& v) {
 const char* usageText() {
   return "usage: carwash [--headless] [--scene NAME] [--frames N] [--dt SECONDS] [--size WxH]\n"
          "               [--screenshot PATH] [--replay FILE] [--record FILE] [--log FILE]\n"
-         "               [--prefs DIR] [--assets DIR] [--seed N] [--offline] [--check]\n"
+         "               [--prefs DIR] [--assets DIR] [--seed N] [--car N] [--offline] [--check]\n"
          "               [--components]\n";
 }
 
@@ -91,6 +91,14 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!value(o.prefs)) return false;
     } else if (a == "--assets") {
       if (!value(o.assets)) return false;
+    } else if (a == "--car") {
+      long n;
+      if (!value(v)) return false;
+      if (!toLong(v, n) || n < 0 || n > 99) {
+        error = "--car takes a car id from 0 to 99, got '" + v + "'";
+        return false;
+      }
+      o.car = static_cast<int>(n);
     } else if (a == "--seed") {
       long n;
       if (!value(v)) return false;

@@ -22,6 +22,7 @@ struct Options {
   std::string prefs;           ///< preferences folder
   std::string assets;          ///< assets root
   std::optional<unsigned> seed;
+  std::optional<int> car;      ///< the selected car for scenes that show one (until the carousel exists)
   bool offline = false;
   bool check = false;          ///< load every scene, report errors, exit
   bool components = false;     ///< print the reference of component types, exit

@@ -20,6 +20,7 @@
 #include "engine/platform/sdl/SdlTextRasterizer.h"
 #include "engine/render/ImageDecoder.h"
 #include "engine/render/Renderer.h"
+#include "game/road/LevelSelection.h"
 
 namespace {
 
@@ -117,7 +118,9 @@ int main(int argc, char** argv) {
   app::installSceneFiles(world, app::assetsRoot(opt));
   // The demo now lives in scenes/Demo.json; the code version stays for a root without it.
   if (!world.sceneExists("Demo")) demo::registerDemoScene(world, {0, demo::findDemoFont(opt.assets)});
-  std::string first = app::firstScene(opt, world, "Placeholder");
+  if (opt.car) LevelSelection::selectedCar = *opt.car;
+  // Until the menus exist, a plain start opens the workshop.
+  std::string first = app::firstScene(opt, world, world.sceneExists("Workshop") ? "Workshop" : "Placeholder");
   app::InputSession input;
   if (!input.begin(opt, world, *platform, error)) {
     std::fprintf(stderr, "carwash: %s\n", error.c_str());
