@@ -11,28 +11,39 @@ TweenRef tweenMove(Tweens& tw, Transform& t, Vec3 worldEnd, float duration) {
       TweenTarget::of(t), [p] { return p->position(); }, [p](Vec3 v) { p->setPosition(v); }, worldEnd, duration);
 }
 
-TweenRef tweenMoveX(Tweens& tw, Transform& t, float worldX, float duration) {
+namespace {
+
+// One axis (0 = x, 1 = y) of the world or local position; the other axes stay wherever they
+// are at each update, so another tween or the game may move them meanwhile.
+TweenRef axisTween(Tweens& tw, Transform& t, bool world, int axis, float end, float duration) {
   Transform* p = &t;
+  auto read = [p, world] { return world ? p->position() : p->localPosition(); };
+  auto pick = [axis](Vec3& v) -> float& { return axis == 0 ? v.x : v.y; };
   return tw.to(
-      TweenTarget::of(t), [p] { return p->position().x; },
-      [p](float x) {
-        Vec3 w = p->position();
-        w.x = x;
-        p->setPosition(w);
+      TweenTarget::of(t),
+      [read, pick] {
+        Vec3 v = read();
+        return pick(v);
       },
-      worldX, duration);
+      [p, world, read, pick](float value) {
+        Vec3 v = read();
+        pick(v) = value;
+        if (world)
+          p->setPosition(v);
+        else
+          p->setLocalPosition(v);
+      },
+      end, duration);
+}
+
+}  // namespace
+
+TweenRef tweenMoveX(Tweens& tw, Transform& t, float worldX, float duration) {
+  return axisTween(tw, t, true, 0, worldX, duration);
 }
 
 TweenRef tweenMoveY(Tweens& tw, Transform& t, float worldY, float duration) {
-  Transform* p = &t;
-  return tw.to(
-      TweenTarget::of(t), [p] { return p->position().y; },
-      [p](float y) {
-        Vec3 w = p->position();
-        w.y = y;
-        p->setPosition(w);
-      },
-      worldY, duration);
+  return axisTween(tw, t, true, 1, worldY, duration);
 }
 
 TweenRef tweenLocalMove(Tweens& tw, Transform& t, Vec3 localEnd, float duration) {
@@ -43,27 +54,11 @@ TweenRef tweenLocalMove(Tweens& tw, Transform& t, Vec3 localEnd, float duration)
 }
 
 TweenRef tweenLocalMoveX(Tweens& tw, Transform& t, float localX, float duration) {
-  Transform* p = &t;
-  return tw.to(
-      TweenTarget::of(t), [p] { return p->localPosition().x; },
-      [p](float x) {
-        Vec3 l = p->localPosition();
-        l.x = x;
-        p->setLocalPosition(l);
-      },
-      localX, duration);
+  return axisTween(tw, t, false, 0, localX, duration);
 }
 
 TweenRef tweenLocalMoveY(Tweens& tw, Transform& t, float localY, float duration) {
-  Transform* p = &t;
-  return tw.to(
-      TweenTarget::of(t), [p] { return p->localPosition().y; },
-      [p](float y) {
-        Vec3 l = p->localPosition();
-        l.y = y;
-        p->setLocalPosition(l);
-      },
-      localY, duration);
+  return axisTween(tw, t, false, 1, localY, duration);
 }
 
 TweenRef tweenScale(Tweens& tw, Transform& t, Vec3 localScaleEnd, float duration) {
