@@ -85,13 +85,13 @@ void World::keepAcrossLoads(Object& object) {
 
 Object* World::find(const std::string& name) const {
   for (auto& o : objects_)
-    if (!o->destroyRequested_ && o->name() == name && o->activeInHierarchy()) return o.get();
+    if (o->built_ && !o->destroyRequested_ && o->name() == name && o->activeInHierarchy()) return o.get();
   return nullptr;
 }
 
 Object* World::findWithTag(const std::string& tag) const {
   for (auto& o : objects_)
-    if (!o->destroyRequested_ && o->tag == tag && o->activeInHierarchy()) return o.get();
+    if (o->built_ && !o->destroyRequested_ && o->tag == tag && o->activeInHierarchy()) return o.get();
   return nullptr;
 }
 
@@ -317,32 +317,39 @@ bool World::buildScene(const std::string& name) {
 }
 
 void World::performSceneLoad(const std::string& name) {
-  // Old scene out: everything that is not kept.
-  for (auto& p : pendingDestroy_)
-    if (Object* o = p.get()) destroyNow(*o);
-  pendingDestroy_.clear();
-  for (Object* r : roots())
-    if (!r->persistent_) destroyNow(*r);
-  std::vector<Ref<Object>> survivors;
-  for (Object* r : roots()) survivors.emplace_back(*r);
-
+  // Build the new scene first, without running any of its steps: a scene that fails to build
+  // leaves the current one as it is.
   beginBuild();
+  const size_t rootsBefore = builtRoots_.size();
   bool ok = buildScene(name);
+  std::vector<Object*> fresh(builtRoots_.begin() + static_cast<std::ptrdiff_t>(std::min(rootsBefore, builtRoots_.size())),
+                             builtRoots_.end());
   if (!ok) {
-    // Throw away what a failed build left behind; the world stays empty of scene objects.
-    std::vector<Object*> partial = std::move(builtRoots_);
-    builtRoots_.clear();
+    // Throw away what the failed build made; nothing of it ran any step.
+    builtRoots_.resize(std::min(rootsBefore, builtRoots_.size()));
     --building_;
-    for (auto& o : objects_) o->built_ = true;
-    for (Object* r : partial) destroyNow(*r);
+    for (Object* r : fresh) destroyNow(*r);
     Log::error("Scene '" + name + "' failed to load");
     return;
   }
+  auto isFresh = [&](const Object* o) { return std::find(fresh.begin(), fresh.end(), o) != fresh.end(); };
+
+  // Old scene out: everything that is not kept.
+  std::vector<Ref<Object>> pending = std::move(pendingDestroy_);
+  pendingDestroy_.clear();
+  for (auto& p : pending)
+    if (Object* o = p.get()) destroyNow(*o);
+  for (Object* r : roots())
+    if (!r->persistent_ && !isFresh(r)) destroyNow(*r);
+  std::vector<Ref<Object>> survivors;
+  for (Object* r : roots())
+    if (!isFresh(r)) survivors.emplace_back(*r);
+
+  // New scene in: its creation and enable steps, in scene order, then the survivors hear of it.
   activeScene_ = name;
   endBuild();
-
-  for (auto& s : survivors) {
-    Object* o = s.get();
+  for (auto& sv : survivors) {
+    Object* o = sv.get();
     if (!o) continue;
     for (Behaviour* b : o->getComponentsInChildren<Behaviour>(false))
       if (b->live_) b->onSceneLoaded();

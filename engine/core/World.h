@@ -14,9 +14,10 @@
 //   that object's activation is skipped.
 // - onStart runs once, in the frame's start stage, before the behaviour's first onFrame.
 // - destroy() is deferred to the end of the frame; onDisable comes before onDestroy.
-// - A scene load happens at the end of the frame: old non-persistent objects are disabled and
-//   destroyed, the new scene is built and its creation/enable steps run in scene order, then the
-//   survivors' behaviours get onSceneLoaded.
+// - A scene load happens at the end of the frame: the new scene is built first (no step runs
+//   yet; a scene that fails to build is logged and the current one stays), then old
+//   non-persistent objects are disabled and destroyed, then the new scene's creation/enable
+//   steps run in scene order, then the survivors' behaviours get onSceneLoaded.
 #pragma once
 
 #include <functional>
@@ -69,7 +70,8 @@ class World {
   /// Keeps a root object (and its children) across scene loads.
   void keepAcrossLoads(Object& object);
 
-  /// First active object with this name, in creation order (nullptr if none).
+  /// First active object with this name, in creation order (nullptr if none). Objects of a
+  /// scene still being built are not found until the build ends.
   Object* find(const std::string& name) const;
   /// First active object with this tag.
   Object* findWithTag(const std::string& tag) const;
@@ -81,7 +83,7 @@ class World {
   template <class T>
   T* findComponent() const {
     for (auto& o : objects_)
-      if (!o->destroyRequested_ && o->activeInHierarchy())
+      if (o->built_ && !o->destroyRequested_ && o->activeInHierarchy())
         if (T* c = o->getComponent<T>()) return c;
     return nullptr;
   }

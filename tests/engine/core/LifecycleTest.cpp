@@ -218,3 +218,49 @@ TEST_F(LifecycleTest, FindSkipsInactiveObjectsAndTagsFindTheCamera) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, SceneThatFailsToBuildLeavesTheCurrentOneRunning) {
+  tw.world().registerScene("Good", [](World& w) {
+    w.createObject("Player").addComponent<Recorder>();
+    return true;
+  });
+  tw.world().registerScene("Broken", [](World& w) {
+    w.createObject("HalfMade").addComponent<Recorder>();
+    return false;  // e.g. a scene file with errors
+  });
+  ASSERT_TRUE(tw.world().loadSceneNow("Good"));
+  tw.step();
+  journal.clear();
+  tw.world().loadScene("Broken");
+  tw.step();
+  EXPECT_EQ(tw.world().activeSceneName(), "Good");
+  EXPECT_NE(tw.world().find("Player"), nullptr);
+  EXPECT_EQ(tw.world().find("HalfMade"), nullptr);
+  EXPECT_TRUE(journal.empty()) << "neither scene ran a step: " << ::testing::PrintToString(journal);
+  EXPECT_TRUE(tw.log().contains("Scene 'Broken' failed to load"));
+}
+
+TEST_F(LifecycleTest, OldSceneTearingDownDoesNotSeeTheNewScenesObjects) {
+  class LooksAround : public Behaviour {
+   public:
+    bool* sawNew = nullptr;
+    void onDestroy() override { *sawNew = world().find("Newcomer") != nullptr; }
+  };
+  bool sawNew = true;
+  tw.world().registerScene("Old", [&](World& w) {
+    w.createObject("Old").addComponent<LooksAround>().sawNew = &sawNew;
+    return true;
+  });
+  tw.world().registerScene("New", [](World& w) {
+    w.createObject("Newcomer");
+    return true;
+  });
+  ASSERT_TRUE(tw.world().loadSceneNow("Old"));
+  ASSERT_TRUE(tw.world().loadSceneNow("New"));
+  EXPECT_FALSE(sawNew);
+  EXPECT_NE(tw.world().find("Newcomer"), nullptr);
+}
+
+}  // namespace
