@@ -240,7 +240,7 @@ def ui():
         panels.append(obj("Panel %d" % c,
                           [{"type": "UiRect", "size": [460, 240]},
                            {"type": "Image", "sprite": "art/ui/panel.svg@460x240", "raycastTarget": True}],
-                          stickers, position=[370, 220, 0], scale=[0.001, 0.001, 1]))
+                          stickers, position=[370, 220, 0], scale=[0, 0, 1]))
     return obj("UI", [{"type": "UiCanvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
                activity + [
                    button("btnWork", "btn_decorate", [-560, -250, 0], 110,
