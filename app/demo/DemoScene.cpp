@@ -12,6 +12,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -63,6 +64,7 @@ std::string findDemoFont(const std::string& assetsRoot) {
 }
 
 bool buildDemoScene(World& w, const DemoOptions& opt) {
+  SortingLayers::add("Drag", 1);  // held things draw above the rest
   Object& cam = w.createObject("Main Camera");
   cam.tag = "MainCamera";
   cam.transform().setPosition({0, 0, -10});

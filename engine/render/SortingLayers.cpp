@@ -9,7 +9,7 @@ namespace engine {
 
 namespace {
 struct Table {
-  std::map<std::string, int> orders{{"Default", 0}, {"Drag", 1}};
+  std::map<std::string, int> orders{{"Default", 0}};  // scenes declare the rest
   std::set<std::string> reported;
 };
 Table& table() {

@@ -34,9 +34,10 @@ Object* w_pressed(TestWorld& tw) { return tw.world().service<PointerRouter>().pr
 }  // namespace
 
 TEST(PointerRouting, TheTopmostColliderByDrawingOrderTakesThePress) {
+  SortingLayers::add("Above", 1);
   const Layering cases[] = {
       {"higher order wins", true, "Default", 3, true, "Default", 1, "A"},
-      {"higher layer beats order", true, "Drag", 0, true, "Default", 50, "A"},
+      {"higher layer beats order", true, "Above", 0, true, "Default", 50, "A"},
       {"tie: drawn later wins", true, "Default", 0, true, "Default", 0, "B"},
       {"no sprite counts as Default 0", false, "", 0, true, "Default", -1, "A"},
       {"no sprites: made later wins", false, "", 0, false, "", 0, "B"},

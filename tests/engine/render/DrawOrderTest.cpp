@@ -45,13 +45,14 @@ struct OrderCase {
 }  // namespace
 
 TEST(DrawOrder, LayerThenOrderThenCreation) {
+  SortingLayers::add("Above", 1);
   SortingLayers::add("Top", 5);
   const Color32 R{200, 0, 0, 255}, G{0, 200, 0, 255}, B{0, 0, 200, 255};
   const std::vector<OrderCase> cases = {
       {"creation order breaks ties", {{"Default", 0, R}, {"Default", 0, G}}, G},
       {"higher order on top", {{"Default", 3, R}, {"Default", 1, G}}, R},
-      {"layer before order", {{"Drag", -5, R}, {"Default", 50, G}}, R},
-      {"declared layer above Drag", {{"Top", 0, B}, {"Drag", 9, R}, {"Default", 9, G}}, B},
+      {"layer before order", {{"Above", -5, R}, {"Default", 50, G}}, R},
+      {"higher declared layer first", {{"Top", 0, B}, {"Above", 9, R}, {"Default", 9, G}}, B},
       {"unknown layer counts as Default", {{"Nope", 1, R}, {"Default", 0, G}}, R},
   };
   for (const OrderCase& c : cases) {
@@ -126,6 +127,7 @@ TEST(DrawOrder, GuiPassDrawsOverEverythingLowerDepthOnTop) {
 }
 
 TEST(DrawOrder, WorldSpaceCanvasSortsAmongSprites) {
+  SortingLayers::add("Above", 1);
   OffscreenWorld ow({200, 100});
   ow.build([&](World& w) {
     camera(w);
@@ -143,7 +145,7 @@ TEST(DrawOrder, WorldSpaceCanvasSortsAmongSprites) {
     under.transform().setLocalScale({2, 2, 1});
     auto& over = w.createObject("Tool").addComponent<SpriteRenderer>();
     over.sprite = solidSprite({200, 0, 0, 255});
-    over.sortingLayerName = "Drag";
+    over.sortingLayerName = "Above";
     over.transform().setPosition({0.4f, 0, 0});
   });
   ow.step();

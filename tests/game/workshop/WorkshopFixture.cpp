@@ -9,6 +9,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SortingLayers.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -147,6 +148,7 @@ Vec2 toWindow(Vec3 p) { return {640 + p.x * kPixelsPerUnit, 360 - p.y * kPixelsP
 Workshop::Workshop(int selectedCar) {
   LevelSelection::selectedCar = selectedCar;
   tw.build([this](World& w) {
+    engine::SortingLayers::add("Drag", 10);  // as the workshop scene declares it
     Object& cam = w.createObject("Main Camera");
     cam.tag = "MainCamera";
     cam.transform().setLocalPosition({0, 0, -10});
