@@ -48,6 +48,9 @@ std::unique_ptr<engine::Platform> makePlatform(const app::Options& opt, std::str
   }
   auto p = std::make_unique<engine::SdlPlatform>();
   engine::SdlPlatform::Config cfg;
+  cfg.title = "Car Wash";
+  cfg.organisation = "carwash";
+  cfg.application = "CarWash";
   cfg.size = opt.size;
   if (!p->open(cfg, error)) return nullptr;
   if (!opt.prefs.empty()) p->setPreferenceFolder(opt.prefs);

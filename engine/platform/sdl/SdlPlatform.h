@@ -23,10 +23,11 @@ class SdlRenderDevice;
 class SdlPlatform : public Platform {
  public:
   struct Config {
-    std::string title = "Car Wash";
+    std::string title = "Game";
     Vec2i size{1280, 720};  ///< window size in points
-    std::string organisation = "carwash";
-    std::string application = "CarWash";
+    /// Names of the per-user preference folder (SDL_GetPrefPath).
+    std::string organisation = "engine";
+    std::string application = "game";
   };
 
   SdlPlatform();
