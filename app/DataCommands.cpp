@@ -31,7 +31,7 @@ int runCheck(const std::string& root) {
 }
 
 int printComponents() {
-  std::fputs(engine::componentReference().c_str(), stdout);
+  std::fputs(engine::componentReference("carwash --components").c_str(), stdout);
   return 0;
 }
 

@@ -9,7 +9,7 @@
 
 namespace demo {
 
-CARWASH_COMPONENT(DemoMeshPainter, engine::Behaviour)
+ENGINE_COMPONENT(DemoMeshPainter, engine::Behaviour)
 
 void DemoMeshPainter::onCreate() {
   if (texture) return;

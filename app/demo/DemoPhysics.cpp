@@ -32,7 +32,7 @@ Vec3 pointerWorld(World& w) {
 
 /// Follows the pointer with the offset at which it was grabbed.
 struct DemoDraggable : Behaviour {
-  CARWASH_CLONEABLE(DemoDraggable)
+  ENGINE_CLONEABLE(DemoDraggable)
   Vec3 grab;
   void onPointerDown() override {
     grab = transform().position() - pointerWorld(world());
@@ -49,7 +49,7 @@ struct DemoDraggable : Behaviour {
 
 /// Chimes and lights up while something is inside.
 struct DemoChimeZone : Behaviour {
-  CARWASH_CLONEABLE(DemoChimeZone)
+  ENGINE_CLONEABLE(DemoChimeZone)
   int inside = 0;
   void onTriggerEnter(Collider2D& other) override {
     ++inside;
@@ -65,7 +65,7 @@ struct DemoChimeZone : Behaviour {
 
 /// A particle burst at each click.
 struct DemoBurstOnClick : Behaviour {
-  CARWASH_CLONEABLE(DemoBurstOnClick)
+  ENGINE_CLONEABLE(DemoBurstOnClick)
   void onPointerDown() override {
     if (auto* ps = getComponent<ParticleSystem>()) {
       ps->emit(24);
@@ -74,9 +74,9 @@ struct DemoBurstOnClick : Behaviour {
   }
 };
 
-CARWASH_COMPONENT(DemoDraggable, Behaviour)
-CARWASH_COMPONENT(DemoChimeZone, Behaviour)
-CARWASH_COMPONENT(DemoBurstOnClick, Behaviour)
+ENGINE_COMPONENT(DemoDraggable, Behaviour)
+ENGINE_COMPONENT(DemoChimeZone, Behaviour)
+ENGINE_COMPONENT(DemoBurstOnClick, Behaviour)
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-CARWASH_COMPONENT(AudioSource, Behaviour)
+ENGINE_COMPONENT(AudioSource, Behaviour)
 
 AudioSource::AudioSource(const AudioSource& o)
     : Behaviour(o), clip(o.clip), volume(o.volume), loop(o.loop), playOnAwake(o.playOnAwake) {}

@@ -33,7 +33,7 @@ class AudioSource : public Behaviour {
 
   AudioSource() = default;
   AudioSource(const AudioSource& o);
-  CARWASH_CLONEABLE(AudioSource)
+  ENGINE_CLONEABLE(AudioSource)
 
   static void reflect(Fields<AudioSource>& f) {
     f.field("clip", &AudioSource::clip)

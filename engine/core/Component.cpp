@@ -3,5 +3,5 @@
 #include "engine/core/Reflect.h"
 
 namespace engine {
-CARWASH_COMPONENT(Behaviour, Component)
+ENGINE_COMPONENT(Behaviour, Component)
 }  // namespace engine

@@ -45,7 +45,7 @@ class Component : public Tracked {
 };
 
 /// Declares clone() for a copy-constructible component type.
-#define CARWASH_CLONEABLE(Type) \
+#define ENGINE_CLONEABLE(Type) \
   std::unique_ptr<::engine::Component> clone() const override { return std::make_unique<Type>(*this); }
 
 class Behaviour : public Component {

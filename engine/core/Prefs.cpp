@@ -15,7 +15,7 @@
 
 namespace engine {
 namespace {
-constexpr const char* kHeader = "carwash-prefs 1";
+constexpr const char* kHeader = "prefs 1";
 
 bool isPlain(unsigned char c) { return c > 0x20 && c < 0x7f && c != '%' && c != '='; }
 

@@ -11,7 +11,7 @@
 //     }
 //   };
 //
-// and registers itself in its .cpp:   CARWASH_COMPONENT(SpriteRenderer, Behaviour)
+// and registers itself in its .cpp:   ENGINE_COMPONENT(SpriteRenderer, Behaviour)
 // (the second name is the registered base whose fields it inherits, or `Component` for none).
 //
 // Field kinds: bool, integers, float, std::string, Vec2, Vec3, Color, Color32, enums (names
@@ -256,13 +256,13 @@ struct Registrar {
 };
 }  // namespace detail
 
-#define CARWASH_CONCAT_INNER(a, b) a##b
-#define CARWASH_CONCAT(a, b) CARWASH_CONCAT_INNER(a, b)
+#define ENGINE_CONCAT_INNER(a, b) a##b
+#define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
 /// Registers a component type under its C++ name, inheriting the fields of a registered base.
-#define CARWASH_COMPONENT(Type, Base) \
-  static const ::engine::detail::Registrar<Type, Base> CARWASH_CONCAT(carwashRegistrar_, __LINE__)(#Type);
+#define ENGINE_COMPONENT(Type, Base) \
+  static const ::engine::detail::Registrar<Type, Base> ENGINE_CONCAT(engineRegistrar_, __LINE__)(#Type);
 /// Same, under an explicit name.
-#define CARWASH_COMPONENT_NAMED(Type, Base, Name) \
-  static const ::engine::detail::Registrar<Type, Base> CARWASH_CONCAT(carwashRegistrar_, __LINE__)(Name);
+#define ENGINE_COMPONENT_NAMED(Type, Base, Name) \
+  static const ::engine::detail::Registrar<Type, Base> ENGINE_CONCAT(engineRegistrar_, __LINE__)(Name);
 
 }  // namespace engine

@@ -28,7 +28,7 @@ bool writeInputFile(const std::string& path, const std::vector<TimedInputEvent>&
   std::string tmp = path + ".tmp";
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << "# carwash input: <frame> <event> [finger] [x y], window pixels from the top-left\n";
+    out << "# input: <frame> <event> [finger] [x y], window pixels from the top-left\n";
     out << formatInputScript(events);
     out.flush();
     if (!out) {

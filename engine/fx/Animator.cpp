@@ -10,7 +10,7 @@
 
 namespace engine {
 
-CARWASH_COMPONENT(Animator, Behaviour)
+ENGINE_COMPONENT(Animator, Behaviour)
 
 namespace {
 

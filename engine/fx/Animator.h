@@ -27,7 +27,7 @@ class Animator : public Behaviour {
 
   Animator() = default;
   Animator(const Animator& o) : Behaviour(o), states(o.states), defaultState(o.defaultState), speed(o.speed) {}
-  CARWASH_CLONEABLE(Animator)
+  ENGINE_CLONEABLE(Animator)
   static void reflect(Fields<Animator>& f) {
     f.field("defaultState", &Animator::defaultState).field("speed", &Animator::speed);
   }

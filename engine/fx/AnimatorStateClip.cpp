@@ -5,7 +5,7 @@
 
 namespace engine {
 
-CARWASH_COMPONENT(AnimatorStateClip, Component)
+ENGINE_COMPONENT(AnimatorStateClip, Component)
 
 namespace {
 

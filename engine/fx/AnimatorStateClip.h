@@ -39,7 +39,7 @@ class AnimatorStateClip : public Component {
   std::vector<float> frameTimes;
   std::vector<AssetRef<Sprite>> frameSprites;
 
-  CARWASH_CLONEABLE(AnimatorStateClip)
+  ENGINE_CLONEABLE(AnimatorStateClip)
   static void reflect(Fields<AnimatorStateClip>& f) {
     f.field("state", &AnimatorStateClip::state)
         .field("loop", &AnimatorStateClip::loop)

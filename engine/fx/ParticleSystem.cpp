@@ -10,7 +10,7 @@
 
 namespace engine {
 
-CARWASH_COMPONENT(ParticleSystem, Behaviour)
+ENGINE_COMPONENT(ParticleSystem, Behaviour)
 
 namespace {
 

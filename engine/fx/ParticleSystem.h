@@ -57,7 +57,7 @@ class ParticleSystem : public Behaviour {
 
   ParticleSystem() = default;
   ParticleSystem(const ParticleSystem& o);
-  CARWASH_CLONEABLE(ParticleSystem)
+  ENGINE_CLONEABLE(ParticleSystem)
   static void reflect(Fields<ParticleSystem>& f) {
     f.field("sprite", &ParticleSystem::sprite)
         .field("playOnAwake", &ParticleSystem::playOnAwake)

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-CARWASH_COMPONENT(BoxCollider2D, Collider2D)
+ENGINE_COMPONENT(BoxCollider2D, Collider2D)
 
 std::unique_ptr<b2Shape> BoxCollider2D::makeShape(Vec2 s) const {
   const float hx = std::fabs(size.x * s.x) * 0.5f, hy = std::fabs(size.y * s.y) * 0.5f;

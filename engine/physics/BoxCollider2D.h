@@ -9,7 +9,7 @@ class BoxCollider2D : public Collider2D {
  public:
   Vec2 size{1, 1};
 
-  CARWASH_CLONEABLE(BoxCollider2D)
+  ENGINE_CLONEABLE(BoxCollider2D)
   static void reflect(Fields<BoxCollider2D>& f) { f.field("size", &BoxCollider2D::size); }
 
  protected:

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-CARWASH_COMPONENT(CircleCollider2D, Collider2D)
+ENGINE_COMPONENT(CircleCollider2D, Collider2D)
 
 std::unique_ptr<b2Shape> CircleCollider2D::makeShape(Vec2 s) const {
   const float r = std::fabs(radius) * std::max(std::fabs(s.x), std::fabs(s.y));

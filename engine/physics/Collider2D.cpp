@@ -4,5 +4,5 @@
 
 namespace engine {
 // Registered (though never created by a scene) so that box and circle colliders inherit its fields.
-CARWASH_COMPONENT(Collider2D, Behaviour)
+ENGINE_COMPONENT(Collider2D, Behaviour)
 }  // namespace engine

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-CARWASH_COMPONENT(MeshCollider, Behaviour)
+ENGINE_COMPONENT(MeshCollider, Behaviour)
 
 Object* RaycastHit::object() const { return collider ? &collider->object() : nullptr; }
 

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-CARWASH_COMPONENT(Camera, Behaviour)
+ENGINE_COMPONENT(Camera, Behaviour)
 
 namespace {
 // A zero or negative size would divide by zero in worldToScreenPoint.

@@ -32,7 +32,7 @@ class Camera : public Behaviour {
 
   void onEnable() override;
 
-  CARWASH_CLONEABLE(Camera)
+  ENGINE_CLONEABLE(Camera)
   static void reflect(Fields<Camera>& f) {
     f.field("orthographicSize", &Camera::orthographicSize)
         .field("backgroundColor", &Camera::backgroundColor)

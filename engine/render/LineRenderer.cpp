@@ -5,7 +5,7 @@
 
 namespace engine {
 
-CARWASH_COMPONENT(LineRenderer, Behaviour)
+ENGINE_COMPONENT(LineRenderer, Behaviour)
 
 void LineRenderer::setPositionCount(int n) { positions.resize(static_cast<size_t>(std::max(0, n))); }
 

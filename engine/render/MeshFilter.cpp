@@ -2,6 +2,6 @@
 
 namespace engine {
 
-CARWASH_COMPONENT(MeshFilter, Behaviour)
+ENGINE_COMPONENT(MeshFilter, Behaviour)
 
 }  // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 class MeshFilter : public Behaviour {
  public:
   AssetRef<Mesh> mesh;
-  CARWASH_CLONEABLE(MeshFilter)
+  ENGINE_CLONEABLE(MeshFilter)
   static void reflect(Fields<MeshFilter>& f) { f.field("mesh", &MeshFilter::mesh); }
 };
 

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-CARWASH_COMPONENT(MeshRenderer, Behaviour)
+ENGINE_COMPONENT(MeshRenderer, Behaviour)
 
 Mesh* MeshRenderer::mesh() const {
   MeshFilter* f = getComponent<MeshFilter>();

@@ -22,7 +22,7 @@ class MeshRenderer : public Behaviour {
   /// The mesh of the MeshFilter on this object (nullptr if none).
   Mesh* mesh() const;
 
-  CARWASH_CLONEABLE(MeshRenderer)
+  ENGINE_CLONEABLE(MeshRenderer)
   static void reflect(Fields<MeshRenderer>& f) {
     f.field("material", &MeshRenderer::material)
         .field("sortingLayerName", &MeshRenderer::sortingLayerName)

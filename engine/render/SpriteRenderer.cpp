@@ -4,7 +4,7 @@
 
 namespace engine {
 
-CARWASH_COMPONENT(SpriteRenderer, Behaviour)
+ENGINE_COMPONENT(SpriteRenderer, Behaviour)
 
 bool SpriteRenderer::corners(Vec3 out[4]) const {
   if (!sprite || !attached()) return false;

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-CARWASH_COMPONENT(Button, Behaviour)
+ENGINE_COMPONENT(Button, Behaviour)
 
 void Button::click() { onClick.raise(); }
 

@@ -36,7 +36,7 @@ class Button : public Behaviour {
   Button(const Button& o)
       : Behaviour(o), interactable(o.interactable), normalColor(o.normalColor), pressedColor(o.pressedColor),
         disabledColor(o.disabledColor), targetGraphic(o.targetGraphic) {}
-  CARWASH_CLONEABLE(Button)
+  ENGINE_CLONEABLE(Button)
   static void reflect(Fields<Button>& f) {
     f.field("interactable", &Button::interactable)
         .field("normalColor", &Button::normalColor)

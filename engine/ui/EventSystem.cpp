@@ -12,7 +12,7 @@
 
 namespace engine {
 
-CARWASH_COMPONENT(EventSystem, Behaviour)
+ENGINE_COMPONENT(EventSystem, Behaviour)
 
 namespace {
 

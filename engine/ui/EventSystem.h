@@ -41,7 +41,7 @@ class EventSystem : public Behaviour {
 
   EventSystem() = default;
   EventSystem(const EventSystem& o) : Behaviour(o) {}
-  CARWASH_CLONEABLE(EventSystem)
+  ENGINE_CLONEABLE(EventSystem)
 
  private:
   void process();

@@ -2,6 +2,6 @@
 
 namespace engine {
 
-CARWASH_COMPONENT(Image, Behaviour)
+ENGINE_COMPONENT(Image, Behaviour)
 
 }  // namespace engine

@@ -24,7 +24,7 @@ class Image : public Behaviour {
   /// look, so tweens of color are never overwritten.
   Color stateTint{1, 1, 1, 1};
 
-  CARWASH_CLONEABLE(Image)
+  ENGINE_CLONEABLE(Image)
   static void reflect(Fields<Image>& f) {
     f.field("sprite", &Image::sprite)
         .field("color", &Image::color)

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-CARWASH_COMPONENT(Text, Behaviour)
+ENGINE_COMPONENT(Text, Behaviour)
 
 Texture* Text::rendered(int pixelSize) {
   if (text.empty() || !font || pixelSize <= 0) return nullptr;

@@ -28,7 +28,7 @@ class Text : public Behaviour {
   Text() = default;
   Text(const Text& o)
       : Behaviour(o), text(o.text), font(o.font), fontSize(o.fontSize), color(o.color), alignment(o.alignment) {}
-  CARWASH_CLONEABLE(Text)
+  ENGINE_CLONEABLE(Text)
   static void reflect(Fields<Text>& f) {
     f.field("text", &Text::text)
         .field("font", &Text::font)

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-CARWASH_COMPONENT(UiCanvas, Behaviour)
+ENGINE_COMPONENT(UiCanvas, Behaviour)
 
 Vec2 UiCanvas::screenSize() const {
   if (attached())

@@ -37,7 +37,7 @@ class UiCanvas : public Behaviour {
 
   void onEnable() override;
 
-  CARWASH_CLONEABLE(UiCanvas)
+  ENGINE_CLONEABLE(UiCanvas)
   static void reflect(Fields<UiCanvas>& f) {
     f.field("referenceResolution", &UiCanvas::referenceResolution)
         .field("renderMode", &UiCanvas::renderMode)

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-CARWASH_COMPONENT(UiRect, Behaviour)
+ENGINE_COMPONENT(UiRect, Behaviour)
 
 bool UiRect::worldCorners(Vec3 out[4]) const {
   if (!attached()) return false;

@@ -21,7 +21,7 @@ class UiRect : public Behaviour {
   /// World corners (bottom-left, bottom-right, top-right, top-left) for a world-space canvas.
   bool worldCorners(Vec3 out[4]) const;
 
-  CARWASH_CLONEABLE(UiRect)
+  ENGINE_CLONEABLE(UiRect)
   static void reflect(Fields<UiRect>& f) { f.field("size", &UiRect::size).field("pivot", &UiRect::pivot); }
 };
 

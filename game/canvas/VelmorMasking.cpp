@@ -21,7 +21,7 @@ using engine::Log;
 using engine::Vec2;
 using engine::Vec3;
 
-CARWASH_COMPONENT(VelmorMasking, engine::Behaviour)
+ENGINE_COMPONENT(VelmorMasking, engine::Behaviour)
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Gui.h"
 
-CARWASH_COMPONENT(ScreenFader, engine::Behaviour)
+ENGINE_COMPONENT(ScreenFader, engine::Behaviour)
 
 engine::Ref<ScreenFader> ScreenFader::instance;
 

@@ -27,7 +27,7 @@ class ScreenFader : public engine::Behaviour {
   float alpha() const { return a; }
   int fadingDirection() const { return FadingDirection; }
 
-  CARWASH_CLONEABLE(ScreenFader)
+  ENGINE_CLONEABLE(ScreenFader)
   static void reflect(engine::Fields<ScreenFader>& f) {
     f.field("FadingTexture", &ScreenFader::FadingTexture).field("FadingSpeed", &ScreenFader::FadingSpeed);
   }

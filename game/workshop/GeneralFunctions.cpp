@@ -11,7 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/flow/ScreenFader.h"
 
-CARWASH_COMPONENT(GeneralFunctions, engine::Behaviour)
+ENGINE_COMPONENT(GeneralFunctions, engine::Behaviour)
 
 engine::Ref<GeneralFunctions> GeneralFunctions::instance;
 bool GeneralFunctions::showAd = false;

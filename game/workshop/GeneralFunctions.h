@@ -46,7 +46,7 @@ class GeneralFunctions : public engine::Behaviour {
 
   GeneralFunctions() = default;
   GeneralFunctions(const GeneralFunctions&) = default;
-  CARWASH_CLONEABLE(GeneralFunctions)
+  ENGINE_CLONEABLE(GeneralFunctions)
   static void reflect(engine::Fields<GeneralFunctions>& f) {
     f.field("taskSounds", &GeneralFunctions::taskSounds)
         .field("soundsAppreciation", &GeneralFunctions::soundsAppreciation)

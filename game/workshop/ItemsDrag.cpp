@@ -13,7 +13,7 @@
 #include "game/workshop/Tyre.h"
 #include "game/workshop/WorkShop.h"
 
-CARWASH_COMPONENT(ItemsDrag, engine::Behaviour)
+ENGINE_COMPONENT(ItemsDrag, engine::Behaviour)
 
 using engine::Color;
 using engine::SpriteRenderer;

@@ -66,7 +66,7 @@ class ItemsDrag : public engine::Behaviour {
 
   ItemsDrag() = default;
   ItemsDrag(const ItemsDrag& o);
-  CARWASH_CLONEABLE(ItemsDrag)
+  ENGINE_CLONEABLE(ItemsDrag)
   static void reflect(engine::Fields<ItemsDrag>& f) {
     f.field("originalScale", &ItemsDrag::originalScale)
         .field("originalPosition", &ItemsDrag::originalPosition)

@@ -5,7 +5,7 @@
 #include "engine/tween/Tween.h"
 #include "game/workshop/ItemsDrag.h"
 
-CARWASH_COMPONENT(ScaleUpDownIndication, engine::Behaviour)
+ENGINE_COMPONENT(ScaleUpDownIndication, engine::Behaviour)
 
 void ScaleUpDownIndication::onEnable() {
   engine::Vec3 base = transform().localScale();

@@ -14,6 +14,6 @@ class ScaleUpDownIndication : public engine::Behaviour {
 
   void onEnable() override;
 
-  CARWASH_CLONEABLE(ScaleUpDownIndication)
+  ENGINE_CLONEABLE(ScaleUpDownIndication)
   static void reflect(engine::Fields<ScaleUpDownIndication>&) {}
 };

@@ -5,7 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 
-CARWASH_COMPONENT(SoundParticlesController, engine::Behaviour)
+ENGINE_COMPONENT(SoundParticlesController, engine::Behaviour)
 
 void SoundParticlesController::onStart() {
   if (auto* button = getComponent<engine::Button>()) {

@@ -21,7 +21,7 @@ class SoundParticlesController : public engine::Behaviour {
 
   SoundParticlesController() = default;
   SoundParticlesController(const SoundParticlesController& o) : Behaviour(o), sound(o.sound), particles(o.particles) {}
-  CARWASH_CLONEABLE(SoundParticlesController)
+  ENGINE_CLONEABLE(SoundParticlesController)
   static void reflect(engine::Fields<SoundParticlesController>& f) {
     f.field("sound", &SoundParticlesController::sound).field("particles", &SoundParticlesController::particles);
   }

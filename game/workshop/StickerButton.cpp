@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "game/workshop/WorkShop.h"
 
-CARWASH_COMPONENT(StickerButton, engine::Behaviour)
+ENGINE_COMPONENT(StickerButton, engine::Behaviour)
 
 void StickerButton::onStart() {
   if (auto* b = getComponent<engine::Button>()) {

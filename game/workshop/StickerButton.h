@@ -15,7 +15,7 @@ class StickerButton : public engine::Behaviour {
 
   StickerButton() = default;
   StickerButton(const StickerButton& o) : Behaviour(o), sticker(o.sticker) {}
-  CARWASH_CLONEABLE(StickerButton)
+  ENGINE_CLONEABLE(StickerButton)
   static void reflect(engine::Fields<StickerButton>& f) { f.field("sticker", &StickerButton::sticker); }
 
  private:

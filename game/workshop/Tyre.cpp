@@ -1,3 +1,3 @@
 #include "game/workshop/Tyre.h"
 
-CARWASH_COMPONENT(Tyre, engine::Behaviour)
+ENGINE_COMPONENT(Tyre, engine::Behaviour)

@@ -9,6 +9,6 @@ class Tyre : public engine::Behaviour {
   /// This tyre is the one the current activity works on.
   bool check = false;
 
-  CARWASH_CLONEABLE(Tyre)
+  ENGINE_CLONEABLE(Tyre)
   static void reflect(engine::Fields<Tyre>& f) { f.field("check", &Tyre::check); }
 };

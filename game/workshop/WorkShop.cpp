@@ -20,7 +20,7 @@
 #include "game/workshop/Tyre.h"
 #include "game/workshop/terynaam.h"
 
-CARWASH_COMPONENT(WorkShop, engine::Behaviour)
+ENGINE_COMPONENT(WorkShop, engine::Behaviour)
 
 using engine::Color;
 using engine::Object;

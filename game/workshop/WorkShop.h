@@ -47,7 +47,7 @@ class WorkShop : public engine::Behaviour {
   /// The WorkShop on the main camera object, or nullptr.
   static WorkShop* onMainCamera(engine::World& world);
 
-  CARWASH_CLONEABLE(WorkShop)
+  ENGINE_CLONEABLE(WorkShop)
   static void reflect(engine::Fields<WorkShop>& f) {
     f.field("cars", &WorkShop::cars)
         .field("items", &WorkShop::items)

@@ -8,7 +8,7 @@
 #include "game/workshop/GeneralFunctions.h"
 #include "game/workshop/WorkShop.h"
 
-CARWASH_COMPONENT(WorkshopButton, engine::Behaviour)
+ENGINE_COMPONENT(WorkshopButton, engine::Behaviour)
 
 void WorkshopButton::onStart() {
   if (auto* b = getComponent<engine::Button>()) {

@@ -22,7 +22,7 @@ class WorkshopButton : public engine::Behaviour {
 
   WorkshopButton() = default;
   WorkshopButton(const WorkshopButton& o) : Behaviour(o), action(o.action), scene(o.scene) {}
-  CARWASH_CLONEABLE(WorkshopButton)
+  ENGINE_CLONEABLE(WorkshopButton)
   static void reflect(engine::Fields<WorkshopButton>& f) {
     f.field("action", &WorkshopButton::action).field("scene", &WorkshopButton::scene);
   }

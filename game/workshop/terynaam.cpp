@@ -7,7 +7,7 @@
 #include "game/canvas/VelmorMasking.h"
 #include "game/workshop/WorkShop.h"
 
-CARWASH_COMPONENT(terynaam, engine::Behaviour)
+ENGINE_COMPONENT(terynaam, engine::Behaviour)
 
 VelmorMasking* terynaam::canvas() const { return getComponent<VelmorMasking>(); }
 

@@ -189,7 +189,7 @@ TEST_F(LifecycleTest, InstantiatedCopyRunsItsStepsOnceWhole) {
     int value = 0;
     int seenAtCreate = -1;
     void onCreate() override { seenAtCreate = value; }
-    CARWASH_CLONEABLE(Counter)
+    ENGINE_CLONEABLE(Counter)
   };
   Counter* original = nullptr;
   tw.build([&](World& w) {

@@ -51,9 +51,9 @@ TEST_F(PrefsTest, KeysOfAnyContentRoundTrip) {
 
 TEST_F(PrefsTest, DamagedFileIsReportedOnceReadAsEmptyAndReplacedByTheNextWrite) {
   fs::create_directories(dir);
-  const std::vector<std::string> damaged = {"garbage", "carwash-prefs 1\nkey-without-value\n",
-                                            "carwash-prefs 1\nk=12x\n", "carwash-prefs 1\nk=99999999999\n",
-                                            "carwash-prefs 1\nbad%zz=1\n", std::string("\0\1\2", 3)};
+  const std::vector<std::string> damaged = {"garbage", "prefs 1\nkey-without-value\n",
+                                            "prefs 1\nk=12x\n", "prefs 1\nk=99999999999\n",
+                                            "prefs 1\nbad%zz=1\n", std::string("\0\1\2", 3)};
   for (const std::string& text : damaged) {
     std::ofstream(dir / engine::Prefs::kFileName, std::ios::binary) << text;
     log.clear();

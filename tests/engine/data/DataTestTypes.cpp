@@ -19,10 +19,10 @@ namespace datatest {
 
 std::vector<std::string> appliedLayers;
 
-CARWASH_COMPONENT(Probe, engine::Behaviour)
-CARWASH_COMPONENT(SubProbe, Probe)
-CARWASH_COMPONENT(Linker, engine::Behaviour)
-CARWASH_COMPONENT(Shape, engine::Component)
+ENGINE_COMPONENT(Probe, engine::Behaviour)
+ENGINE_COMPONENT(SubProbe, Probe)
+ENGINE_COMPONENT(Linker, engine::Behaviour)
+ENGINE_COMPONENT(Shape, engine::Component)
 
 namespace {
 
