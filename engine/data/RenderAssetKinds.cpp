@@ -199,8 +199,8 @@ std::function<void(World&)> sortingLayers(const json& body, DeclarationContext& 
     }
     layers.emplace_back(l["name"].get<std::string>(), static_cast<int>(l["order"].get<std::int64_t>()));
   }
-  return [layers](World&) {
-    for (auto& [n, o] : layers) SortingLayers::add(n, o);
+  return [layers](World& world) {
+    for (auto& [n, o] : layers) SortingLayers::of(world).add(n, o);
   };
 }
 
