@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/data/AssetKinds.h"
+#include "engine/data/EngineTypes.h"
 #include "engine/data/DeclarationReader.h"
 #include "engine/data/FieldValue.h"
 #include "engine/render/Material.h"
@@ -204,7 +205,9 @@ std::function<void(World&)> sortingLayers(const json& body, DeclarationContext& 
   };
 }
 
-const bool registered = [] {
+}  // namespace
+
+void registerRenderAssetKinds() {
   AssetKinds::addLoader(typeid(Texture), "Texture", {".svg", ".png"}, loadTexture);
   AssetKinds::addLoader(typeid(Sprite), "Sprite", {".svg", ".png"}, loadSprite);
   AssetKinds::addLoader(typeid(Font), "Font", {".ttf", ".otf"}, loadFont);
@@ -219,8 +222,6 @@ const bool registered = [] {
                               declareSprite);
   AssetKinds::addSetting("sortingLayers", "[{\"name\": \"Drag\", \"order\": 10}, ...]: drawing order of sorting layers",
                          sortingLayers);
-  return true;
-}();
+}
 
-}  // namespace
 }  // namespace engine

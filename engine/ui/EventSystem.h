@@ -14,6 +14,7 @@
 #include <map>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Registration.h"
 
