@@ -1,6 +1,7 @@
 #include "game/workshop/WorkshopComponents.h"
 
 #include "engine/core/Reflect.h"
+#include "game/workshop/CarPhoto.h"
 #include "game/workshop/GeneralFunctions.h"
 #include "game/workshop/ItemsDrag.h"
 #include "game/workshop/ScaleUpDownIndication.h"
@@ -13,6 +14,7 @@
 
 void registerWorkshopComponents(engine::TypeRegistry& r) {
   using engine::Behaviour;
+  r.add<CarPhoto, Behaviour>("CarPhoto");
   r.add<GeneralFunctions, Behaviour>("GeneralFunctions");
   r.add<ItemsDrag, Behaviour>("ItemsDrag");
   r.add<ScaleUpDownIndication, Behaviour>("ScaleUpDownIndication");

@@ -73,6 +73,9 @@ class SdlPlatform : public Platform {
   void setDrawableSize(Vec2i s) { drawable_ = s; }
   SDL_Window* window() const { return window_; }
 
+ protected:
+  std::string systemPicturesFolder() const override;
+
  private:
   void updateSizes();
   void enterBackground(bool background);
@@ -84,6 +87,7 @@ class SdlPlatform : public Platform {
   Vec2i drawable_{1280, 720};
   Vec2 pointScale_{1, 1};
   std::string prefFolder_;
+  std::string appFolderName_ = "game";  ///< the subfolder of the user's pictures folder
   std::optional<bool> online_;
   bool quit_ = false;
   bool videoStarted_ = false;
