@@ -46,7 +46,9 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::offscreen(int w, int h, std::s
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* r, SDL_Surface* target) : renderer_(r), target_(target) {
   SDL_RendererInfo info;
-  software_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  const bool known = SDL_GetRendererInfo(r, &info) == 0;
+  software_ = known && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  vsync_ = known && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 }
 
 SdlRenderDevice::~SdlRenderDevice() {

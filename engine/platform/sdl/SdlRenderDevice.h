@@ -23,6 +23,8 @@ class SdlRenderDevice : public RenderDevice {
   static std::unique_ptr<SdlRenderDevice> forWindow(SDL_Window* window, std::string& error);
   /// The software renderer on a w x h RGBA surface.
   static std::unique_ptr<SdlRenderDevice> offscreen(int w, int h, std::string& error);
+  /// Whether present waits for the display's refresh (as the renderer reports it).
+  bool vsync() const { return vsync_; }
   ~SdlRenderDevice() override;
 
   Vec2i outputSize() const override;
@@ -47,6 +49,7 @@ class SdlRenderDevice : public RenderDevice {
   };
   SDL_Renderer* renderer_;
   SDL_Surface* target_;  // offscreen only
+  bool vsync_ = false;
   bool software_ = false;  // SDL's software rasteriser: large textured triangles are cut first
   std::unordered_map<std::uint32_t, DeviceTexture> textures_;
   std::uint32_t nextId_ = 1;
