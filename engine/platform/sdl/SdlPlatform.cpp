@@ -97,13 +97,18 @@ float SdlPlatform::frameDelta() {
   unsigned long long now = SDL_GetPerformanceCounter();
   if (lastCounter_) {
     const double busy = static_cast<double>(now - lastCounter_) / freq;
-    busyAverage_ += (busy - busyAverage_) * 0.1;
-    if (frameCapActive()) {
-      const double rest = 1.0 / frameCap_ - busy;
-      if (rest > 0) {
-        std::this_thread::sleep_for(std::chrono::duration<double>(rest));
+    // A frame left out by the device did not wait for the display: the cap paces it.
+    const bool skipped = device_ && device_->lastPresentSkipped();
+    if (!skipped) busyAverage_ += (busy - busyAverage_) * 0.1;
+    if (frameCap_ > 0 && (skipped || frameCapActive())) {
+      // Frames start on a steady beat; a frame that ran late starts the beat again.
+      const auto period = static_cast<unsigned long long>(freq / frameCap_);
+      if (!nextFrame_ || now > nextFrame_ + period) nextFrame_ = now;
+      if (now < nextFrame_) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(static_cast<double>(nextFrame_ - now) / freq));
         now = SDL_GetPerformanceCounter();
       }
+      nextFrame_ += period;
     }
   }
   const double dt = lastCounter_ ? static_cast<double>(now - lastCounter_) / freq : 1.0 / 60;
@@ -210,10 +215,12 @@ bool SdlPlatform::handleLifecycle(const SDL_Event& e) {
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_EXPOSED:
       setPaused(false, background_);
+      if (device_) device_->invalidate();
       return true;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
       updateSizes();
+      if (device_) device_->invalidate();
       return true;
     default:
       return false;
@@ -236,6 +243,7 @@ void SdlPlatform::pumpEvents(Input& input) {
     // Asleep until shown again: no frames, no time, no sound.
     while (paused() && !quit_ && SDL_WaitEvent(&e)) handle(e, input);
     lastCounter_ = SDL_GetPerformanceCounter();
+    nextFrame_ = 0;
   }
   input.setScreenHeight(static_cast<float>(drawable_.y));
   input.update();

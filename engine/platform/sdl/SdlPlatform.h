@@ -107,6 +107,7 @@ class SdlPlatform : public Platform {
   bool videoStarted_ = false;
   unsigned long long lastCounter_ = 0;
   int frameCap_ = 60;
+  unsigned long long nextFrame_ = 0;  // when the next capped frame may start
   bool vsync_ = false;
   double busyAverage_ = 0;  // seconds a frame takes before any sleep of ours
   bool hidden_ = false;
