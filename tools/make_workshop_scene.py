@@ -48,7 +48,7 @@ LAYER_TYRE2 = 10
 LAYER_SHINE = 11
 
 CAR_POS = [-1.5, -1.3, 0]
-TYRE_HINT_OFFSET = [0.1, -1.2, 0]  # world units from the worked tyre's centre: the hand under it
+TYRE_HINT_OFFSET = [0.1, -1.3, 0]  # world units from the worked tyre's centre: the hand under it
 CAR_SCALE = 0.85
 TOOL_START = [15, 1.03, 0]
 STICKERS = ["star", "heart", "flame", "bolt", "flower", "smiley", "seven", "paw", "rainbow"]
@@ -141,7 +141,7 @@ def car(i):
         obj("Sticker", [{"type": "SpriteRenderer", "sprite": None, "color": clear, "sortingOrder": 8}],
             position=[0.15, 0.05, 0], scale=[0.55, 0.55, 1]),
         # 5: the brush's indicator: a hand under the tyre to brush, pointing up at it.
-        obj("Brush Hint", children=[obj("Hand", [sprite("art/ui/hand_pointer.svg@90x90", 9, clear),
+        obj("Brush Hint", children=[obj("Hand", [sprite("art/ui/hand_pointer.svg@120x120", 9, clear),
                                                  {"type": "ActiveTyreHint", "offset": TYRE_HINT_OFFSET,
                                                   "tyres": ["Cars/Car %d/Tyre 1" % i, "Cars/Car %d/Tyre 2" % i]}],
                                        position=[-2.0, -2.6, 0])]),

@@ -23,7 +23,9 @@ void Limiter::process(float* samples, int frames, int channels) {
     }
     peakIn_ = std::max(peakIn_, peak);
     gain_ += (1.0f - gain_) * release_;
-    if (gain_ > 0.9999f) gain_ = 1;
+    // Near 1 the step falls under half a float ulp and the gain would stall just below 1 for
+    // good (at 0.99984 with these settings): finish the release once within 0.01 dB.
+    if (gain_ > 0.999f) gain_ = 1;
     if (peak * gain_ > ceiling_) gain_ = ceiling_ / peak;
     if (gain_ < 1.0f) {
       ++limitedFrames_;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Log.h"
 
@@ -75,6 +76,13 @@ void SdlAudioDevice::close() {
   if (!open_) return;
   Mix_HaltChannel(-1);
   Mix_SetPostMix(nullptr, nullptr);
+  if (limited_ && limited_->limiter.limitedFrames() > 0) {
+    char line[160];
+    std::snprintf(line, sizeof line, "Sound mix: peak %.3f before the limiter, %ld frames held under %.2f",
+                  static_cast<double>(limited_->limiter.peakIn()), limited_->limiter.limitedFrames(),
+                  static_cast<double>(kMixCeiling));
+    Log::info(line);
+  }
   for (auto& w : sounds_)
     if (auto s = w.lock()) static_cast<SdlSound&>(*s).release();
   sounds_.clear();

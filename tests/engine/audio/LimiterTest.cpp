@@ -61,7 +61,9 @@ TEST(Limiter, NothingPassesTheCeiling) {
     // A second after the loud part the gain is back: the quiet tail comes out as it went in.
     const size_t late = static_cast<size_t>(1.2f * kRate) * 2;
     EXPECT_NEAR(peak(s, late), 0.5f, 0.01f);
-    EXPECT_GT(lim.gain(), 0.999f);
+    EXPECT_FLOAT_EQ(lim.gain(), 1.0f) << "fully released, not stalled just under 1";
+    // 0.4 s loud, then about 0.8 s of release: the quiet tail after it is left alone.
+    EXPECT_LT(lim.limitedFrames(), kRate * 3 / 2) << "only the loud part and its release are limited";
   }
 }
 
