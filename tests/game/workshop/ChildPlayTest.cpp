@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/EventSystem.h"
+#include "game/workshop/ActiveTyreHint.h"
 
 using namespace engine;
 using wstest::Workshop;
@@ -232,7 +233,7 @@ TEST(ChildPlay, LockedButtonsWobble) {
 // A finger put down on the tool's resting place while it still slides in (its collider is off)
 // and kept there: when the tool arrives it picks the finger up and follows it. A finger kept
 // elsewhere is left alone, and one lifted before the arrival picks up nothing.
-TEST(ChildPlay, ATheToolArrivingUnderAWaitingFingerPicksItUp) {
+TEST(ChildPlay, TheToolArrivingUnderAWaitingFingerPicksItUp) {
   struct Case {
     const char* what;
     Vec3 finger;
@@ -262,4 +263,27 @@ TEST(ChildPlay, ATheToolArrivingUnderAWaitingFingerPicksItUp) {
     s.release(c.finger);
     EXPECT_FALSE(s.drags[0]->isColide);
   }
+}
+
+// The brush's hint stands by the tyre that is worked: the first one, then the second.
+TEST(ChildPlay, TheTyreHintPointsAtTheWorkedTyre) {
+  Workshop s;
+  Object* hand = s.child(5)->child(0);
+  auto& hint = hand->addComponent<ActiveTyreHint>();
+  hint.tyres = {s.child(7), s.child(8)};
+  hint.offset = {0, -1, 0};
+  finishActivities(s, 2);
+  s.tw.step();
+  const Vec3 tyre1 = s.child(7)->transform().position(), tyre2 = s.child(8)->transform().position();
+  EXPECT_NEAR(hand->transform().position().x, tyre1.x, 1e-4f);
+  EXPECT_NEAR(hand->transform().position().y, tyre1.y - 1, 1e-4f);
+  s.bringIn(2);
+  s.report(s.tyreSurface(0), 70);
+  s.settle();
+  s.tw.step();
+  EXPECT_NEAR(hand->transform().position().x, tyre2.x, 1e-4f) << "on to the second tyre";
+  // Once neither tyre is worked the hint stays where it was.
+  s.report(s.tyreSurface(1), 70);
+  s.settle();
+  EXPECT_NEAR(hand->transform().position().x, tyre2.x, 1e-4f);
 }
