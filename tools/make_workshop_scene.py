@@ -256,6 +256,7 @@ ACTIVITIES_BEFORE_DECORATION = 5   # shower, sponge, two tyres, polish: the car 
 STICKER_SIZE = 96
 STICKER_STEP = 104
 TRAY = [880, 130]                  # canvas units, pinned to the bottom centre under the car
+TRAY_POSITION = [-30, 10, 0]       # its bottom edge's offset from the screen's bottom centre
 
 
 def sticker_panels():
@@ -275,10 +276,10 @@ def sticker_panels():
         close["components"][0].update({"anchorMin": [1, 1], "anchorMax": [1, 1]})
         panels.append(obj("Panel %d" % c,
                           [{"type": "UiRect", "size": TRAY, "anchorMin": [0.5, 0], "anchorMax": [0.5, 0],
-                            "pivot": [0.5, 0], "safeArea": True},
+                            "pivot": [0.5, 0]},
                            {"type": "Image", "sprite": "art/ui/panel_wide.svg@%dx%d" % tuple(TRAY),
                             "raycastTarget": True}],
-                          stickers + [close], position=[-30, 10, 0], scale=[0, 0, 1]))
+                          stickers + [close], position=list(TRAY_POSITION), scale=[0, 0, 1]))
     return panels
 
 
@@ -288,8 +289,14 @@ def workshop_feedback(root):
     ui_root = next(o for o in root["objects"] if o["name"] == "UI")
     for o in ui_root["children"]:
         if o["name"] == "Decorations":  # spans the screen, so that the trays can pin to its bottom
-            o.setdefault("components", []).insert(0, {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1],
-                                                       "size": [0, 0]})
+            comps = o.setdefault("components", [])
+            if not any(c["type"] == "UiRect" for c in comps):
+                comps.insert(0, {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0],
+                                 "safeArea": True})
+            for panel in o.get("children", []):  # under the car, whatever a layout pass said before
+                rect = next(c for c in panel["components"] if c["type"] == "UiRect")
+                rect.update({"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0]})
+                panel["position"] = list(TRAY_POSITION)
         if o["name"].startswith("Button "):
             o["components"].append({"type": "LockedWobble", "sound": "Sounds/Locked"})
         if o["name"] == "btnWork":
