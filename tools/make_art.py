@@ -1493,6 +1493,52 @@ def panel_svg():
     ], d)
 
 
+def panel_wide_svg():
+    """The sticker tray: one long row under the car (7:1)."""
+    d = Defs("pw")
+    g = d.linear([(0, "#FFFDF5", 1), (100, "#FFF0CF", 1)])
+    return document(1400, 200, [
+        rect(12, 18, 1378, 178, 60, fill=INK, fill_opacity="0.25"),
+        rect(8, 8, 1384, 180, 60, fill="#FFB84D", stroke=INK, stroke_width=10),
+        rect(28, 28, 1344, 140, 44, fill=g, stroke="#E89B2E", stroke_width=6),
+        path("M80 46 L1320 46", stroke=WHITE, stroke_opacity="0.8", stroke_width=8,
+             stroke_linecap="round"),
+    ], d)
+
+
+def praise_star():
+    """The praise character: a big, beaming star with rosy cheeks, arms up and sparkles."""
+    s = outlined(stroke_width=14)
+    pts = star_pts(256, 272, 232, 112)
+    d = Defs("ps")
+    g = d.radial([(0, "#FFF6B0", 1), (55, "#FFD83A", 1), (100, "#FFB21E", 1)])
+    glow = d.radial([(0, "#FFF4A8", 0.9), (60, "#FFF4A8", 0.35), (100, "#FFF4A8", 0)])
+    return document(512, 512, [
+        circle(256, 266, 250, fill=glow),
+        poly(pts, fill=g, **s),
+        path("M170 190 L214 160", fill="none", stroke=WHITE, stroke_opacity="0.8",
+             stroke_width=18, stroke_linecap="round"),
+        # eyes, closed with joy
+        path("M196 262 Q214 238 232 262", fill="none", stroke=INK, stroke_width=14,
+             stroke_linecap="round"),
+        path("M280 262 Q298 238 316 262", fill="none", stroke=INK, stroke_width=14,
+             stroke_linecap="round"),
+        # cheeks
+        ellipse(186, 300, 20, 13, fill="#FF7AA8", fill_opacity="0.75"),
+        ellipse(326, 300, 20, 13, fill="#FF7AA8", fill_opacity="0.75"),
+        # a wide open smile
+        path("M206 296 Q256 372 306 296 Z", fill="#C2334F", stroke=INK, stroke_width=12,
+             stroke_linejoin="round"),
+        path("M232 334 Q256 352 280 334", fill="none", stroke="#FF8FA3", stroke_width=10,
+             stroke_linecap="round"),
+        # sparkles around it
+        path(sparkle_d(70, 110, 40, 0.22), fill=WHITE),
+        path(sparkle_d(448, 96, 32, 0.22), fill=WHITE),
+        path(sparkle_d(458, 420, 26, 0.22), fill="#FFF2B8"),
+        path(sparkle_d(54, 430, 30, 0.22), fill="#FFF2B8"),
+    ], d)
+
+
 def bar_bg_svg():
     return document(800, 80, [
         rect(6, 6, 788, 68, 34, fill="#3B3358", stroke=INK, stroke_width=8),
@@ -1586,6 +1632,8 @@ def main():
     write("ui/btn_right.svg", badge("#FFE38A", "#FFB020", arrow_icon(1)))
     write("ui/lock.svg", lock_svg())
     write("ui/panel.svg", panel_svg())
+    write("ui/panel_wide.svg", panel_wide_svg())
+    write("fx/praise_star.svg", praise_star())
     write("ui/bar_bg.svg", bar_bg_svg())
     write("ui/bar_fill.svg", bar_fill_svg())
     write("ui/white.svg", white_svg())
