@@ -93,5 +93,6 @@ engine::Routine LoadingBar::fadeAndLoad(std::string scene) {
     engine::Log::error("LoadingBar: no scene named \"" + scene + "\" to load, going to " + kFallbackScene, &object());
     scene = kFallbackScene;
   }
+  engine::Log::info("Loading scene \"" + scene + "\"");
   world().loadScene(scene);
 }
