@@ -9,6 +9,7 @@
 #include "app/demo/DemoScene.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Runner.h"
@@ -20,6 +21,7 @@
 #include "engine/platform/sdl/SdlTextRasterizer.h"
 #include "engine/render/ImageDecoder.h"
 #include "engine/render/Renderer.h"
+#include "game/GameTypes.h"
 #include "game/road/LevelSelection.h"
 
 namespace {
@@ -80,6 +82,13 @@ int main(int argc, char** argv) {
     std::fputs(app::adUsageText(), stdout);
     return 0;
   }
+  // Every type scenes can name: the game's module list, then the demo's. A type marked with
+  // ENGINE_COMPONENT that its module does not register is reported here.
+  registerGameTypes(engine::TypeRegistry::get());
+  demo::registerDemoComponents(engine::TypeRegistry::get());
+  for (const std::string& name : engine::TypeRegistry::get().unregisteredDeclarations())
+    engine::Log::error("Component type " + name +
+                       " is not registered: add it to its module's register function (e.g. game/flow/FlowComponents.cpp)");
   if (opt.components) return app::printComponents();
   if (opt.check) return app::runCheck(app::assetsRoot(opt));
   if (!opt.log.empty() && !engine::Log::setFile(opt.log)) {
