@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
   }
   if (opt.help) {
     std::fputs(app::usageText(), stdout);
+    std::fputs(app::adUsageText(), stdout);
     return 0;
   }
   // Every type scenes can name: the game's module list, then the demo's. A type marked with
@@ -112,6 +113,10 @@ int main(int argc, char** argv) {
   engine::Runner runner(world, *platform);
   world.prefs().open(platform->preferenceFolder());
   if (opt.seed) world.random().seed(*opt.seed);
+  if (!app::applyAdOptions(opt.ads, app::assetsRoot(opt), error)) {
+    std::fprintf(stderr, "carwash: %s\n", error.c_str());
+    return 1;
+  }
   if (auto* sdl = dynamic_cast<engine::SdlPlatform*>(platform.get()))
     sdl->addLifecycleListener([&world](bool background) {
       // In the background the sources' clocks hold too, so nothing "finishes" unheard.
@@ -159,6 +164,10 @@ int main(int argc, char** argv) {
     if (!runner.tick()) break;
   }
   if (!input.end(runner.framesRun(), error)) {
+    std::fprintf(stderr, "carwash: %s\n", error.c_str());
+    return 1;
+  }
+  if (!app::writeAdRequests(opt.ads, error)) {
     std::fprintf(stderr, "carwash: %s\n", error.c_str());
     return 1;
   }

@@ -28,6 +28,8 @@ import json
 import os
 import sys
 
+import settings_overlay
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "assets", "scenes", "Workshop.json")
 
@@ -244,7 +246,7 @@ def ui():
                    button("btnWork", "btn_decorate", [-560, -250, 0], 110,
                           [{"type": "WorkshopButton", "action": "Decorate"}]),
                    button("btnNext", "btn_next", [560, -270, 0], 120,
-                          [source("click"), {"type": "WorkshopButton", "action": "Next", "scene": "Workshop"}],
+                          [source("click")] + settings_overlay.next_button_components("Workshop"),
                           active=False),
                    obj("Decorations", children=panels),
                ])
@@ -359,7 +361,7 @@ def scene():
                 praise_effect("Stars", "star", [[1, 0.9, 0.3, 1], [1, 0.6, 0.2, 0]]),
                 praise_effect("Confetti", "confetti", [[1, 0.45, 0.7, 1], [0.4, 0.7, 1, 0]])]),
             ui(),
-        ],
+        ] + settings_overlay.objects(),
     }
 
 
@@ -378,7 +380,7 @@ CONTROL_ANCHORS.update({
     "btnWork": ([0, 0], [80, 90]),
     "btnNext": ([1, 0], [-80, 90]),
 })
-PANEL_ANCHOR = ([1, 1], [-270, -140])  # the sticker panels, top right
+PANEL_ANCHOR = ([1, 1], [-390, -140])  # the sticker panels, top right, left of the settings menu
 # Half the world width kept in view: the car's left side clear of the button column, the
 # resting tools on the right.
 VIEW_HALF_WIDTH = 6.3
