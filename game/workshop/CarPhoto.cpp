@@ -73,7 +73,8 @@ std::string CarPhoto::TakePhoto() {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   const std::string path = freshName(folder);
-  if (ec || !engine::writePng(path, shot->width(), shot->height(), shot->pixels())) {
+  engine::ImageDecoder* images = world().platform() ? world().platform()->imageDecoder() : nullptr;
+  if (ec || !engine::writePng(images, path, shot->width(), shot->height(), shot->pixels())) {
     engine::Log::error("Cannot save the photo in '" + folder.string() + "'", &object());
     return {};
   }
