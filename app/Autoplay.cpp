@@ -25,10 +25,10 @@ const char* const kToolNames[kTools] = {"shower", "sponge", "brush", "dryer"};
 
 // Depth-first search below a root, active objects only.
 Object* findBelow(Object& root, const std::string& name) {
-  for (size_t i = 0; i < root.transform().childCount(); ++i) {
-    Object& c = root.transform().child(i).object();
+  for (int i = 0; i < root.transform().childCount(); ++i) {
+    Object& c = root.transform().child(i)->object();
     if (!c.activeInHierarchy()) continue;
-    if (c.name == name) return &c;
+    if (c.name() == name) return &c;
     if (Object* f = findBelow(c, name)) return f;
   }
   return nullptr;
@@ -251,8 +251,8 @@ void Autoplay::workshop() {
     Object* cars = shown("Cars");
     Object* car = nullptr;
     if (cars)
-      for (size_t c = 0; c < cars->transform().childCount() && !car; ++c)
-        if (cars->transform().child(c).object().activeInHierarchy()) car = &cars->transform().child(c).object();
+      for (int c = 0; c < cars->transform().childCount() && !car; ++c)
+        if (cars->transform().child(c)->object().activeInHierarchy()) car = &cars->transform().child(c)->object();
     if (!car) return;
     Vec2 lo, hi;
     if (std::string(kToolNames[i]) == "brush") {
@@ -279,9 +279,9 @@ void Autoplay::workshop() {
     Object* panel = shown("Panel " + std::to_string(p));
     if (!panel) continue;
     std::vector<Object*> stickers;
-    for (size_t c = 0; c < panel->transform().childCount(); ++c) {
-      Object& s = panel->transform().child(c).object();
-      if (s.name.rfind("Sticker", 0) == 0 && pressableButton(&s, at)) stickers.push_back(&s);
+    for (int c = 0; c < panel->transform().childCount(); ++c) {
+      Object& s = panel->transform().child(c)->object();
+      if (s.name().rfind("Sticker", 0) == 0 && pressableButton(&s, at)) stickers.push_back(&s);
     }
     if (!stickers.empty()) {
       Object* pick = stickers[static_cast<size_t>(random_.range(0, static_cast<int>(stickers.size())))];

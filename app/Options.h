@@ -33,6 +33,8 @@ struct Options {
   bool check = false;          ///< load every scene, report errors, exit
   bool components = false;     ///< print the reference of component types, exit
   bool help = false;
+  bool autoplay = false;       ///< the game plays itself through pointer events
+  std::string photos;          ///< folder for the car's photos; empty: the platform's pictures folder
   AdOptions ads;               ///< the --ads-* switches (the test ad network)
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "app/DataCommands.h"
 #include "app/Options.h"
 #include "app/demo/DemoScene.h"
@@ -23,6 +24,7 @@
 #include "engine/render/Renderer.h"
 #include "game/GameTypes.h"
 #include "game/road/LevelSelection.h"
+#include "game/workshop/CarPhoto.h"
 
 namespace {
 
@@ -143,6 +145,7 @@ int main(int argc, char** argv) {
   // The demo now lives in scenes/Demo.json; the code version stays for a root without it.
   if (!world.sceneExists("Demo")) demo::registerDemoScene(world, {0, demo::findDemoFont(opt.assets)});
   if (opt.car) LevelSelection::selectedCar = *opt.car;
+  if (!opt.photos.empty()) platform->setPicturesFolder(opt.photos);
   // Until the menus exist, a plain start opens the workshop.
   std::string first = app::firstScene(opt, world, world.sceneExists("Workshop") ? "Workshop" : "Placeholder");
   app::InputSession input;
@@ -160,9 +163,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "carwash: cannot load scene '%s'\n", first.c_str());
     return 1;
   }
+  // --autoplay: a player made of pointer events, queued before each frame.
+  std::unique_ptr<app::Autoplay> autoplay;
+  if (opt.autoplay) autoplay = std::make_unique<app::Autoplay>(world, opt.seed.value_or(1));
   while (opt.frames < 0 || runner.framesRun() < opt.frames) {
+    if (autoplay) autoplay->beforeFrame();
     if (!runner.tick()) break;
   }
+  if (autoplay)
+    engine::Log::info("Autoplay: " + std::to_string(autoplay->loopsPlayed()) + " loops played, " +
+                      std::to_string(CarPhoto::saved) + " photos saved");
   if (!input.end(runner.framesRun(), error)) {
     std::fprintf(stderr, "carwash: %s\n", error.c_str());
     return 1;
