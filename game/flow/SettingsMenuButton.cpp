@@ -1,0 +1,41 @@
+#include "game/flow/SettingsMenuButton.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Button.h"
+#include "game/flow/SettingPanel.h"
+
+ENGINE_COMPONENT(SettingsMenuButton, engine::Behaviour)
+
+void SettingsMenuButton::onStart() {
+  if (auto* b = getComponent<engine::Button>()) {
+    b->onClick.subscribe(this, &SettingsMenuButton::clicked);
+    subscribed_ = true;
+  } else {
+    engine::Log::error("SettingsMenuButton needs a Button on the same object", &object());
+  }
+}
+
+void SettingsMenuButton::onDestroy() {
+  if (!subscribed_) return;
+  if (auto* b = getComponent<engine::Button>()) b->onClick.unsubscribe(this, &SettingsMenuButton::clicked);
+}
+
+SettingPanel* SettingsMenuButton::panel() const {
+  for (engine::Object* o = &object(); o; o = o->parent())
+    if (auto* p = o->getComponent<SettingPanel>()) return p;
+  return SettingPanel::instance.get();
+}
+
+void SettingsMenuButton::clicked() {
+  SettingPanel* p = panel();
+  if (!p) {
+    engine::Log::error("SettingsMenuButton: no SettingPanel", &object());
+    return;
+  }
+  switch (action) {
+    case Settings: p->settingsButton(); break;
+    case Cross: p->CrossButton(); break;
+    case Music: p->musicButtonClickEvent(); break;
+  }
+}
