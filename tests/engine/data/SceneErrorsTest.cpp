@@ -42,7 +42,7 @@ TEST(SceneErrors, EachBrokenFileGivesItsMessage) {
       {"object without a name", scene("", "", R"(, {"tag": "x"})"),
        F + "objects: an object needs a \"name\" (a non-empty string)"},
       {"unknown object key", scene("", "", R"(, {"name": "B", "colour": 1})"),
-       F + "object \"B\": unknown key \"colour\" (objects have name, active, layer, tag, position, scale, rotation, components, children)"},
+       F + "object \"B\": unknown key \"colour\" (objects have name, id, active, layer, tag, position, scale, rotation, components, children)"},
       {"unknown component type", scene(R"({"type": "Nope"})"), F + "object \"World/Car\": unknown component type \"Nope\""},
       {"abstract type", scene(R"({"type": "Shape"})"),
        F + car + "component Shape: this component type cannot be created from a scene"},
