@@ -322,7 +322,7 @@ CONTROL_ANCHORS.update({
     "btnWork": ([0, 0], [80, 90]),
     "btnNext": ([1, 0], [-80, 90]),
 })
-PANEL_ANCHOR = ([1, 1], [-270, -140])  # the sticker panels, top right
+PANEL_ANCHOR = ([1, 1], [-390, -140])  # the sticker panels, top right, left of the settings menu
 # Half the world width kept in view: the car's left side clear of the button column, the
 # resting tools on the right.
 VIEW_HALF_WIDTH = 6.3

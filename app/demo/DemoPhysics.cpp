@@ -32,7 +32,6 @@ Vec3 pointerWorld(World& w) {
 
 /// Follows the pointer with the offset at which it was grabbed.
 struct DemoDraggable : Behaviour {
-  ENGINE_CLONEABLE(DemoDraggable)
   Vec3 grab;
   void onPointerDown() override {
     grab = transform().position() - pointerWorld(world());
@@ -49,7 +48,6 @@ struct DemoDraggable : Behaviour {
 
 /// Chimes and lights up while something is inside.
 struct DemoChimeZone : Behaviour {
-  ENGINE_CLONEABLE(DemoChimeZone)
   int inside = 0;
   void onTriggerEnter(Collider2D& other) override {
     ++inside;
@@ -65,7 +63,6 @@ struct DemoChimeZone : Behaviour {
 
 /// A particle burst at each click.
 struct DemoBurstOnClick : Behaviour {
-  ENGINE_CLONEABLE(DemoBurstOnClick)
   void onPointerDown() override {
     if (auto* ps = getComponent<ParticleSystem>()) {
       ps->emit(24);

@@ -12,9 +12,6 @@ namespace engine {
 
 ENGINE_COMPONENT(AudioSource, Behaviour)
 
-AudioSource::AudioSource(const AudioSource& o)
-    : Behaviour(o), clip(o.clip), volume(o.volume), loop(o.loop), playOnAwake(o.playOnAwake) {}
-
 void AudioSource::onEnable() {
   listener_ = &world().service<AudioListener>();
   listener_->add(*this);

@@ -31,10 +31,6 @@ class AudioSource : public Behaviour {
   /// Play the clip each time the source becomes enabled and active.
   bool playOnAwake = true;
 
-  AudioSource() = default;
-  AudioSource(const AudioSource& o);
-  ENGINE_CLONEABLE(AudioSource)
-
   static void reflect(Fields<AudioSource>& f) {
     f.field("clip", &AudioSource::clip)
         .field("volume", &AudioSource::volume)

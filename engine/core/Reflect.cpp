@@ -93,6 +93,19 @@ std::vector<const TypeInfo*> TypeRegistry::all() {
   return out;
 }
 
+std::unique_ptr<Component> TypeRegistry::clone(const Component& c) {
+  const TypeInfo* t = of(c);
+  if (!t || !t->create) return nullptr;
+  std::unique_ptr<Component> copy = t->create();
+  for (const FieldInfo& f : t->fields) f.copy(*copy, c);
+  copy->onCloned(c);
+  return copy;
+}
+
+namespace detail {
+std::unique_ptr<Component> cloneRegistered(const Component& c) { return TypeRegistry::get().clone(c); }
+}  // namespace detail
+
 void TypeRegistry::addEnum(std::type_index type, std::vector<std::string> names) {
   for (auto& [n, t] : types_)
     for (auto& f : t.fields) {

@@ -31,7 +31,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
-#include "engine/core/Handle.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -64,6 +64,8 @@ struct FieldInfo {
 
   /// Address of the field inside a component.
   std::function<void*(Component&)> address;
+  /// Copies the field from one component of the type to another (clone()).
+  std::function<void(Component& to, const Component& from)> copy;
 
   // Reference kinds: set and read through the field's address.
   std::function<bool(void* field, Object* target)> setObject;
@@ -188,6 +190,9 @@ class Fields {
     fi.name = name;
     detail::describeValue<F>(fi);
     fi.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
+    fi.copy = [member](Component& to, const Component& from) {
+      static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
+    };
     out_.push_back(std::move(fi));
     return *this;
   }
@@ -239,6 +244,9 @@ class TypeRegistry {
   std::vector<const TypeInfo*> all();
   /// Registers an enum's value names (alternative to specialising EnumNames).
   void addEnum(std::type_index type, std::vector<std::string> names);
+  /// A default-made instance of c's registered type with every field copied from c, then
+  /// onCloned(c). nullptr when c's exact type is not registered or cannot be made.
+  std::unique_ptr<Component> clone(const Component& c);
 
  private:
   void insert(TypeInfo info);

@@ -59,27 +59,6 @@ class ParticleSystems : public Service {
 
 }  // namespace
 
-ParticleSystem::ParticleSystem(const ParticleSystem& o)
-    : Behaviour(o),
-      sprite(o.sprite),
-      playOnAwake(o.playOnAwake),
-      looping(o.looping),
-      duration(o.duration),
-      rateOverTime(o.rateOverTime),
-      burstCount(o.burstCount),
-      startLifetime(o.startLifetime),
-      startSpeed(o.startSpeed),
-      spreadAngle(o.spreadAngle),
-      startSize(o.startSize),
-      endSize(o.endSize),
-      startColor(o.startColor),
-      endColor(o.endColor),
-      gravity(o.gravity),
-      destroyOnStop(o.destroyOnStop),
-      sortingLayerName(o.sortingLayerName),
-      sortingOrder(o.sortingOrder),
-      maxParticles(o.maxParticles) {}
-
 void ParticleSystem::onEnable() {
   world().service<ParticleSystems>().live.push_back(this);
   if (playOnAwake) play();

@@ -55,9 +55,6 @@ class ParticleSystem : public Behaviour {
   /// Particles beyond this are not emitted.
   int maxParticles = 1000;
 
-  ParticleSystem() = default;
-  ParticleSystem(const ParticleSystem& o);
-  ENGINE_CLONEABLE(ParticleSystem)
   static void reflect(Fields<ParticleSystem>& f) {
     f.field("sprite", &ParticleSystem::sprite)
         .field("playOnAwake", &ParticleSystem::playOnAwake)

@@ -30,7 +30,6 @@ class MeshCollider : public Behaviour {
   /// The mesh to hit; when empty, the mesh of the object's MeshFilter.
   AssetRef<Mesh> mesh;
 
-  ENGINE_CLONEABLE(MeshCollider)
   static void reflect(Fields<MeshCollider>& f) { f.field("mesh", &MeshCollider::mesh); }
 
   /// The mesh in use (own, else the MeshFilter's), nullptr when there is none.

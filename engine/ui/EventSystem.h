@@ -39,9 +39,6 @@ class EventSystem : public Behaviour {
   void onEnable() override;
   void onDisable() override;
 
-  EventSystem() = default;
-  EventSystem(const EventSystem& o) : Behaviour(o) {}
-  ENGINE_CLONEABLE(EventSystem)
 
  private:
   void process();
