@@ -15,6 +15,7 @@
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiRect.h"
 #include "game/road/CarData.h"
+#include "game/road/CarouselButton.h"
 #include "game/road/LevelSelection.h"
 #include "support/TestWorld.h"
 
@@ -202,6 +203,29 @@ TEST(Carousel, TappingACarChoosesItAndALaterTapReplacesIt) {
   EXPECT_EQ(LevelSelection::selectedCar, 1);
   EXPECT_EQ(c.tw.log().count("2"), 2) << "each choice logs the new value";
   EXPECT_EQ(c.tw.log().count("1"), 1);
+}
+
+TEST(Carousel, ThePlayButtonChoosesTheMiddleCarAndAChoiceLocksTheRow) {
+  Carousel c;
+  c.ls->MoveForward();
+  c.slide();
+  Object& play = c.tw.world().createObject("btnPlay", c.ls->buttonsCanvas.get());
+  play.addComponent<UiRect>();
+  Button& b = play.addComponent<Button>();
+  play.addComponent<CarouselButton>().action = CarouselButton::Play;
+  b.click();
+  EXPECT_EQ(LevelSelection::selectedCar, 1) << "the car shown is the car that drives";
+  // Until the scene changes nothing may slide the row away or choose again.
+  EXPECT_FALSE(c.ls->btnLeft->enabled());
+  EXPECT_FALSE(c.ls->btnRight->enabled());
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(c.carButton(i)->enabled());
+
+  Carousel d;
+  CarouselButton& choose = d.cars[3]->child(0)->addComponent<CarouselButton>();
+  choose.action = CarouselButton::Choose;
+  d.carButton(3)->click();
+  EXPECT_EQ(LevelSelection::selectedCar, 3);
+  EXPECT_FALSE(d.carButton(0)->enabled());
 }
 
 }  // namespace
