@@ -2,6 +2,9 @@
 
 #include <filesystem>
 
+#include "app/demo/DemoMeshPainter.h"
+#include "app/demo/DemoScene.h"
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -74,6 +77,13 @@ struct DemoBurstOnClick : Behaviour {
 ENGINE_COMPONENT(DemoDraggable, Behaviour)
 ENGINE_COMPONENT(DemoChimeZone, Behaviour)
 ENGINE_COMPONENT(DemoBurstOnClick, Behaviour)
+
+void registerDemoComponents(TypeRegistry& r) {
+  r.add<DemoDraggable, Behaviour>("DemoDraggable");
+  r.add<DemoChimeZone, Behaviour>("DemoChimeZone");
+  r.add<DemoBurstOnClick, Behaviour>("DemoBurstOnClick");
+  r.add<DemoMeshPainter, Behaviour>("DemoMeshPainter");
+}
 
 namespace {
 

@@ -15,12 +15,13 @@ ENGINE_COMPONENT(AudioSource, Behaviour)
 void AudioSource::onEnable() {
   listener_ = &world().service<AudioListener>();
   listener_->add(*this);
+  listed_ = Registration([l = listener_, this] { l->remove(*this); });
   if (playOnAwake && clip) play();
 }
 
 void AudioSource::onDisable() {
   stop();
-  if (listener_) listener_->remove(*this);
+  listed_.end();
   listener_ = nullptr;
 }
 

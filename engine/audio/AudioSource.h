@@ -17,6 +17,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Registration.h"
 
 namespace engine {
 
@@ -75,6 +76,7 @@ class AudioSource : public Behaviour {
   void pushVolume();
 
   AudioListener* listener_ = nullptr;
+  Registration listed_;  // in the listener's list; ends with the source whatever removed it
   AssetRef<AudioClip> playingClip_;
   bool playing_ = false;
   bool paused_ = false;

@@ -102,6 +102,17 @@ std::unique_ptr<Component> TypeRegistry::clone(const Component& c) {
   return copy;
 }
 
+void TypeRegistry::declare(const char* name, std::type_index type) { declared_.emplace_back(name, type); }
+
+std::vector<std::string> TypeRegistry::unregisteredDeclarations() const {
+  std::vector<std::string> out;
+  for (auto& [name, type] : declared_)
+    if (!byType_.count(type)) out.push_back(name);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
 namespace detail {
 std::unique_ptr<Component> cloneRegistered(const Component& c) { return TypeRegistry::get().clone(c); }
 }  // namespace detail

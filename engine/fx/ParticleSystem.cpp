@@ -24,9 +24,10 @@ class ParticleSystems : public Service {
       auto* self = w->findService<ParticleSystems>();
       Renderer* r = w->findService<Renderer>();
       if (!self || !r) return;
+      SortingLayers& layers = SortingLayers::of(*w);
       for (ParticleSystem* ps : self->live) {
         if (ps->particles().empty()) continue;
-        out.push_back({SortingLayers::order(ps->sortingLayerName), ps->sortingOrder, r->objectRank(ps->object()) | 0xfffff,
+        out.push_back({layers.order(ps->sortingLayerName), ps->sortingOrder, r->objectRank(ps->object()) | 0xfffff,
                        ps, &draw});
       }
     });
@@ -60,13 +61,15 @@ class ParticleSystems : public Service {
 }  // namespace
 
 void ParticleSystem::onEnable() {
-  world().service<ParticleSystems>().live.push_back(this);
+  auto& systems = world().service<ParticleSystems>();
+  systems.live.push_back(this);
+  listed_ = Registration([s = &systems, this] { s->live.erase(std::remove(s->live.begin(), s->live.end(), this), s->live.end()); });
   if (playOnAwake) play();
 }
 
 void ParticleSystem::onDisable() {
   clear();
-  if (auto* s = world().findService<ParticleSystems>()) s->live.erase(std::remove(s->live.begin(), s->live.end(), this), s->live.end());
+  listed_.end();
 }
 
 void ParticleSystem::play() {

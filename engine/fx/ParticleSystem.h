@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Registration.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -106,6 +107,7 @@ class ParticleSystem : public Behaviour {
   float emitDebt_ = 0;
   // Its own generator, so particles never shift the game's random sequence.
   Random random_{0x5eed};
+  Registration listed_;  // in the world's drawing list; ends with the system whatever removed it
 };
 
 }  // namespace engine

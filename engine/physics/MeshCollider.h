@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Registration.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Ray.h"
 
@@ -40,6 +41,9 @@ class MeshCollider : public Behaviour {
 
   void onEnable() override;
   void onDisable() override;
+
+ private:
+  Registration listed_;  // in the world's ray list; ends with the collider whatever removed it
 };
 
 }  // namespace engine

@@ -135,8 +135,11 @@ TEST(RoadTripReplay, FromTheCarouselThroughTheRoadToTheWorkshopWithCarTwo) {
   EXPECT_GT(withTwo, withZero + 0.01) << "car 2, not car 0";
   EXPECT_GT(shop.shot.count(200, 250, 1000, 650, mudBrown), 1500) << "the car arrives muddy";
 
-  // The whole trip logs the one choice and no error.
+  // The whole trip logs the one choice, the scenes in their order, and no error.
   EXPECT_EQ(linesOf(shop.log, "INFO: 2").size(), 1u);
+  EXPECT_EQ(linesOf(shop.log, "INFO: Loading scene "),
+            (std::vector<std::string>{"INFO: Loading scene \"Road\"", "INFO: Loading scene \"Workshop\""}))
+      << "each loading screen names the scene it loads";
   const auto errors = linesOf(shop.log, "ERROR");
   EXPECT_TRUE(errors.empty()) << errors.front();
 }

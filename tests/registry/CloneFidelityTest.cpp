@@ -20,7 +20,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Font.h"
-#include "registry/RegisterAll.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -171,7 +170,6 @@ class Samples {
 };
 
 TEST(CloneFidelity, EveryRegisteredTypeKeepsEveryFieldInItsClone) {
-  registry::registerAll();
   testkit::TestWorld tw;
   Samples samples(tw.world());
   int types = 0;
