@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "engine/platform/sdl/SdlImageDecoder.h"
-#include "engine/render/ImageDecoder.h"
 
 namespace {
 
@@ -72,9 +71,9 @@ GameRun run(const std::string& name, const std::string& args, long frames) {
     return r;
   }
   r.log = readFile(log);
-  engine::installSdlImageDecoder();
+  engine::SdlImageDecoder decoder;
   std::string why;
-  if (!engine::imageDecoder()->decode(png, 0, 0, r.shot.w, r.shot.h, r.shot.px, why)) ADD_FAILURE() << why;
+  if (!decoder.decode(png, 0, 0, r.shot.w, r.shot.h, r.shot.px, why)) ADD_FAILURE() << why;
   EXPECT_EQ(r.shot.w, 1280);
   EXPECT_EQ(r.shot.h, 720);
   return r;
