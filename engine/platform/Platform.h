@@ -26,6 +26,12 @@ class Platform {
   virtual float frameDelta() = 0;
   /// Drawable size in pixels.
   virtual Vec2i screenSize() const = 0;
+  /// The part of the screen that controls may use (clear of notches, rounded corners and system
+  /// bars), in pixels with a bottom-left origin. The whole screen where nothing is cut away.
+  virtual Rect safeArea() const {
+    const Vec2i s = screenSize();
+    return {0, 0, static_cast<float>(s.x), static_cast<float>(s.y)};
+  }
   /// Dots per inch of the screen (for sizing touch targets).
   virtual float screenDpi() const { return 96.0f; }
 

@@ -21,6 +21,10 @@ class HeadlessPlatform : public Platform {
   float frameDelta() override { return step_; }
   Vec2i screenSize() const override { return size_; }
   float screenDpi() const override { return dpi_; }
+  Rect safeArea() const override {
+    const Rect whole = Platform::safeArea();
+    return {whole.x + insets_.x, whole.y + insets_.y, whole.w - insets_.x - insets_.w, whole.h - insets_.y - insets_.h};
+  }
   RenderDevice* renderDevice() override { return render_.get(); }
   AudioDevice* audioDevice() override { return audio_.get(); }
   std::string preferenceFolder() const override { return prefFolder_; }
@@ -36,6 +40,8 @@ class HeadlessPlatform : public Platform {
   void setScreenSize(Vec2i s) { size_ = s; }
   void setStep(float s) { step_ = s; }
   void setDpi(float d) { dpi_ = d; }
+  /// Pixels cut away from the screen's left, bottom, right and top edges (a notched phone).
+  void setSafeAreaInsets(float left, float bottom, float right, float top) { insets_ = {left, bottom, right, top}; }
   void setOnline(bool on) { online_ = on; }
   void setPreferenceFolder(std::string f) { prefFolder_ = std::move(f); }
   void setRenderDevice(std::shared_ptr<RenderDevice> r) { render_ = std::move(r); }
@@ -55,6 +61,7 @@ class HeadlessPlatform : public Platform {
   Vec2i size_;
   float step_;
   float dpi_ = 96.0f;
+  Rect insets_;  // left, bottom, right, top
   bool online_ = true;
   bool quit_ = false;
   std::string prefFolder_;
