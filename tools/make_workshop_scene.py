@@ -27,6 +27,8 @@ import json
 import os
 import sys
 
+import settings_overlay
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "assets", "scenes", "Workshop.json")
 
@@ -246,7 +248,7 @@ def ui():
                    button("btnWork", "btn_decorate", [-560, -250, 0], 110,
                           [{"type": "WorkshopButton", "action": "Decorate"}]),
                    button("btnNext", "btn_next", [560, -270, 0], 120,
-                          [source("click"), {"type": "WorkshopButton", "action": "Next", "scene": "Workshop"}],
+                          [source("click")] + settings_overlay.next_button_components("Workshop"),
                           active=False),
                    obj("Decorations", children=panels),
                ])
@@ -300,7 +302,7 @@ def scene():
                 praise_effect("Stars", "star", [[1, 0.9, 0.3, 1], [1, 0.6, 0.2, 0]]),
                 praise_effect("Confetti", "confetti", [[1, 0.45, 0.7, 1], [0.4, 0.7, 1, 0]])]),
             ui(),
-        ],
+        ] + settings_overlay.objects(),
     }
 
 

@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
+#include "game/ads/MobAdsNetwork.h"
 #include "game/flow/NextButtonEventClick.h"
 #include "game/flow/ScreenFader.h"
 #include "game/workshop/GeneralFunctions.h"
@@ -35,6 +36,14 @@ void LoadingBar::onStart() {
   check = true;
   ++addcount;
   // The banner is reloaded on every loading screen once the advertising SDK has started.
+  if (MobAdsNetwork::initialized)
+    if (MobAdsNetwork* ads = adsManager()) ads->loadBanner();
+}
+
+MobAdsNetwork* LoadingBar::adsManager() const {
+  MobAdsNetwork* ads = MobAdsNetwork::instance.get();
+  if (!ads) engine::Log::warning("LoadingBar: no advertising manager in this run", &object());
+  return ads;
 }
 
 void LoadingBar::onFrame() {
@@ -59,6 +68,7 @@ void LoadingBar::onFrame() {
   if (GeneralFunctions::showAd && online) {
     line = (addcount % 2 != 0 ? "Loading: " : "Loading Ad: ") + percent + "%";
     if (!adShowed && fill > 0.3f && GeneralFunctions::showAd && addcount % 2 == 0) {
+      if (MobAdsNetwork* ads = adsManager()) ads->ShowInterstitial();
       adShowed = true;
     }
   } else {
@@ -77,6 +87,8 @@ engine::Routine LoadingBar::fadeAndLoad(std::string scene) {
     engine::Log::error("LoadingBar: no ScreenFader in the scene, waiting 0.8 s");
   }
   co_await engine::waitRealSeconds(wait);
+  if (MobAdsNetwork::initialized)
+    if (MobAdsNetwork* ads = adsManager()) ads->HideBanner();
   if (scene.empty() || !world().sceneExists(scene)) {
     engine::Log::error("LoadingBar: no scene named \"" + scene + "\" to load, going to " + kFallbackScene, &object());
     scene = kFallbackScene;

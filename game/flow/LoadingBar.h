@@ -11,6 +11,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+class MobAdsNetwork;
+
 class LoadingBar : public engine::Behaviour {
  public:
   /// The progress bar, drawn filled to its fill amount; the scene gives the starting fill.
@@ -40,6 +42,8 @@ class LoadingBar : public engine::Behaviour {
  private:
   /// Covers the screen, waits the fade in real seconds, hides the banner and loads `scene`.
   engine::Routine fadeAndLoad(std::string scene);
+  /// The run's advertising manager, or nullptr (with a warning) when the run has none.
+  MobAdsNetwork* adsManager() const;
 
   /// True until the fade-and-load routine has been started.
   bool check = true;
