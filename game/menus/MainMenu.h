@@ -11,8 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Reflect.h"
-
-class ParentGate;
+#include "game/menus/ParentGate.h"
 
 class MainMenu : public engine::Behaviour {
  public:

@@ -10,10 +10,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Reflect.h"
-
-class MainMenu;
-class ParentGate;
-class ConcentAndPolicy;
+#include "game/menus/ConcentAndPolicy.h"
+#include "game/menus/MainMenu.h"
+#include "game/menus/ParentGate.h"
 
 class PrivacyPolicyController : public engine::Behaviour {
  public:
