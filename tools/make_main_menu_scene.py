@@ -18,10 +18,9 @@ What it holds:
   Ads             the advertising manager, created here first and kept for the whole run
   Settings, BGSound  the persistent settings menu (with the home confirmation) and the music
 
-The UI canvases match the screen's height (matchWidthOrHeight 1): the 720 units of height are
-always on screen and the width runs from 960 (4:3) to 1680 (21:9) units. Controls are anchored to
-the corners or the centre, so they stay on screen for every shape in that range; the widest popup
-is 900 units.
+The UI canvases expand (screenMatchMode Expand): never smaller than 1280x720 units, so a 4:3
+screen shows 1280x960 units and a 21:9 one 1680x720. Controls are anchored to the corners or the
+centre, so they stay on screen for every shape in that range; the largest popup is 900x600 units.
 """
 
 import json
@@ -100,7 +99,7 @@ def wide(name, art, label, action, **kw):
 
 
 def canvas(name, order, children, **kw):
-    return obj(name, [{"type": "UiCanvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 1,
+    return obj(name, [{"type": "UiCanvas", "referenceResolution": [1280, 720], "screenMatchMode": "Expand",
                        "sortingOrder": order}], children, **kw)
 
 

@@ -10,7 +10,8 @@ and run it again rather than editing the JSON by hand.
 Layout (world units, camera orthographic size 5 on a 16:9 screen: x -8.9..8.9, y -5..5):
 the car stands left of centre, the tools rest on the right at x 4.5 (the brush at 2.74) and
 leave to x 15; the activity buttons make a column on the left, the sticker panel opens top
-right, the next button sits bottom right.
+right, the next button sits bottom right. How that holds on other screen shapes is in
+apply_screen_layout() below.
 
 Thresholds. The alpha percentage of a canvas is 100 x (transparent - other) / all pixels over
 the whole texture, so a layer whose art covers a share c of its texture reads
@@ -306,10 +307,93 @@ def scene():
     }
 
 
+# --- Screen layout -------------------------------------------------------------------------------
+# Where the controls sit on screens of every shape (4:3 to 21:9, square and portrait windows).
+# The UI canvas expands: it is never smaller than its 1280x720 reference, so the 16:9 layout
+# fits everywhere and the extra room goes between the edges the controls are pinned to. Every
+# control is pinned, inside the screen's safe area, to the corner it belongs to, at the distance
+# it has on a 16:9 screen. The world camera keeps the car and the resting tools in view on narrow
+# screens by showing more above and below, and the background is continued on all sides so that
+# the wider or taller view never shows its edges.
+
+# name: (anchor, offset of the centre from the anchor in canvas units)
+CONTROL_ANCHORS = {"Button %d" % i: ([0, 1], [80, -80 - 120 * i]) for i in range(4)}
+CONTROL_ANCHORS.update({
+    "btnWork": ([0, 0], [80, 90]),
+    "btnNext": ([1, 0], [-80, 90]),
+})
+PANEL_ANCHOR = ([1, 1], [-390, -140])  # the sticker panels, top right, left of the settings menu
+# Half the world width kept in view: the car's left side clear of the button column, the
+# resting tools on the right.
+VIEW_HALF_WIDTH = 6.3
+BACKGROUND_TEXELS = [640, 360]
+
+
+def find(objects, name):
+    for o in objects:
+        if o["name"] == name:
+            return o
+    raise KeyError(name)
+
+
+def component(o, kind):
+    for c in o.get("components", []):
+        if c["type"] == kind:
+            return c
+    raise KeyError("%s on %s" % (kind, o["name"]))
+
+
+def pin(o, anchor, offset):
+    rect = component(o, "UiRect")
+    rect.update({"anchorMin": anchor, "anchorMax": anchor, "safeArea": True})
+    o["position"] = [offset[0], offset[1], 0]
+
+
+def background_surround(background):
+    """Mirrored copies of the background on its left and right, and its top and bottom rows of
+    texels stretched above and below, all behind it."""
+    art = component(background, "SpriteRenderer")["sprite"]
+    order = component(background, "SpriteRenderer")["sortingOrder"] - 1
+    w, h = BACKGROUND_TEXELS[0] / 100.0, BACKGROUND_TEXELS[1] / 100.0
+    strip = {"type": "SpriteRenderer", "sortingOrder": order - 1}
+    return [
+        obj("Left", [dict(sprite(art, order))], position=[-w, 0, 0], scale=[-1, 1, 1]),
+        obj("Right", [dict(sprite(art, order))], position=[w, 0, 0], scale=[-1, 1, 1]),
+        obj("Ceiling", [dict(strip, sprite="#bgCeiling")], position=[0, h / 2, 0], scale=[3, 300, 1]),
+        obj("Floor", [dict(strip, sprite="#bgFloor")], position=[0, -h / 2, 0], scale=[3, 300, 1]),
+    ], art
+
+
+def apply_screen_layout(data):
+    objects = data["objects"]
+    ui_root = find(objects, "UI")
+    component(ui_root, "UiCanvas")["screenMatchMode"] = "Expand"
+    for child in ui_root.get("children", []):
+        if child["name"] in CONTROL_ANCHORS:
+            pin(child, *CONTROL_ANCHORS[child["name"]])
+    decorations = find(ui_root["children"], "Decorations")
+    decorations.setdefault("components", []).insert(
+        0, {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0], "safeArea": True})
+    for panel in decorations.get("children", []):
+        rect = component(panel, "UiRect")
+        rect.update({"anchorMin": PANEL_ANCHOR[0], "anchorMax": PANEL_ANCHOR[0]})
+        panel["position"] = [PANEL_ANCHOR[1][0], PANEL_ANCHOR[1][1], 0]
+    component(find(objects, "Main Camera"), "Camera")["minimumHalfWidth"] = VIEW_HALF_WIDTH
+    background = find(objects, "Background")
+    surround, art = background_surround(background)
+    background.setdefault("children", []).extend(surround)
+    tw, th = BACKGROUND_TEXELS
+    data.setdefault("sprites", {}).update({
+        "bgCeiling": {"texture": art, "pixelsPerUnit": 100, "pivot": [0.5, 0], "rect": [0, th - 2, tw, 2]},
+        "bgFloor": {"texture": art, "pixelsPerUnit": 100, "pivot": [0.5, 1], "rect": [0, 0, tw, 2]},
+    })
+    return data
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else OUT
     with open(out, "w") as f:
-        json.dump(scene(), f, indent=1)
+        json.dump(apply_screen_layout(scene()), f, indent=1)
         f.write("\n")
 
 

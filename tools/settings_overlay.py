@@ -25,12 +25,19 @@ Button (see tools/make_workshop_scene.py's btnNext):
 Standard library only; the objects are plain dicts and lists ready for json.dump.
 """
 
-# Settings-button placement: the top-right corner of a 1280x720 canvas, with a margin.
-BUTTON_SIZE = 110      # canvas units; about 110 px at 1280x720, over 9 mm on a 6-inch phone
-CORNER = [570, 290, 0]  # centre of the settings button
-GAP = 150              # between fanned-out buttons (the column fits 720 units with four)
-MUSIC_VOLUME = 0.3     # what the panel gives the music when sound returns
-COVER = [4000, 4000]   # a full-screen rectangle for any window shape
+# Placement. The overlay's canvas expands like the scenes' own (never smaller than 1280x720
+# units), and the menu column is pinned to the top-right corner of the screen's safe area, so the
+# settings button sits in that corner on every screen shape and the column opens downwards.
+BUTTON_SIZE = 110            # canvas units; 110 px at 1280x720, over 9 mm on a 6-inch phone
+CORNER_OFFSET = [-80, -80]   # centre of the settings button from the safe area's top-right corner
+GAP = 140                    # between fanned-out buttons: four fit above a bottom-right control
+MUSIC_VOLUME = 0.3           # what the panel gives the music when sound returns
+CANVAS = {"type": "UiCanvas", "referenceResolution": [1280, 720], "screenMatchMode": "Expand"}
+
+
+def _stretch():
+    """A rectangle over the whole of its parent (the whole screen under the canvas)."""
+    return {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}
 
 
 def _obj(name, components=None, children=None, **kw):
@@ -77,14 +84,12 @@ def _confirmation():
                                {"type": "Button"},
                                {"type": "AudioSource", "clip": "audio/click.ogg", "playOnAwake": False}],
                         position=[120, -70, 0])])
-    popup = _obj("Popup", [{"type": "UiRect", "size": COVER},
+    popup = _obj("Popup", [_stretch(),
                            {"type": "Image", "color": [0, 0, 0, 0.5], "raycastTarget": True}],
                  [dialog], active=False)
-    collider = _obj("Collider", [{"type": "UiRect", "size": COVER},
+    collider = _obj("Collider", [_stretch(),
                                  {"type": "Image", "color": [0, 0, 0, 0], "raycastTarget": True}], active=False)
-    return _obj("Confirmation", [{"type": "UiCanvas", "referenceResolution": [1280, 720],
-                                  "matchWidthOrHeight": 0.5, "sortingOrder": 110}],
-                [collider, popup])
+    return _obj("Confirmation", [dict(CANVAS, sortingOrder=110), _stretch()], [collider, popup])
 
 
 def settings_panel():
@@ -96,7 +101,9 @@ def settings_panel():
         _menu_button("Home", "btn_home", active=False),
         _menu_button("Music", "btn_music_on", "Music", active=False),
         _menu_button("Settings", "btn_settings", "Settings"),
-    ], position=CORNER)
+    ], components=[{"type": "UiRect", "size": [BUTTON_SIZE, BUTTON_SIZE], "anchorMin": [1, 1],
+                    "anchorMax": [1, 1], "safeArea": True}],
+       position=CORNER_OFFSET + [0])
     panel = {"type": "SettingPanel",
              "menuButton": ["Settings/Menu/Settings", "Settings/Menu/Music", "Settings/Menu/Home",
                             "Settings/Menu/Close"],
@@ -109,11 +116,9 @@ def settings_panel():
              "musicOff": "art/ui/btn_music_off.svg@%dx%d" % (BUTTON_SIZE, BUTTON_SIZE),
              "gapBetweenButtons": GAP}
     return _obj("Settings",
-                [panel, {"type": "UiCanvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
-                         "sortingOrder": 100}],
-                [_obj("Black BG", [{"type": "UiRect", "size": COVER},
-                                   _image("white", 16, color=[0, 0, 0, 0])], active=False),
-                 _obj("Blocker", [{"type": "UiRect", "size": COVER},
+                [panel, dict(CANVAS, sortingOrder=100)],
+                [_obj("Black BG", [_stretch(), _image("white", 16, color=[0, 0, 0, 0])], active=False),
+                 _obj("Blocker", [_stretch(),
                                   _image("white", 16, color=[1, 1, 1, 0], raycastTarget=True)], active=False),
                  menu,
                  _confirmation()])

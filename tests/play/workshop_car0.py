@@ -116,7 +116,9 @@ sweep("polish the car", REST, NOZZLE, rows(-4.7, 1.85, -0.2, -2.6, 0.3) * 2)
 wait(50)
 click(ui(-560, -250), "the decoration button")
 wait(70)
-click(ui(205, 275), "the star sticker")
+# The panel's centre is 390 left and 140 down from the top-right corner (640, 360); the star is
+# its first sticker, at (-165, 55) from that centre.
+click(ui(640 - 390 - 165, 360 - 140 + 55), "the star sticker")
 wait(150)
 lines.append("# end: %d frames" % frame)
 

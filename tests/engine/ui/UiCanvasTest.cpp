@@ -43,6 +43,34 @@ TEST(UiCanvas, ScalesTheReferenceResolutionOntoTheScreen) {
   }
 }
 
+TEST(UiCanvas, ExpandKeepsTheReferenceInsideEveryScreenAndShrinkAroundIt) {
+  struct Case {
+    Vec2i screen;
+    UiCanvas::ScreenMatchMode mode;
+    float scale;
+  };
+  for (const Case& c : {Case{{1280, 720}, UiCanvas::Expand, 1}, Case{{960, 720}, UiCanvas::Expand, 0.75f},
+                        Case{{1680, 720}, UiCanvas::Expand, 1}, Case{{720, 1280}, UiCanvas::Expand, 0.5625f},
+                        Case{{1280, 400}, UiCanvas::Expand, 400 / 720.0f}, Case{{960, 720}, UiCanvas::Shrink, 1},
+                        Case{{720, 1280}, UiCanvas::Shrink, 1280 / 720.0f}}) {
+    testkit::TestWorld tw(c.screen);
+    UiCanvas* canvas = nullptr;
+    tw.build([&](World& w) {
+      canvas = &w.createObject("Canvas").addComponent<UiCanvas>();
+      canvas->screenMatchMode = c.mode;
+    });
+    EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5f) << c.screen.x << "x" << c.screen.y;
+    const float cw = c.screen.x / canvas->scaleFactor(), ch = c.screen.y / canvas->scaleFactor();
+    if (c.mode == UiCanvas::Expand) {
+      EXPECT_GE(cw, 1280 - 1e-2f);
+      EXPECT_GE(ch, 720 - 1e-2f);
+    } else {
+      EXPECT_LE(cw, 1280 + 1e-2f);
+      EXPECT_LE(ch, 720 + 1e-2f);
+    }
+  }
+}
+
 TEST(UiCanvas, ElementsUnderNoCanvasHaveNoRect) {
   testkit::TestWorld tw;
   UiRect* rect = nullptr;
