@@ -20,6 +20,7 @@
 #include "engine/core/Reflect.h"
 
 namespace adsdk {
+class Ad;
 class BannerView;
 class InterstitialAd;
 class RewardedAd;
@@ -137,7 +138,19 @@ class MobAdsNetwork : public engine::Behaviour {
   // --- Engine steps ---------------------------------------------------------------------------
   void onCreate() override;
   void onStart() override;
+  void onFrame() override;
   void onDestroy() override;
+
+  /// The store app's link that RateUs opens (the package name percent-encoded).
+  std::string storeLink() const;
+  /// Percent-encodes everything but letters, digits and "-._~".
+  static std::string percentEncode(const std::string& text);
+  /// Seconds before a failed full-screen load is retried, after `failuresInARow` failures.
+  static double retryDelay(int failuresInARow);
+  static constexpr double kRetryFirstSeconds = 1;
+  static constexpr double kRetryMaxSeconds = 60;
+  /// A full-screen ad has paused the game (and silenced it) until it closes.
+  bool pausedForAd() const { return adPause_.active; }
 
   ENGINE_CLONEABLE(MobAdsNetwork)
   static void reflect(engine::Fields<MobAdsNetwork>& f) {
@@ -153,4 +166,28 @@ class MobAdsNetwork : public engine::Behaviour {
 
  private:
   static std::string outputMessage;
+
+  void initializationComplete(const adsdk::InitializationStatus& status);
+  void unsubscribeBanner();
+  void unsubscribeInterstitial();
+  /// With no interstitial units: logs it (once) and returns true.
+  bool interstitialUnitsMissing();
+  void runFailAction();
+  void pauseForAd(const std::shared_ptr<adsdk::Ad>& ad);
+  void resumeAfterAd();
+  bool online() const;
+
+  bool reportedNoInterstitials_ = false;
+  // Failed loads are retried after a back-off counted in real time (a paused game still waits).
+  int interstitialFailures_ = 0;
+  int rewardedFailures_ = 0;
+  double interstitialRetryAt_ = -1;
+  double rewardedRetryAt_ = -1;
+  bool wasOnline_ = true;
+  struct Pause {
+    bool active = false;
+    float timeScale = 1;
+    float volume = 1;
+  } adPause_;
+  std::weak_ptr<adsdk::Ad> pausedBy_;
 };
