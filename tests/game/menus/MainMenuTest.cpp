@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "MenuFixture.h"
+#include "adsdk/TestNetwork.h"
+#include "game/ads/MobAdsNetwork.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "game/flow/SettingPanel.h"
@@ -52,6 +54,20 @@ TEST(MainMenu, FirstRunShowsOnlyTheNoticeAndLaterRunsTheMenu) {
     EXPECT_EQ(m.active(kConsentPanel), c.prefs.count("ConsentSet") == 0);
     // The menu stores nothing of its own: no consent is assumed.
     EXPECT_EQ(m.pref("ConsentSet"), c.prefs.count("ConsentSet") ? c.prefs.at("ConsentSet") : -1);
+    // Later runs start the SDK at once; the first waits for the player's answer.
+    adsdk::TestNetwork& net = adsdk::TestNetwork::get();
+    m.run(0.5f);
+    const bool answered = c.prefs.count("ConsentSet") != 0;
+    EXPECT_EQ(MobAdsNetwork::initialized, !c.firstRun || answered);
+    EXPECT_EQ(net.consent(), c.prefs.count("ConsentSet") && c.prefs.at("ConsentSet") == 1);
+    // The banner shows on later runs, never under the first run's notice.
+    EXPECT_EQ(net.bannersOnScreen().size(), c.firstRun ? 0u : 1u);
+    // Without a stored yes, every request asks for non-personalised ads.
+    if (c.prefs.count("ConsentSet") && c.prefs.at("ConsentSet") == 1) {
+      EXPECT_EQ(m.npaRequests(true), 0);
+    } else {
+      EXPECT_EQ(m.npaRequests(false), 0);
+    }
     // The back key acts only on later runs.
     m.back();
     EXPECT_EQ(m.active(kExit), !c.firstRun);

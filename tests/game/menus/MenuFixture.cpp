@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "adsdk/TestNetwork.h"
 #include "engine/data/SceneLibrary.h"
 #include "engine/platform/sdl/SdlImageDecoder.h"
 #include "engine/platform/sdl/SdlTextRasterizer.h"
@@ -23,6 +24,8 @@ void resetRunState() {
   NextButtonEventClick::nextScene.clear();
   LoadingBar::addcount = 0;
   GeneralFunctions::showAd = false;
+  adsdk::TestNetwork::get().reset();
+  adsdk::TestNetwork::get().latency = 0.2;
 }
 
 MenuWorld::MenuWorld(const std::map<std::string, int>& prefs, const std::string& folder, engine::Vec2i screen)
@@ -85,6 +88,16 @@ void MenuWorld::tap(const std::string& path) {
 void MenuWorld::back() {
   tw.queue({engine::InputEvent::Back, 0, {}});
   step();
+}
+
+int MenuWorld::npaRequests(bool withNpa) {
+  int n = 0;
+  for (const adsdk::RequestRecord& r : adsdk::TestNetwork::get().requests()) {
+    auto it = r.request.extras.find("npa");
+    const bool npa = it != r.request.extras.end() && it->second == "1";
+    if (npa == withNpa) ++n;
+  }
+  return n;
 }
 
 int MenuWorld::pref(const std::string& key) {

@@ -45,6 +45,8 @@ class MenuWorld {
   void run(float seconds) { tw.run(seconds); }
   void step(int n = 1) { tw.step(n); }
 
+  /// Ad requests received by the test network with (true) or without (false) "npa" = "1".
+  int npaRequests(bool withNpa);
   /// Preference value, or -1 when absent.
   int pref(const std::string& key);
 };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
+#include "adsdk/TestNetwork.h"
+#include "game/ads/MobAdsNetwork.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/ParentGate.h"
 
@@ -46,8 +48,14 @@ TEST(PrivacyNotice, FirstRunAnswersAreStoredAndOkEndsTheFirstRun) {
     EXPECT_TRUE(m.active(kNotice));
     EXPECT_EQ(m.pref("FirstTimeGamePlay"), -1);
 
+    adsdk::TestNetwork& net = adsdk::TestNetwork::get();
+    EXPECT_EQ(net.initializeCalls(), 0) << "no SDK before the answer";
     m.tap(c.answer);
     EXPECT_EQ(m.pref("ConsentSet"), c.consent);
+    // Stored before the SDK started: the mediation flag was set from it.
+    EXPECT_EQ(net.initializeCalls(), 1);
+    EXPECT_EQ(net.consentCalls(), 1);
+    EXPECT_EQ(net.consent(), c.consent == 1);
     EXPECT_FALSE(m.active(kConsentPanel));
     EXPECT_EQ(m.pref("FirstTimeGamePlay"), -1) << "the answer alone does not end the first run";
 
@@ -63,6 +71,10 @@ TEST(PrivacyNotice, FirstRunAnswersAreStoredAndOkEndsTheFirstRun) {
     EXPECT_TRUE(MainMenu::instance->blExitPopup);
     for (const char* b : {"UI/btnPlay", "UI/btnPrivacyPolicy", "UI/btnRateUs", "UI/btnExit"})
       EXPECT_TRUE(m.buttonOn(b)) << b;
+    EXPECT_TRUE(MobAdsNetwork::initialized);
+    EXPECT_EQ(net.bannersOnScreen().size(), 1u) << "the banner shows once the notice is gone";
+    EXPECT_EQ(m.npaRequests(c.consent == 1), 0) << "every request follows the answer";
+    EXPECT_GT(m.npaRequests(c.consent == 0), 0);
   }
 }
 
@@ -76,6 +88,12 @@ TEST(PrivacyNotice, OkWithNoAnswerStoredAssumesNoConsent) {
   m.run(0.6f);
   EXPECT_EQ(m.pref("FirstTimeGamePlay"), 1);
   EXPECT_EQ(m.pref("ConsentSet"), -1) << "consent is the player's answer, never assumed";
+  // OK still starts the SDK, without consent: every request is non-personalised.
+  m.run(0.5f);
+  EXPECT_TRUE(MobAdsNetwork::initialized);
+  EXPECT_FALSE(adsdk::TestNetwork::get().consent());
+  EXPECT_GT(m.npaRequests(true), 0);
+  EXPECT_EQ(m.npaRequests(false), 0);
 }
 
 TEST(PrivacyNotice, ASecondOkDuringTheSlideOutChangesNothingMore) {
@@ -123,6 +141,8 @@ TEST(ConsentPanel, AStoredAnswerIsNeverAskedAgainAndSurvivesEveryRun) {
       m.run(1.0f);
       EXPECT_FALSE(m.active(kConsentPanel));
       EXPECT_EQ(m.pref("ConsentSet"), stored);
+      EXPECT_EQ(adsdk::TestNetwork::get().consent(), stored == 1);
+      EXPECT_EQ(m.npaRequests(stored == 1), 0);
     }
   }
 }
@@ -138,6 +158,9 @@ TEST(ConsentPanel, AGrownUpCanChangeTheAnswerFromTheNoticeBehindTheGate) {
   solveGate(m);
   EXPECT_FALSE(m.active("Gate UI/Parent Gate/Panel"));
   ASSERT_TRUE(m.active(kConsentPanel));
+  m.run(0.5f);
+  const int personalisedBefore = m.npaRequests(false);
+  EXPECT_GT(personalisedBefore, 0);
   m.tap(kDecline);
   EXPECT_EQ(m.pref("ConsentSet"), 0) << "withdrawn as easily as given";
   EXPECT_FALSE(m.active(kConsentPanel));
@@ -145,6 +168,10 @@ TEST(ConsentPanel, AGrownUpCanChangeTheAnswerFromTheNoticeBehindTheGate) {
   m.run(0.6f);
   EXPECT_EQ(m.pref("ConsentSet"), 0);
   EXPECT_EQ(m.pref("FirstTimeGamePlay"), 1);
+  // The next requests (the next banner, on the loading screen) are non-personalised.
+  MobAdsNetwork::instance->loadBanner();
+  EXPECT_EQ(m.npaRequests(false), personalisedBefore);
+  EXPECT_GT(m.npaRequests(true), 0);
 }
 
 TEST(ConsentPanel, ThePrivacyTextOpensAndCloses) {
