@@ -106,11 +106,12 @@ def canvas(name, order, children, **kw):
 def menu_ui():
     # The menu's buttons start switched off: the main menu switches them on (at once on later
     # runs, after the privacy notice on the first).
-    title = obj("Title", [rect([720, 240], anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1]),
-                          image("art/menus/title.svg", [720, 240])],
-                [text("Car Wash", [600, 120], 100, WHITE, position=[3, -11, 0], name="Shadow"),
-                 text("Car Wash", [600, 120], 100, INK, position=[0, -6, 0], name="Words")],
-                position=[0, -16, 0])
+    # The title leaves the top 70 units to the banner.
+    title = obj("Title", [rect([630, 210], anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1]),
+                          image("art/menus/title.svg", [630, 210])],
+                [text("Car Wash", [540, 110], 88, WHITE, position=[3, -10, 0], name="Shadow"),
+                 text("Car Wash", [540, 110], 88, INK, position=[0, -5, 0], name="Words")],
+                position=[0, -72, 0])
     play = button("btnPlay", "art/ui/btn_play.svg", [230, 230], enabled=False, position=[0, -60, 0],
                   extra=settings_overlay.next_button_components("CarSelection"))
     corner = {"anchorMin": [0, 0], "anchorMax": [0, 0]}
