@@ -1,9 +1,12 @@
 // attach(): the network's place in a world's frame.
 //
-//   input stage, after the platform's events: the clock advances; a full-screen ad takes the
-//     pointer and the back key (the game sees none of them that frame), a banner the presses on it
-//   update stage: due events are delivered (after every behaviour's per-frame step)
-//   GUI stage, before the GUI queue is drawn: the creatives are queued on top of everything
+//   InputEvents, after the platform's events (the runner's hook comes first: it is made with the
+//     world, before anything attaches the SDK): the clock advances; a full-screen ad takes the
+//     pointer and the back key (the UI and the game see none of them that frame), a banner
+//     the presses on it
+//   AfterBehaviours: due events are delivered, after every behaviour's per-frame step
+//   GuiPass, after the behaviours' onGui and before the queue is drawn: the creatives are
+//     queued on top of everything
 #include "adsdk/Ads.h"
 #include "adsdk/TestNetwork.h"
 #include "engine/core/World.h"
@@ -26,9 +29,9 @@ class NetworkDriver : public engine::Service {
       };
       reachableOwner_ = true;
     }
-    hooks_[0] = world_.addHook(engine::Stage::Input, [this] { input(); }, 100);
-    hooks_[1] = world_.addHook(engine::Stage::Update, [] { TestNetwork::get().deliverDue(); }, -100);
-    hooks_[2] = world_.addHook(engine::Stage::Gui, [this] { TestNetwork::get().draw(world_, screen()); }, -10);
+    hooks_[0] = world_.addHook(engine::FrameSlot::InputEvents, [this] { input(); });
+    hooks_[1] = world_.addHook(engine::FrameSlot::AfterBehaviours, [] { TestNetwork::get().deliverDue(); });
+    hooks_[2] = world_.addHook(engine::FrameSlot::GuiPass, [this] { TestNetwork::get().draw(world_, screen()); });
   }
   ~NetworkDriver() override {
     for (int id : hooks_) world_.removeHook(id);

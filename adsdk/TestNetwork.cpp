@@ -66,6 +66,13 @@ bool TestNetwork::online() const { return !offline && (!reachable || reachable()
 
 bool TestNetwork::addFailure(const std::string& spec, std::string& error) {
   FailureRule rule;
+  if (!parseFailure(spec, rule, error)) return false;
+  failures_.push_back(rule);
+  return true;
+}
+
+bool TestNetwork::parseFailure(const std::string& spec, FailureRule& rule, std::string& error) {
+  rule = FailureRule{};
   std::string rest = spec;
   // A trailing ":COUNT" (digits or "always"); a unit id may hold ':' elsewhere.
   size_t colon = rest.rfind(':');
@@ -117,7 +124,6 @@ bool TestNetwork::addFailure(const std::string& spec, std::string& error) {
     error = "a failure count of 0 in '" + spec + "' fails nothing";
     return false;
   }
-  failures_.push_back(rule);
   return true;
 }
 

@@ -91,6 +91,8 @@ class TestNetwork {
   /// all (loads), interstitial-show or rewarded-show (shows), or init (start-ups); COUNT is a
   /// number of requests or "always" (the default). False with a message when it is not valid.
   bool addFailure(const std::string& spec, std::string& error);
+  /// Reads a rule written as above without adding it.
+  static bool parseFailure(const std::string& spec, FailureRule& rule, std::string& error);
 
   // --- What happened --------------------------------------------------------------------------
   const std::vector<RequestRecord>& requests() const { return requests_; }

@@ -63,13 +63,12 @@ bool InputSession::begin(const Options& opt, engine::World& world, engine::Platf
       auto frame = std::make_shared<long>(-1);
       auto queue = std::make_shared<std::vector<engine::TimedInputEvent>>(std::move(events));
       hook_ = world.addHook(
-          engine::Stage::Input,
+          engine::FrameSlot::InputReplay,
           [&world, frame, queue] {
             ++*frame;
             for (auto& e : *queue)
               if (e.frame == *frame) world.service<engine::Input>().queue(e.event);
-          },
-          -1500);
+          });
     }
   }
   if (!opt.record.empty()) {

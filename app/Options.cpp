@@ -43,6 +43,9 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       return true;
     };
     std::string v;
+    bool adOption = false;
+    if (!parseAdOption(args, i, o.ads, error, adOption)) return false;
+    if (adOption) continue;
     if (a == "--headless") {
       o.headless = true;
     } else if (a == "--offline") {

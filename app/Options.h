@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AdOptions.h"
 #include "engine/core/Math.h"
 
 namespace app {
@@ -27,6 +28,7 @@ struct Options {
   bool check = false;          ///< load every scene, report errors, exit
   bool components = false;     ///< print the reference of component types, exit
   bool help = false;
+  AdOptions ads;               ///< the --ads-* switches (the test ad network)
 };
 
 /// Parses argv. On a bad option returns false with a one-line message in `error`.

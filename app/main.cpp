@@ -9,6 +9,7 @@
 #include "app/demo/DemoScene.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Runner.h"
@@ -20,6 +21,7 @@
 #include "engine/platform/sdl/SdlTextRasterizer.h"
 #include "engine/render/ImageDecoder.h"
 #include "engine/render/Renderer.h"
+#include "game/GameTypes.h"
 #include "game/road/LevelSelection.h"
 
 namespace {
@@ -77,8 +79,16 @@ int main(int argc, char** argv) {
   }
   if (opt.help) {
     std::fputs(app::usageText(), stdout);
+    std::fputs(app::adUsageText(), stdout);
     return 0;
   }
+  // Every type scenes can name: the game's module list, then the demo's. A type marked with
+  // ENGINE_COMPONENT that its module does not register is reported here.
+  registerGameTypes(engine::TypeRegistry::get());
+  demo::registerDemoComponents(engine::TypeRegistry::get());
+  for (const std::string& name : engine::TypeRegistry::get().unregisteredDeclarations())
+    engine::Log::error("Component type " + name +
+                       " is not registered: add it to its module's register function (e.g. game/flow/FlowComponents.cpp)");
   if (opt.components) return app::printComponents();
   if (opt.check) return app::runCheck(app::assetsRoot(opt));
   if (!opt.log.empty() && !engine::Log::setFile(opt.log)) {
@@ -96,6 +106,10 @@ int main(int argc, char** argv) {
   engine::Runner runner(world, *platform);
   world.prefs().open(platform->preferenceFolder());
   if (opt.seed) world.random().seed(*opt.seed);
+  if (!app::applyAdOptions(opt.ads, app::assetsRoot(opt), error)) {
+    std::fprintf(stderr, "carwash: %s\n", error.c_str());
+    return 1;
+  }
   if (auto* sdl = dynamic_cast<engine::SdlPlatform*>(platform.get()))
     sdl->addLifecycleListener([&world](bool background) {
       // In the background the sources' clocks hold too, so nothing "finishes" unheard.
@@ -137,6 +151,10 @@ int main(int argc, char** argv) {
     if (!runner.tick()) break;
   }
   if (!input.end(error)) {
+    std::fprintf(stderr, "carwash: %s\n", error.c_str());
+    return 1;
+  }
+  if (!app::writeAdRequests(opt.ads, error)) {
     std::fprintf(stderr, "carwash: %s\n", error.c_str());
     return 1;
   }

@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/data/AssetKinds.h"
+#include "engine/data/EngineTypes.h"
 
 namespace engine {
 namespace {
@@ -23,10 +24,10 @@ std::shared_ptr<Asset> loadClip(const AssetRequest& r, std::string& error) {
   return clip;
 }
 
-const bool registered = [] {
-  AssetKinds::addLoader(typeid(AudioClip), "AudioClip", {".ogg", ".wav"}, loadClip);
-  return true;
-}();
-
 }  // namespace
+
+void registerAudioAssetKinds() {
+  AssetKinds::addLoader(typeid(AudioClip), "AudioClip", {".ogg", ".wav"}, loadClip);
+}
+
 }  // namespace engine

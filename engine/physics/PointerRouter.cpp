@@ -10,7 +10,7 @@
 namespace engine {
 
 PointerRouter::PointerRouter(World& world) : world_(world) {
-  hook_ = world_.addHook(Stage::Pointer, [this] { route(); }, 0);
+  hook_ = world_.addHook(FrameSlot::WorldPointer, [this] { route(); });
 }
 
 PointerRouter::~PointerRouter() { world_.removeHook(hook_); }

@@ -10,7 +10,7 @@
 // destroyed (or its object deactivated) while held, the press is dropped: no more drag and
 // no release for it, even when the collider comes back on before the release.
 //
-// A Service at Stage::Pointer (after the UI event system), made by the first 2D collider.
+// A Service in the WorldPointer slot (after the UI event system), made by the first 2D collider.
 #pragma once
 
 #include "engine/core/World.h"

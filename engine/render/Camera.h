@@ -40,7 +40,6 @@ class Camera : public Behaviour {
 
   void onEnable() override;
 
-  ENGINE_CLONEABLE(Camera)
   static void reflect(Fields<Camera>& f) {
     f.field("orthographicSize", &Camera::orthographicSize)
         .field("backgroundColor", &Camera::backgroundColor)

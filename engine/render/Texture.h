@@ -16,6 +16,17 @@ namespace engine {
 enum class FilterMode { Point, Bilinear };
 enum class WrapMode { Clamp };
 
+template <class E>
+struct EnumNames;  // engine/core/Reflect.h
+/// FilterMode in scenes.
+template <>
+struct EnumNames<FilterMode> {
+  static const std::vector<std::string>& names() {
+    static const std::vector<std::string> n{"Point", "Bilinear"};
+    return n;
+  }
+};
+
 class RenderDevice;
 
 /// A byte buffer whose storage starts on a 64-byte boundary (SDL's texture updates are much

@@ -32,11 +32,6 @@ class Button : public Behaviour {
   void onDisable() override;
   void onFrame() override;
 
-  Button() = default;
-  Button(const Button& o)
-      : Behaviour(o), interactable(o.interactable), normalColor(o.normalColor), pressedColor(o.pressedColor),
-        disabledColor(o.disabledColor), targetGraphic(o.targetGraphic) {}
-  ENGINE_CLONEABLE(Button)
   static void reflect(Fields<Button>& f) {
     f.field("interactable", &Button::interactable)
         .field("normalColor", &Button::normalColor)

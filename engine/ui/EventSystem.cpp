@@ -67,12 +67,11 @@ EventSystem* EventSystem::current(World& world) {
 
 void EventSystem::onEnable() {
   world().service<UiSystem>();
-  hook_ = world().addHook(Stage::Pointer, [this] { process(); }, kPointerOrder);
+  hook_ = world().scopedHook(FrameSlot::UiPointer, [this] { process(); });
 }
 
 void EventSystem::onDisable() {
-  world().removeHook(hook_);
-  hook_ = 0;
+  hook_.end();
   for (auto& [pointer, target] : pressed_)
     if (Object* o = target.get())
       if (Button* b = o->getComponent<Button>(); b && b->pressedBy_ > 0) {

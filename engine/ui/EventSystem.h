@@ -1,6 +1,6 @@
 // Routes presses to the UI and knows the selected UI object and whether a pointer is over UI.
 //
-// It runs at Stage::Pointer with order kPointerOrder, before the world's collider routing, which
+// It runs in the frame's UiPointer slot, before the world's collider routing, which
 // asks isPointerOverGameObject() (or uiConsumesPointer) first. Press targets are active objects
 // under a canvas with a Button (in any state) or an Image with raycastTarget; the topmost one
 // (last drawn) takes the press. Touches are handled per finger; the mouse only while no finger
@@ -14,7 +14,9 @@
 #include <map>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Registration.h"
 
 namespace engine {
 
@@ -22,7 +24,6 @@ class Button;
 
 class EventSystem : public Behaviour {
  public:
-  static constexpr int kPointerOrder = -100;
   /// The pointer id used for the mouse.
   static constexpr int kMousePointer = -1;
 
@@ -39,9 +40,6 @@ class EventSystem : public Behaviour {
   void onEnable() override;
   void onDisable() override;
 
-  EventSystem() = default;
-  EventSystem(const EventSystem& o) : Behaviour(o) {}
-  ENGINE_CLONEABLE(EventSystem)
 
  private:
   void process();
@@ -50,7 +48,7 @@ class EventSystem : public Behaviour {
 
   Ref<Object> selected_;
   std::map<int, Ref<Object>> pressed_;  // pointer -> press target object
-  int hook_ = 0;
+  Registration hook_;  // ends with the component, whatever path removed it
 };
 
 /// The topmost press target (see EventSystem) under a screen point, or nullptr.

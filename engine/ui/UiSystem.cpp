@@ -254,10 +254,11 @@ void UiSystem::drawOverlay() {
 
 void UiSystem::collectWorld(std::vector<DrawItem>& out) {
   Renderer& r = world_.service<Renderer>();
+  SortingLayers& layers = SortingLayers::of(world_);
   for (UiCanvas* c : canvases()) {
     if (c->renderMode != UiCanvas::WorldSpace) continue;
     DrawItem it;
-    it.layer = SortingLayers::order(c->sortingLayerName);
+    it.layer = layers.order(c->sortingLayerName);
     it.order = c->sortingOrder;
     it.seq = r.objectRank(c->object());
     it.source = c;

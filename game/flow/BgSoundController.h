@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Handle.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 
 class BgSoundController : public engine::Behaviour {
@@ -16,5 +16,4 @@ class BgSoundController : public engine::Behaviour {
   void onCreate() override;
 
   static void reflect(engine::Fields<BgSoundController>&) {}
-  ENGINE_CLONEABLE(BgSoundController)
 };

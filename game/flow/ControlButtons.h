@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Handle.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
 
@@ -14,5 +14,4 @@ class ControlButtons : public engine::Behaviour {
   std::vector<engine::Ref<engine::Object>> buttons;
 
   static void reflect(engine::Fields<ControlButtons>& f) { f.field("buttons", &ControlButtons::buttons); }
-  ENGINE_CLONEABLE(ControlButtons)
 };

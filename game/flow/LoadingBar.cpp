@@ -48,11 +48,9 @@ MobAdsNetwork* LoadingBar::adsManager() const {
 
 void LoadingBar::onFrame() {
   engine::Image* bar = fillBar.get();
-  if (!bar) {
-    engine::Log::error("LoadingBar: no fillBar", &object());
-    return;
-  }
-  const float fill = bar->fillAmount;
+  // Without its bar the screen could never fill: say so once and go on as if it were full.
+  if (!bar && check) engine::Log::error("LoadingBar: no fillBar, loading at once", &object());
+  const float fill = bar ? bar->fillAmount : 1.0f;
   if (fill >= 1 || !check) {
     if (check) {
       check = false;
@@ -93,5 +91,6 @@ engine::Routine LoadingBar::fadeAndLoad(std::string scene) {
     engine::Log::error("LoadingBar: no scene named \"" + scene + "\" to load, going to " + kFallbackScene, &object());
     scene = kFallbackScene;
   }
+  engine::Log::info("Loading scene \"" + scene + "\"");
   world().loadScene(scene);
 }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Handle.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Image.h"
@@ -37,7 +37,6 @@ class LoadingBar : public engine::Behaviour {
   static void reflect(engine::Fields<LoadingBar>& f) {
     f.field("fillBar", &LoadingBar::fillBar).field("text", &LoadingBar::text);
   }
-  ENGINE_CLONEABLE(LoadingBar)
 
  private:
   /// Covers the screen, waits the fade in real seconds, hides the banner and loads `scene`.

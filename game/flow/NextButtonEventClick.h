@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Handle.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
 
@@ -34,7 +34,6 @@ class NextButtonEventClick : public engine::Behaviour {
   static void reflect(engine::Fields<NextButtonEventClick>& f) {
     f.field("showAdInNextScene", &NextButtonEventClick::showAdInNextScene);
   }
-  ENGINE_CLONEABLE(NextButtonEventClick)
 
  private:
   /// Waits the fader's FadingSpeed in real seconds, stores the target and loads "Loading".

@@ -9,16 +9,10 @@ ENGINE_COMPONENT(SceneButton, engine::Behaviour)
 
 void SceneButton::onStart() {
   if (auto* b = getComponent<engine::Button>()) {
-    b->onClick.subscribe(this, &SceneButton::clicked);
-    subscribed_ = true;
+    listen(b->onClick, &SceneButton::clicked);
   } else {
     engine::Log::error("SceneButton needs a Button on the same object", &object());
   }
-}
-
-void SceneButton::onDestroy() {
-  if (!subscribed_) return;
-  if (auto* b = getComponent<engine::Button>()) b->onClick.unsubscribe(this, &SceneButton::clicked);
 }
 
 NextButtonEventClick* SceneButton::changer() const {

@@ -35,15 +35,10 @@ class SceneButton : public engine::Behaviour {
   NextButtonEventClick* changer() const;
 
   void onStart() override;
-  void onDestroy() override;
 
   static void reflect(engine::Fields<SceneButton>& f) {
     f.field("mode", &SceneButton::mode).field("scene", &SceneButton::scene);
   }
-  ENGINE_CLONEABLE(SceneButton)
-
- private:
-  bool subscribed_ = false;
 };
 
 template <>

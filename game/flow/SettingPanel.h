@@ -13,7 +13,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
-#include "engine/core/Handle.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
@@ -86,7 +86,6 @@ class SettingPanel : public engine::Behaviour {
         .field("musicOn", &SettingPanel::musicOn)
         .field("gapBetweenButtons", &SettingPanel::gapBetweenButtons);
   }
-  ENGINE_CLONEABLE(SettingPanel)
 
  private:
   /// Pauses the game and silences every sound at the end of a fan-out.

@@ -9,16 +9,10 @@ ENGINE_COMPONENT(SettingsMenuButton, engine::Behaviour)
 
 void SettingsMenuButton::onStart() {
   if (auto* b = getComponent<engine::Button>()) {
-    b->onClick.subscribe(this, &SettingsMenuButton::clicked);
-    subscribed_ = true;
+    listen(b->onClick, &SettingsMenuButton::clicked);
   } else {
     engine::Log::error("SettingsMenuButton needs a Button on the same object", &object());
   }
-}
-
-void SettingsMenuButton::onDestroy() {
-  if (!subscribed_) return;
-  if (auto* b = getComponent<engine::Button>()) b->onClick.unsubscribe(this, &SettingsMenuButton::clicked);
 }
 
 SettingPanel* SettingsMenuButton::panel() const {

@@ -23,13 +23,8 @@ class SettingsMenuButton : public engine::Behaviour {
   SettingPanel* panel() const;
 
   void onStart() override;
-  void onDestroy() override;
 
   static void reflect(engine::Fields<SettingsMenuButton>& f) { f.field("action", &SettingsMenuButton::action); }
-  ENGINE_CLONEABLE(SettingsMenuButton)
-
- private:
-  bool subscribed_ = false;
 };
 
 template <>

@@ -9,7 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
-#include "engine/core/Handle.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
 #include "engine/fx/ParticleSystem.h"
@@ -45,9 +45,6 @@ class GeneralFunctions : public engine::Behaviour {
   void onCreate() override;
   void onStart() override;
 
-  GeneralFunctions() = default;
-  GeneralFunctions(const GeneralFunctions&) = default;
-  ENGINE_CLONEABLE(GeneralFunctions)
   static void reflect(engine::Fields<GeneralFunctions>& f) {
     f.field("taskSounds", &GeneralFunctions::taskSounds)
         .field("soundsAppreciation", &GeneralFunctions::soundsAppreciation)

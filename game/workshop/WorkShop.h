@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Handle.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -47,7 +47,6 @@ class WorkShop : public engine::Behaviour {
   /// The WorkShop on the main camera object, or nullptr.
   static WorkShop* onMainCamera(engine::World& world);
 
-  ENGINE_CLONEABLE(WorkShop)
   static void reflect(engine::Fields<WorkShop>& f) {
     f.field("cars", &WorkShop::cars)
         .field("items", &WorkShop::items)

@@ -20,9 +20,6 @@ class WorkshopButton : public engine::Behaviour {
   /// What a click does.
   void clicked();
 
-  WorkshopButton() = default;
-  WorkshopButton(const WorkshopButton& o) : Behaviour(o), action(o.action), scene(o.scene) {}
-  ENGINE_CLONEABLE(WorkshopButton)
   static void reflect(engine::Fields<WorkshopButton>& f) {
     f.field("action", &WorkshopButton::action).field("scene", &WorkshopButton::scene);
   }

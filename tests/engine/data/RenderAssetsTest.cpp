@@ -29,7 +29,6 @@ class RenderAssets : public ::testing::Test {
 };
 
 TEST_F(RenderAssets, DeclaredMeshesMaterialsAndSprites) {
-  engine::SortingLayers::reset();
   ASSERT_TRUE(fx.load(R"({
     "sortingLayers": [{"name": "Mud", "order": 7}],
     "materials": {"mud": {"textures": {"_MainTex": "art/box.svg@80x40", "_Mask": null}, "color": [1, 1, 1, 0.5]}},
@@ -64,7 +63,7 @@ TEST_F(RenderAssets, DeclaredMeshesMaterialsAndSprites) {
   EXPECT_EQ(half->sprite->texture->width(), 40) << "no @size: the SVG's own size";
   auto* whole = roots[3]->getComponent<engine::SpriteRenderer>();
   EXPECT_EQ(whole->sprite->texture, tex) << "one file at one size is rasterised once";
-  EXPECT_EQ(engine::SortingLayers::order("Mud"), 7);
+  EXPECT_EQ(engine::SortingLayers::of(fx.world()).order("Mud"), 7);
 }
 
 TEST_F(RenderAssets, FilesThatFailToLoadAreErrorsNamingThem) {

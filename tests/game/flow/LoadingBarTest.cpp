@@ -192,4 +192,13 @@ TEST(LoadingBar, WithoutAFaderItWaitsTheDefaultAndStillLoads) {
   EXPECT_EQ(s.loaded, "Road");
 }
 
+TEST(LoadingBar, WithoutItsBarItSaysSoOnceAndLoadsTheTarget) {
+  LoadingScene s;
+  s.bar->fillBar = nullptr;
+  NextButtonEventClick::nextScene = "Road";
+  s.tw.run(1.0f);
+  EXPECT_EQ(s.loaded, "Road");
+  EXPECT_EQ(s.tw.log().count("LoadingBar: no fillBar, loading at once"), 1);
+}
+
 }  // namespace

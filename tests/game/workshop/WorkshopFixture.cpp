@@ -148,7 +148,7 @@ Vec2 toWindow(Vec3 p) { return {640 + p.x * kPixelsPerUnit, 360 - p.y * kPixelsP
 Workshop::Workshop(int selectedCar) {
   LevelSelection::selectedCar = selectedCar;
   tw.build([this](World& w) {
-    engine::SortingLayers::add("Drag", 10);  // as the workshop scene declares it
+    engine::SortingLayers::of(w).add("Drag", 10);  // as the workshop scene declares it
     Object& cam = w.createObject("Main Camera");
     cam.tag = "MainCamera";
     cam.transform().setLocalPosition({0, 0, -10});
