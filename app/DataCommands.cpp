@@ -1,5 +1,6 @@
 #include "app/DataCommands.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/data/ComponentReference.h"
@@ -56,6 +57,10 @@ bool InputSession::begin(const Options& opt, engine::World& world, engine::Platf
   if (!opt.replay.empty()) {
     std::vector<engine::TimedInputEvent> events;
     if (!engine::readInputFile(opt.replay, events, error)) return false;
+    long last = -1;
+    for (const auto& e : events) last = std::max(last, e.frame);
+    for (const auto& e : events)
+      if (e.frame == last && e.event.type == engine::InputEvent::Quit) replayEndsWithQuit_ = true;
     if (auto* headless = dynamic_cast<engine::HeadlessPlatform*>(&platform)) {
       headless->schedule(events);
     } else {
@@ -78,9 +83,12 @@ bool InputSession::begin(const Options& opt, engine::World& world, engine::Platf
   return true;
 }
 
-bool InputSession::end(std::string& error) {
+bool InputSession::end(long framesRun, std::string& error) {
   if (!recorder_) return true;
-  return engine::writeInputFile(recordPath_, recorder_->events(), error);
+  std::vector<engine::TimedInputEvent> events = recorder_->events();
+  const bool quit = !events.empty() && events.back().event.type == engine::InputEvent::Quit;
+  if (!quit && framesRun > 0) events.push_back({framesRun - 1, engine::InputEvent{engine::InputEvent::Quit, 0, {}}});
+  return engine::writeInputFile(recordPath_, events, error);
 }
 
 }  // namespace app

@@ -1,8 +1,9 @@
 // A grown-up check before anything that leaves the game or changes the advertising consent.
 // Four two-digit numbers are shown on buttons in a random order; they must be tapped from the
-// smallest to the largest. A wrong tap closes the gate (a new puzzle next time), so a small
-// child tapping at random gets through about once in 24 tries, and nothing has to be read but
-// digits. With `required` off the gate lets everything through at once.
+// smallest to the largest; a tile once tapped greys out. A wrong tap closes the gate (a new
+// puzzle next time), so a small child tapping tiles at random gets through at most about once
+// in 24 tries, and nothing has to be read but digits. With `required` off the gate lets
+// everything through at once.
 #pragma once
 
 #include <functional>
