@@ -90,9 +90,9 @@ class TestNetwork {
   /// Adds a rule written as TARGET[@UNIT][:COUNT]: TARGET is banner, interstitial, rewarded or
   /// all (loads), interstitial-show or rewarded-show (shows), or init (start-ups); COUNT is a
   /// number of requests or "always" (the default). False with a message when it is not valid.
-  bool addFailure(const std::string& spec, std::string& error);
+  bool addFailure(const std::string& text, std::string& error);
   /// Reads a rule written as above without adding it.
-  static bool parseFailure(const std::string& spec, FailureRule& rule, std::string& error);
+  static bool parseFailure(const std::string& text, FailureRule& rule, std::string& error);
 
   // --- What happened --------------------------------------------------------------------------
   const std::vector<RequestRecord>& requests() const { return requests_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "engine/data/ComponentReference.h"
 #include "engine/data/InputFile.h"
@@ -21,10 +22,10 @@ std::string assetsRoot(const Options& opt) { return opt.assets.empty() ? std::st
 
 int runCheck(const std::string& root) {
   // Art is decoded for real so that a broken file is found here and not in a player's hands.
-  engine::installSdlImageDecoder();
-  engine::installSdlTextRasterizer();
+  engine::HeadlessPlatform platform;
+  platform.setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
   int scenes = 0;
-  std::vector<std::string> errors = engine::checkScenes(root, scenes);
+  std::vector<std::string> errors = engine::checkScenes(root, scenes, &platform);
   for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
   std::printf("carwash: %d scene%s checked, %zu error%s\n", scenes, scenes == 1 ? "" : "s", errors.size(),
               errors.size() == 1 ? "" : "s");

@@ -35,10 +35,10 @@ bool buildPlaceholder(engine::World& w) {
 // The window platform, or the headless one (drawing offscreen only when a screenshot is asked
 // for, so plain headless runs stay cheap). nullptr with a message when it cannot start.
 std::unique_ptr<engine::Platform> makePlatform(const app::Options& opt, std::string& error) {
-  engine::installSdlImageDecoder();
-  engine::installSdlTextRasterizer();
   if (opt.headless) {
     auto p = std::make_unique<engine::HeadlessPlatform>(opt.size, opt.dt);
+    p->setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
+    p->setTextRasterizer(std::make_shared<engine::SdlTextRasterizer>());
     p->setOnline(!opt.offline);
     p->setPreferenceFolder(opt.prefs);
     if (!opt.screenshot.empty()) {
@@ -65,7 +65,8 @@ std::unique_ptr<engine::Platform> makePlatform(const app::Options& opt, std::str
 bool writeScreenshot(engine::World& world, const std::string& path) {
   auto& r = world.service<engine::Renderer>();
   const engine::Vec2i s = r.lastFrameSize();
-  return !r.lastFrame().empty() && engine::writePng(path, s.x, s.y, r.lastFrame().data());
+  return !r.lastFrame().empty() && world.platform() &&
+         engine::writePng(world.platform()->imageDecoder(), path, s.x, s.y, r.lastFrame().data());
 }
 
 }  // namespace

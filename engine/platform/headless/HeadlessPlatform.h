@@ -26,6 +26,8 @@ class HeadlessPlatform : public Platform {
     return {whole.x + insets_.x, whole.y + insets_.y, whole.w - insets_.x - insets_.w, whole.h - insets_.y - insets_.h};
   }
   RenderDevice* renderDevice() override { return render_.get(); }
+  ImageDecoder* imageDecoder() override { return images_.get(); }
+  TextRasterizer* textRasterizer() override { return text_.get(); }
   AudioDevice* audioDevice() override { return audio_.get(); }
   std::string preferenceFolder() const override { return prefFolder_; }
   bool openUrl(const std::string& url) override {
@@ -45,6 +47,9 @@ class HeadlessPlatform : public Platform {
   void setOnline(bool on) { online_ = on; }
   void setPreferenceFolder(std::string f) { prefFolder_ = std::move(f); }
   void setRenderDevice(std::shared_ptr<RenderDevice> r) { render_ = std::move(r); }
+  /// Art and text for a headless run (none by default: art fails to load, text is not drawn).
+  void setImageDecoder(std::shared_ptr<ImageDecoder> d) { images_ = std::move(d); }
+  void setTextRasterizer(std::shared_ptr<TextRasterizer> t) { text_ = std::move(t); }
   void setAudioDevice(std::shared_ptr<AudioDevice> a) { audio_ = std::move(a); }
   /// Events for a given frame (0 = the first frame pumped).
   void schedule(const std::vector<TimedInputEvent>& events);
@@ -66,6 +71,8 @@ class HeadlessPlatform : public Platform {
   bool quit_ = false;
   std::string prefFolder_;
   std::shared_ptr<RenderDevice> render_;
+  std::shared_ptr<ImageDecoder> images_;
+  std::shared_ptr<TextRasterizer> text_;
   std::shared_ptr<AudioDevice> audio_;
   std::vector<TimedInputEvent> script_;
   std::vector<InputEvent> immediate_;

@@ -11,7 +11,9 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/platform/sdl/SdlImageDecoder.h"
 #include "engine/platform/sdl/SdlRenderDevice.h"
+#include "engine/platform/sdl/SdlTextRasterizer.h"
 
 namespace engine {
 
@@ -66,6 +68,16 @@ bool SdlPlatform::open(const Config& config, std::string& error) {
 }
 
 RenderDevice* SdlPlatform::renderDevice() { return device_.get(); }
+
+ImageDecoder* SdlPlatform::imageDecoder() {
+  if (!images_) images_ = std::make_shared<SdlImageDecoder>();
+  return images_.get();
+}
+
+TextRasterizer* SdlPlatform::textRasterizer() {
+  if (!text_) text_ = std::make_shared<SdlTextRasterizer>();
+  return text_.get();
+}
 
 void SdlPlatform::updateSizes() {
   if (!window_) return;

@@ -55,6 +55,8 @@ class SdlPlatform : public Platform {
   float screenDpi() const override;
   RenderDevice* renderDevice() override;
   AudioDevice* audioDevice() override { return audio_.get(); }
+  ImageDecoder* imageDecoder() override;
+  TextRasterizer* textRasterizer() override;
   std::string preferenceFolder() const override { return prefFolder_; }
   /// Hands the link to the system's opener (SDL_OpenURL, no shell). Links with control
   /// characters or without a scheme are refused.
@@ -99,6 +101,8 @@ class SdlPlatform : public Platform {
   SDL_Window* window_ = nullptr;
   std::unique_ptr<SdlRenderDevice> device_;
   std::shared_ptr<AudioDevice> audio_;
+  std::shared_ptr<ImageDecoder> images_;
+  std::shared_ptr<TextRasterizer> text_;
   Vec2i drawable_{1280, 720};
   Vec2 pointScale_{1, 1};
   std::string prefFolder_;
