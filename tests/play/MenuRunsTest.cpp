@@ -81,11 +81,11 @@ TEST(MenuRuns, TheGameItselfStoresTheAnswersAndShowsTheBannerOnTheSecondRun) {
     if (run == 1) {
       // The exit popup was opened and answered No; the banner is up at the top.
       EXPECT_TRUE(has("INFO: Slides"));
-      engine::installSdlImageDecoder();
+      engine::SdlImageDecoder decoder;
       int w = 0, h = 0;
       std::vector<std::uint8_t> px;
       std::string why;
-      ASSERT_TRUE(engine::imageDecoder()->decode(shot, 0, 0, w, h, px, why)) << why;
+      ASSERT_TRUE(decoder.decode(shot, 0, 0, w, h, px, why)) << why;
       ASSERT_EQ(w, 1280);
       int banner = 0;
       for (int x = 420; x < 860; x += 8)
@@ -102,7 +102,6 @@ TEST(MenuRuns, TheGameItselfStoresTheAnswersAndShowsTheBannerOnTheSecondRun) {
 // The same two input files played in this process, where the test network's record of requests
 // can be read: every request of both runs carries "npa" = "1".
 TEST(MenuRuns, EveryAdRequestOfADeclinedConsentIsNonPersonalised) {
-  engine::installSdlImageDecoder();
   const std::string prefs = ::testing::TempDir() + "menu-runs-npa";
   std::filesystem::remove_all(prefs);
   for (int run = 0; run < 2; ++run) {
@@ -121,6 +120,7 @@ TEST(MenuRuns, EveryAdRequestOfADeclinedConsentIsNonPersonalised) {
     ASSERT_TRUE(engine::readInputFile(replay, events, error)) << error;
     {
       testkit::TestWorld tw;
+      tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
       tw.world().prefs().open(prefs);
       tw.world().service<engine::SceneLibrary>().install(kSource + "/assets");
       tw.platform().schedule(events);

@@ -31,8 +31,8 @@ void resetRunState() {
 MenuWorld::MenuWorld(const std::map<std::string, int>& prefs, const std::string& folder, engine::Vec2i screen)
     : tw(screen) {
   resetRunState();
-  engine::installSdlImageDecoder();
-  engine::installSdlTextRasterizer();
+  tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
+  tw.platform().setTextRasterizer(std::make_shared<engine::SdlTextRasterizer>());
   world().prefs().open(folder);
   for (const auto& [k, v] : prefs) world().prefs().setInt(k, v);
   world().service<engine::SceneLibrary>().install(CARWASH_SOURCE_DIR "/assets");

@@ -88,10 +88,10 @@ std::string text(const Rect& r) {
 }
 
 TEST(WorkshopScreenLayout, EveryControlOnScreenApartAndReachableOnEveryShape) {
-  engine::installSdlImageDecoder();
   for (const Screen& s : kScreens) {
     SCOPED_TRACE(s.name);
     testkit::TestWorld tw(s.size);
+    tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
     tw.platform().setSafeAreaInsets(s.left, s.bottom, s.right, s.top);
     tw.world().service<engine::SceneLibrary>().install(CARWASH_SOURCE_DIR "/assets");
     ASSERT_TRUE(tw.world().loadSceneNow("Workshop"));
