@@ -2,7 +2,8 @@
 // the same preferences folder: the first run answers the consent question No, acknowledges the
 // privacy notice and presses play; the second finds the menu live at once with the banner up.
 // After each run the preferences file holds exactly what the player answered, and every ad
-// request of both runs asks for non-personalised ads ("npa" = "1").
+// request of both runs (the game's --ads-requests log) asks for non-personalised ads
+// ("npa" = "1").
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -63,11 +64,13 @@ TEST(MenuRuns, TheGameItselfStoresTheAnswersAndShowsTheBannerOnTheSecondRun) {
     ASSERT_GT(frames, 0);
     const std::string log = kBinary + "/" + kRuns[run] + ".log";
     const std::string shot = kBinary + "/" + kRuns[run] + ".png";
+    const std::string requests = kBinary + "/" + kRuns[run] + ".requests";
     std::remove(log.c_str());
     std::remove(shot.c_str());
+    std::remove(requests.c_str());
     const std::string cmd = kBinary + "/app/carwash --headless --prefs " + prefs + " --replay " + replay +
                             " --frames " + std::to_string(frames) + " --log " + log + " --screenshot " + shot +
-                            " 2>/dev/null";
+                            " --ads-requests " + requests + " 2>/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
 
     const std::vector<std::string> logged = lines(readFile(log));
@@ -77,6 +80,14 @@ TEST(MenuRuns, TheGameItselfStoresTheAnswersAndShowsTheBannerOnTheSecondRun) {
     EXPECT_TRUE(has("INFO: HandleAdLoaded event received")) << "the banner loaded";
     for (const std::string& l : logged) EXPECT_NE(l.rfind("ERROR", 0), 0u) << l;
     EXPECT_EQ(readFile(prefs + "/prefs.txt"), kPrefsAfter);
+    // The request log: every request of the run is non-personalised.
+    int requested = 0;
+    for (const std::string& l : lines(readFile(requests))) {
+      if (l.empty() || l[0] == '#') continue;
+      ++requested;
+      EXPECT_NE(l.find(" extras=npa=1 "), std::string::npos) << l;
+    }
+    EXPECT_GE(requested, 3) << "banner, interstitial and rewarded ad were requested";
 
     if (run == 1) {
       // The exit popup was opened and answered No; the banner is up at the top.
