@@ -143,8 +143,7 @@ int main(int argc, char** argv) {
   // The demo now lives in scenes/Demo.json; the code version stays for a root without it.
   if (!world.sceneExists("Demo")) demo::registerDemoScene(world, {0, demo::findDemoFont(opt.assets)});
   if (opt.car) LevelSelection::selectedCar = *opt.car;
-  // Until the menus exist, a plain start opens the workshop.
-  // Until the main menu exists the game starts at the car carousel.
+  // A plain start opens the main menu; an assets root without it, the carousel or the workshop.
   const char* fallback = world.sceneExists("CarSelection") ? "CarSelection"
                          : world.sceneExists("Workshop")   ? "Workshop"
                                                            : "Placeholder";
