@@ -64,16 +64,16 @@ bool TestNetwork::online() const { return !offline && (!reachable || reachable()
 
 // --- Failures -----------------------------------------------------------------------------------
 
-bool TestNetwork::addFailure(const std::string& spec, std::string& error) {
+bool TestNetwork::addFailure(const std::string& text, std::string& error) {
   FailureRule rule;
-  if (!parseFailure(spec, rule, error)) return false;
+  if (!parseFailure(text, rule, error)) return false;
   failures_.push_back(rule);
   return true;
 }
 
-bool TestNetwork::parseFailure(const std::string& spec, FailureRule& rule, std::string& error) {
+bool TestNetwork::parseFailure(const std::string& text, FailureRule& rule, std::string& error) {
   rule = FailureRule{};
-  std::string rest = spec;
+  std::string rest = text;
   // A trailing ":COUNT" (digits or "always"); a unit id may hold ':' elsewhere.
   size_t colon = rest.rfind(':');
   if (colon != std::string::npos) {
@@ -93,7 +93,7 @@ bool TestNetwork::parseFailure(const std::string& spec, FailureRule& rule, std::
   if (at != std::string::npos) {
     rule.unitId = rest.substr(at + 1);
     if (rule.unitId.empty()) {
-      error = "empty ad unit after '@' in '" + spec + "'";
+      error = "empty ad unit after '@' in '" + text + "'";
       return false;
     }
   }
@@ -115,13 +115,13 @@ bool TestNetwork::parseFailure(const std::string& spec, FailureRule& rule, std::
     rule.target = FailureTarget::Initialization;
     rule.anyFormat = true;
   } else {
-    error = "unknown ad failure '" + spec +
+    error = "unknown ad failure '" + text +
             "' (expected banner, interstitial, rewarded, all, interstitial-show, rewarded-show or init, "
             "optionally @UNIT and :COUNT)";
     return false;
   }
   if (rule.remaining == 0) {
-    error = "a failure count of 0 in '" + spec + "' fails nothing";
+    error = "a failure count of 0 in '" + text + "' fails nothing";
     return false;
   }
   return true;

@@ -31,6 +31,7 @@ namespace engine {
 class World;
 class Font;
 class Texture;
+class TextRasterizer;
 }  // namespace engine
 
 namespace adsdk {
@@ -90,9 +91,9 @@ class TestNetwork {
   /// Adds a rule written as TARGET[@UNIT][:COUNT]: TARGET is banner, interstitial, rewarded or
   /// all (loads), interstitial-show or rewarded-show (shows), or init (start-ups); COUNT is a
   /// number of requests or "always" (the default). False with a message when it is not valid.
-  bool addFailure(const std::string& spec, std::string& error);
+  bool addFailure(const std::string& text, std::string& error);
   /// Reads a rule written as above without adding it.
-  static bool parseFailure(const std::string& spec, FailureRule& rule, std::string& error);
+  static bool parseFailure(const std::string& text, FailureRule& rule, std::string& error);
 
   // --- What happened --------------------------------------------------------------------------
   const std::vector<RequestRecord>& requests() const { return requests_; }
@@ -155,7 +156,7 @@ class TestNetwork {
   /// Consumes one matching rule; true when this request is to fail.
   bool takeFailure(FailureTarget target, AdFormat format, const std::string& unitId);
   void closeFullScreen();
-  engine::Texture* label(engine::World& world, const std::string& text, int pixelSize);
+  engine::Texture* label(engine::TextRasterizer* rasterizer, const std::string& text, int pixelSize);
   void drawLabel(engine::World& world, const std::string& text, engine::Rect box, int pixelSize, engine::Color color,
                  int depth);
 

@@ -267,13 +267,6 @@ void Autoplay::workshop() {
     drag(scrub(at, {lo.x + pad.x, lo.y + pad.y}, {hi.x - pad.x, hi.y - pad.y}, 7), 2);
     return;
   }
-  // The lit activity button.
-  for (int b = 0; b < 4; ++b)
-    if (pressableButton("Button " + std::to_string(b), at)) {
-      tap(at, 30);
-      idle(75);  // the tool slides in over 1 s
-      return;
-    }
   // Decoration: open the tray, pick a sticker.
   for (int p = 0; p < 4; ++p) {
     Object* panel = shown("Panel " + std::to_string(p));
@@ -299,7 +292,15 @@ void Autoplay::workshop() {
     sceneDone_ = true;
     return;
   }
-  if (!sceneDone_ && pressableButton("btnWork", at)) tap(at, 30);
+  if (!sceneDone_ && pressableButton("btnWork", at)) return tap(at, 30);
+  // The lit activity button (once the car is clean the sticker comes first: the dryer's
+  // button lights again for another polish, which a player may take or leave).
+  for (int b = 0; b < 4; ++b)
+    if (pressableButton("Button " + std::to_string(b), at)) {
+      tap(at, 30);
+      idle(75);  // the tool slides in over 1 s
+      return;
+    }
 }
 
 }  // namespace app

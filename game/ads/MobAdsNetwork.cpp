@@ -73,6 +73,26 @@ void MobAdsNetwork::onFrame() {
     auto ad = pausedBy_.lock();
     if (!ad || ad->destroyed()) resumeAfterAd();
   }
+  holdPause();
+}
+
+void MobAdsNetwork::onSceneLoaded() { holdPause(); }
+
+void MobAdsNetwork::holdPause() {
+  if (!adPause_.active) return;
+  // Someone else set the time scale or the volume while the ad is up (a scene load under it
+  // resets the time scale): theirs is what comes back when the ad closes; until then the game
+  // stays paused and silent.
+  engine::Time& t = world().time();
+  if (t.timeScale != 0) {
+    adPause_.timeScale = t.timeScale;
+    t.timeScale = 0;
+  }
+  float v = engine::AudioListener::volume(world());
+  if (v != 0) {
+    adPause_.volume = v;
+    engine::AudioListener::setVolume(world(), 0);
+  }
 }
 
 void MobAdsNetwork::onDestroy() {

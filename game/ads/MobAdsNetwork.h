@@ -139,6 +139,7 @@ class MobAdsNetwork : public engine::Behaviour {
   void onCreate() override;
   void onStart() override;
   void onFrame() override;
+  void onSceneLoaded() override;
   void onDestroy() override;
 
   /// The store app's link that RateUs opens (the package name percent-encoded).
@@ -175,6 +176,7 @@ class MobAdsNetwork : public engine::Behaviour {
   void runFailAction();
   void pauseForAd(const std::shared_ptr<adsdk::Ad>& ad);
   void resumeAfterAd();
+  void holdPause();
   bool online() const;
 
   bool reportedNoInterstitials_ = false;

@@ -549,6 +549,20 @@ TEST_F(AdsTest, AFullScreenAdPausesAndSilencesAndRestoresWhatWasThere) {
   EXPECT_EQ(tw.world().time().timeScale, 0);
   EXPECT_EQ(engine::AudioListener::volume(tw.world()), 0);
 
+  // A scene load under the ad resets the time scale: the ad keeps the game paused, and what the
+  // load set is what comes back.
+  settle();
+  m.ShowRewardedAd(AdAction([] {}), AdAction([] {}));
+  settle(0.1f);
+  ASSERT_TRUE(m.pausedForAd());
+  tw.build([](engine::World& w) { w.createObject("Next"); }, "Next");
+  tw.world().time().timeScale = 1;  // what the settings panel does after every load
+  tw.step();
+  EXPECT_EQ(tw.world().time().timeScale, 0);
+  closeAd();
+  EXPECT_EQ(tw.world().time().timeScale, 1);
+  EXPECT_EQ(engine::AudioListener::volume(tw.world()), 0);  // nobody turned the sound back on
+
   // An ad replaced while on screen (a second start-up completing) does not leave the game paused.
   tw.world().time().timeScale = 1;
   engine::AudioListener::setVolume(tw.world(), 1);
