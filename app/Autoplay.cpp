@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "adsdk/TestNetwork.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
@@ -10,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
 
 namespace app {
@@ -78,7 +80,13 @@ bool Autoplay::screenBox(const Object& o, Vec2& lo, Vec2& hi) const {
 bool Autoplay::pressableButton(Object* o, Vec2& at) const {
   if (!o || !o->activeInHierarchy()) return false;
   auto* b = o->getComponent<engine::Button>();
-  return b && b->acceptsPresses() && screenCentre(*o, at);
+  if (!b || !b->acceptsPresses() || !screenCentre(*o, at)) return false;
+  // What a finger would hit there: this button (or a part of it), not a panel over it or a
+  // button shrunk to nothing.
+  const float h = static_cast<float>(world_.platform()->screenSize().y);
+  for (Object* hit = engine::uiTargetAt(world_, {at.x, h - at.y}); hit; hit = hit->parent())
+    if (hit == o) return true;
+  return false;
 }
 
 bool Autoplay::pressableButton(const std::string& name, Vec2& at) const {
@@ -178,6 +186,16 @@ void Autoplay::decide() {
 
 bool Autoplay::answerPopups() {
   Vec2 at;
+  // A full-screen ad: wait for its close control, then close it (a rewarded ad is watched to
+  // its end first, as its countdown asks).
+  const adsdk::TestNetwork& ads = adsdk::TestNetwork::get();
+  if (ads.fullScreenShowing()) {
+    if (!ads.closeAvailable()) return idle(15), true;
+    const engine::Vec2i size = world_.platform()->screenSize();
+    const engine::Vec2 screen{static_cast<float>(size.x), static_cast<float>(size.y)};
+    const engine::Rect r = adsdk::TestNetwork::closeRect(screen);
+    return tap({r.x + r.w * 0.5f, screen.y - (r.y + r.h * 0.5f)}, 10), true;
+  }
   // The settings menu open (a stray tap on it): close it with its own button.
   if (shown("Black BG") && pressableButton("Settings", at)) return tap(at), true;
   // Home confirmation: stay in the game.
@@ -242,17 +260,16 @@ void Autoplay::road() {
 
 void Autoplay::workshop() {
   Vec2 at;
+  Object* car = nullptr;
+  if (Object* cars = shown("Cars"))
+    for (int c = 0; c < cars->transform().childCount() && !car; ++c)
+      if (cars->transform().child(c)->object().activeInHierarchy()) car = &cars->transform().child(c)->object();
   // A tool that has arrived (its collider on) is picked up and worked over what it cleans.
   for (int i = 0; i < kTools; ++i) {
     Object* tool = shown(kToolNames[i]);
     if (!tool) continue;
     auto* col = tool->getComponent<engine::Collider2D>();
     if (!col || !col->enabled() || !screenCentre(*tool, at)) continue;
-    Object* cars = shown("Cars");
-    Object* car = nullptr;
-    if (cars)
-      for (int c = 0; c < cars->transform().childCount() && !car; ++c)
-        if (cars->transform().child(c)->object().activeInHierarchy()) car = &cars->transform().child(c)->object();
     if (!car) return;
     Vec2 lo, hi;
     if (std::string(kToolNames[i]) == "brush") {
@@ -268,9 +285,13 @@ void Autoplay::workshop() {
     return;
   }
   // Decoration: open the tray, pick a sticker.
-  for (int p = 0; p < 4; ++p) {
+  Object* sticker = car ? findBelow(*car, "Sticker") : nullptr;
+  auto* stickerSprite = sticker ? sticker->getComponent<engine::SpriteRenderer>() : nullptr;
+  const bool stickerOn = stickerSprite && stickerSprite->sprite;
+  for (int p = 0; p < 8 && !stickerOn; ++p) {
     Object* panel = shown("Panel " + std::to_string(p));
-    if (!panel) continue;
+    // A tray still opening moves under the finger: wait until it stands.
+    if (!panel || panel->transform().localScale().x < 0.99f) continue;
     std::vector<Object*> stickers;
     for (int c = 0; c < panel->transform().childCount(); ++c) {
       Object& s = panel->transform().child(c)->object();
@@ -278,7 +299,8 @@ void Autoplay::workshop() {
     }
     if (!stickers.empty()) {
       Object* pick = stickers[static_cast<size_t>(random_.range(0, static_cast<int>(stickers.size())))];
-      if (pressableButton(pick, at)) tap(at, 40);
+      if (pressableButton(pick, at)) tap(at, 5);
+      idle(30);
       return;
     }
   }

@@ -43,7 +43,8 @@ std::unique_ptr<engine::Platform> makePlatform(const app::Options& opt, std::str
     p->setTextRasterizer(std::make_shared<engine::SdlTextRasterizer>());
     p->setOnline(!opt.offline);
     p->setPreferenceFolder(opt.prefs);
-    if (!opt.screenshot.empty()) {
+    // Offscreen drawing for the screenshot, and for the car's photo when the game plays itself.
+    if (!opt.screenshot.empty() || opt.autoplay) {
       std::shared_ptr<engine::RenderDevice> dev = engine::SdlRenderDevice::offscreen(opt.size.x, opt.size.y, error);
       if (!dev) return nullptr;
       p->setRenderDevice(dev);
@@ -130,7 +131,7 @@ int main(int argc, char** argv) {
       }
     });
   world.service<engine::Renderer>().setKeepLastFrame(!opt.screenshot.empty());
-  if (opt.headless && !opt.screenshot.empty()) {
+  if (opt.headless && (!opt.screenshot.empty() || opt.autoplay)) {
     // Only the last frame is looked at (the screenshot): the frames before it are not drawn. The
     // last one is the frame count's last, or the frame in which a quit was asked for.
     engine::Platform* p = platform.get();

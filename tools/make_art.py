@@ -1446,6 +1446,17 @@ def arrow_icon(direction=1, col=WHITE):
                  stroke_width=8, stroke_linejoin="round")]
 
 
+def camera_icon():
+    """A chunky camera: body, viewfinder hump, big lens, a flash dot."""
+    return [
+        rect(40, 70, 120, 80, rx=18, fill=WHITE, stroke=INK, stroke_width=8),
+        rect(76, 54, 48, 24, rx=8, fill=WHITE, stroke=INK, stroke_width=8),
+        circle(100, 110, 30, fill="#5B6B80", stroke=INK, stroke_width=8),
+        circle(100, 110, 14, fill="#A9D8FF"),
+        circle(140, 88, 7, fill="#FFD34D", stroke=INK, stroke_width=4),
+    ]
+
+
 def gear_icon():
     pts = []
     teeth = 8
@@ -1661,6 +1672,7 @@ def main():
     write("ui/btn_dryer.svg", badge("#D9B3FF", "#9B5CFF", tool_icon(dryer_parts(), 0.56, 0, 0)))
     write("ui/btn_decorate.svg", badge("#FFC2E6", "#FF4F8B", decorate_icon()))
     write("ui/btn_next.svg", badge("#7CE08E", "#2E9A4A", arrow_icon(1)))
+    write("ui/btn_photo.svg", badge("#FFE38A", "#FFB020", camera_icon()))
     write("ui/btn_home.svg", badge("#8CC0FF", "#2A66CC", house_icon()))
     write("ui/btn_settings.svg", badge("#C9CFDA", "#6E7A8E", gear_icon()))
     write("ui/btn_music_on.svg", badge("#D9B3FF", "#9B5CFF", note_icon()))
