@@ -10,6 +10,9 @@
 
 namespace app {
 
+/// The cars the game has (ids 0 to kCarCount - 1), as the road and workshop scenes list them.
+inline constexpr int kCarCount = 4;
+
 struct Options {
   bool headless = false;
   std::string scene;           ///< first scene; empty: the game's default
@@ -24,6 +27,8 @@ struct Options {
   std::string assets;          ///< assets root
   std::optional<unsigned> seed;
   std::optional<int> car;      ///< the selected car for scenes that show one (until the carousel exists)
+  int fps = 60;                ///< frame cap in a window when the display does not pace frames
+  bool verbose = false;        ///< info lines on the console too (they always go to --log)
   bool offline = false;
   bool check = false;          ///< load every scene, report errors, exit
   bool components = false;     ///< print the reference of component types, exit

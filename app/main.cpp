@@ -35,10 +35,10 @@ bool buildPlaceholder(engine::World& w) {
 // The window platform, or the headless one (drawing offscreen only when a screenshot is asked
 // for, so plain headless runs stay cheap). nullptr with a message when it cannot start.
 std::unique_ptr<engine::Platform> makePlatform(const app::Options& opt, std::string& error) {
-  engine::installSdlImageDecoder();
-  engine::installSdlTextRasterizer();
   if (opt.headless) {
     auto p = std::make_unique<engine::HeadlessPlatform>(opt.size, opt.dt);
+    p->setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
+    p->setTextRasterizer(std::make_shared<engine::SdlTextRasterizer>());
     p->setOnline(!opt.offline);
     p->setPreferenceFolder(opt.prefs);
     if (!opt.screenshot.empty()) {
@@ -54,6 +54,7 @@ std::unique_ptr<engine::Platform> makePlatform(const app::Options& opt, std::str
   cfg.organisation = "carwash";
   cfg.application = "CarWash";
   cfg.size = opt.size;
+  cfg.frameCap = opt.fps;
   if (!p->open(cfg, error)) return nullptr;
   if (!opt.prefs.empty()) p->setPreferenceFolder(opt.prefs);
   if (opt.offline) p->setOnlineOverride(false);
@@ -64,7 +65,8 @@ std::unique_ptr<engine::Platform> makePlatform(const app::Options& opt, std::str
 bool writeScreenshot(engine::World& world, const std::string& path) {
   auto& r = world.service<engine::Renderer>();
   const engine::Vec2i s = r.lastFrameSize();
-  return !r.lastFrame().empty() && engine::writePng(path, s.x, s.y, r.lastFrame().data());
+  return !r.lastFrame().empty() && world.platform() &&
+         engine::writePng(world.platform()->imageDecoder(), path, s.x, s.y, r.lastFrame().data());
 }
 
 }  // namespace
@@ -90,6 +92,8 @@ int main(int argc, char** argv) {
     engine::Log::error("Component type " + name +
                        " is not registered: add it to its module's register function (e.g. game/flow/FlowComponents.cpp)");
   if (opt.components) return app::printComponents();
+  // The console shows what needs a look; the log file gets every line.
+  engine::Log::setStderrLevel(opt.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
   if (opt.check) return app::runCheck(app::assetsRoot(opt));
   if (!opt.log.empty() && !engine::Log::setFile(opt.log)) {
     std::fprintf(stderr, "carwash: cannot write log file '%s'\n", opt.log.c_str());
@@ -98,8 +102,11 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<engine::Platform> platform = makePlatform(opt, error);
   if (!platform) {
-    std::fprintf(stderr, "carwash: cannot start the %s platform: %s\n", opt.headless ? "headless" : "window",
-                 error.c_str());
+    if (error == engine::SdlPlatform::kNoDisplay)
+      std::fprintf(stderr, "carwash: no display to open a window on; use --headless to run without one\n");
+    else
+      std::fprintf(stderr, "carwash: cannot start the %s platform: %s\n", opt.headless ? "headless" : "window",
+                   error.c_str());
     return 1;
   }
   engine::World world(platform.get());
@@ -143,6 +150,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "carwash: %s\n", error.c_str());
     return 1;
   }
+  // Nobody can close a headless run: it needs an end of its own.
+  if (opt.headless && opt.frames < 0 && !input.replayEndsWithQuit()) {
+    std::fprintf(stderr, "carwash: a headless run needs an end: give --frames N, or a --replay file whose last "
+                         "event is quit\n");
+    return 1;
+  }
   if (!world.loadSceneNow(first)) {
     std::fprintf(stderr, "carwash: cannot load scene '%s'\n", first.c_str());
     return 1;
@@ -150,7 +163,7 @@ int main(int argc, char** argv) {
   while (opt.frames < 0 || runner.framesRun() < opt.frames) {
     if (!runner.tick()) break;
   }
-  if (!input.end(error)) {
+  if (!input.end(runner.framesRun(), error)) {
     std::fprintf(stderr, "carwash: %s\n", error.c_str());
     return 1;
   }

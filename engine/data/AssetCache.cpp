@@ -5,6 +5,7 @@
 
 #include "engine/data/AssetKinds.h"
 #include "engine/data/SafePath.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 namespace {
@@ -47,6 +48,7 @@ std::shared_ptr<Asset> AssetCache::load(std::type_index type, const std::string&
   }
   AssetRequest req;
   req.ref = ref;
+  if (Platform* p = world_.platform()) req.images = p->imageDecoder();
   std::string why;
   if (!splitRef(ref, req.path, req.width, req.height, why)) {
     error = "'" + ref + "': " + why;

@@ -15,7 +15,7 @@ namespace engine {
 
 class AssetCache : public Service {
  public:
-  explicit AssetCache(World&) {}
+  explicit AssetCache(World& world) : world_(world) {}
 
   void setRoot(std::string root) { root_ = std::move(root); }
   const std::string& root() const { return root_; }
@@ -34,6 +34,7 @@ class AssetCache : public Service {
   static bool splitRef(const std::string& ref, std::string& path, int& w, int& h, std::string& error);
 
  private:
+  World& world_;
   std::string root_;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> cache_;
 };

@@ -35,7 +35,7 @@ std::shared_ptr<Asset> loadTexture(const AssetRequest& r, std::string& error) {
     error = "a raster size (@WxH) is for .svg art only";
     return nullptr;
   }
-  auto t = Texture::load(r.file, r.width, r.height);
+  auto t = Texture::load(r.images, r.file, r.width, r.height);
   if (!t) error = "the image could not be decoded";
   return t;
 }

@@ -39,6 +39,25 @@ void PointerRouter::send(void (Behaviour::*step)()) {
   }
 }
 
+bool PointerRouter::pickUpHeldPointer(Collider2D& c) {
+  Input& in = world_.service<Input>();
+  if (!in.mouseButton() || in.mouseButtonUp() || pressedObject_.get() || !c.isActiveAndEnabled()) return false;
+  Camera* cam = Camera::main(world_);
+  if (!cam) return false;
+  const Vec2 screen = in.mousePosition();
+  if (EventSystem* es = EventSystem::current(world_)) {
+    if (es->isPointerOverGameObject()) return false;
+  } else if (uiConsumesPointer(world_, screen)) {
+    return false;
+  }
+  Vec3 p = cam->screenToWorldPoint({screen.x, screen.y, 0});
+  if (world_.service<Physics2D>().overlapPoint(p.xy()) != &c) return false;
+  pressedCollider_ = &c;
+  pressedObject_ = &c.object();
+  send(&Behaviour::onPointerDown);
+  return true;
+}
+
 void PointerRouter::route() {
   Input& in = world_.service<Input>();
   Collider2D* held = pressedCollider_.get();

@@ -28,6 +28,12 @@ class PointerRouter : public Service {
   Object* pressedObject() const { return pressedObject_.get(); }
   Collider2D* pressedCollider() const { return pressedCollider_.get(); }
 
+  /// Hands the pointer, when it is already held down but holds no collider, to `c` if `c` is
+  /// now the topmost collider under it and no UI element is: a collider that arrives (or is
+  /// switched on) under a waiting finger picks it up, as if the press had landed on it now
+  /// (onPointerDown at once, then drags and the release as usual). True when it did.
+  bool pickUpHeldPointer(Collider2D& c);
+
  private:
   void route();
   bool uiTakesPress() const;

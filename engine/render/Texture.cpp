@@ -71,14 +71,13 @@ std::map<LoadKey, std::weak_ptr<Texture>>& loadCache() {
 }
 }  // namespace
 
-AssetRef<Texture> Texture::load(const std::string& path, int targetW, int targetH) {
+AssetRef<Texture> Texture::load(ImageDecoder* dec, const std::string& path, int targetW, int targetH) {
   LoadKey key{path, std::max(0, targetW), std::max(0, targetH)};
   auto& cache = loadCache();
   if (auto it = cache.find(key); it != cache.end())
     if (auto t = it->second.lock()) return t;
-  ImageDecoder* dec = imageDecoder();
   if (!dec) {
-    Log::error("Cannot load texture '" + path + "': no image decoder installed");
+    Log::error("Cannot load texture '" + path + "': no image decoder");
     return nullptr;
   }
   int w = 0, h = 0;

@@ -28,6 +28,7 @@ struct EnumNames<FilterMode> {
 };
 
 class RenderDevice;
+class ImageDecoder;
 
 /// A byte buffer whose storage starts on a 64-byte boundary (SDL's texture updates are much
 /// slower from unaligned sources).
@@ -60,10 +61,10 @@ class Texture : public Asset {
 
   /// A transparent-black texture; sizes below 1 become 1.
   static AssetRef<Texture> create(int w, int h, FilterMode f = FilterMode::Point);
-  /// Decodes an image file through the installed ImageDecoder (nullptr and a logged error when
-  /// it fails). SVG is rasterised at targetW x targetH (0 = its own size); results are cached
-  /// per path and size, so asking twice returns the same texture.
-  static AssetRef<Texture> load(const std::string& path, int targetW = 0, int targetH = 0);
+  /// Decodes an image file through `decoder` (the platform's; nullptr and a logged error when it
+  /// is null or fails). SVG is rasterised at targetW x targetH (0 = its own size); results are
+  /// cached per path and size, so asking twice returns the same texture.
+  static AssetRef<Texture> load(ImageDecoder* decoder, const std::string& path, int targetW = 0, int targetH = 0);
   /// Forgets the load cache (tests).
   static void clearLoadCache();
 

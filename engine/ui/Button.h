@@ -15,6 +15,9 @@ class Button : public Behaviour {
  public:
   bool interactable = true;
   Event<> onClick;
+  /// A press landed on the button while it was enabled and active but not interactable (a
+  /// locked button can answer with a wobble instead of staying silent).
+  Event<> onRefusedPress;
   Color normalColor{1, 1, 1, 1};
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};

@@ -107,6 +107,13 @@ void EventSystem::process() {
   if (in.mouseButtonUp()) release(kMousePointer, in.mousePosition());
 }
 
+bool EventSystem::heldByAnotherPointer(int pointer, const Object* o) const {
+  if (!o) return false;
+  for (const auto& [other, target] : pressed_)
+    if (other != pointer && target.get() == o) return true;
+  return false;
+}
+
 void EventSystem::press(int pointer, Vec2 pos) {
   Object* target = uiTargetAt(world(), pos);
   pressed_[pointer] = target;
@@ -115,9 +122,12 @@ void EventSystem::press(int pointer, Vec2 pos) {
     ++b->pressedBy_;
     b->updateTint();
     selected_ = target;
-  } else {
-    selected_ = nullptr;
+    return;
   }
+  // A second finger landing elsewhere must not take the selection from a button that another
+  // finger is still holding: its click would then find no pressed button.
+  if (!heldByAnotherPointer(pointer, selected_.get())) selected_ = nullptr;
+  if (b && b->isActiveAndEnabled()) b->onRefusedPress.raise();
 }
 
 void EventSystem::release(int pointer, Vec2 pos) {

@@ -9,6 +9,9 @@
 // Selection: a press on an interactable button selects its object, and it stays selected
 // through the release and its click (handlers can ask which button was pressed) until a press
 // lands anywhere else: on empty space (world objects included) or on a non-selectable element.
+// A press by another finger does not take the selection from a button a finger still holds, and
+// a button that does not accept presses (non-interactable) never becomes selected; a press on
+// such a button, enabled and active, raises its onRefusedPress instead.
 #pragma once
 
 #include <map>
@@ -45,6 +48,7 @@ class EventSystem : public Behaviour {
   void process();
   void press(int pointer, Vec2 pos);
   void release(int pointer, Vec2 pos);
+  bool heldByAnotherPointer(int pointer, const Object* o) const;
 
   Ref<Object> selected_;
   std::map<int, Ref<Object>> pressed_;  // pointer -> press target object

@@ -9,15 +9,4 @@ AssetRef<Font> Font::load(const std::string& path) {
   return f;
 }
 
-namespace {
-std::shared_ptr<TextRasterizer>& installed() {
-  static std::shared_ptr<TextRasterizer> r;
-  return r;
-}
-}  // namespace
-
-void setTextRasterizer(std::shared_ptr<TextRasterizer> r) { installed() = std::move(r); }
-
-TextRasterizer* textRasterizer() { return installed().get(); }
-
 }  // namespace engine

@@ -163,8 +163,10 @@ void VelmorMasking::InitializeEverything() {
   pixelUVOlds.assign(kFingers, Vec2{});
 
   // 5. Checks that only log.
-  if (connectBrushStokes)
+  if (connectBrushStokes && !warnedStrokes_) {
+    warnedStrokes_ = true;
     Log::warning("Custom mesh used, but connectBrushStokes is enabled, it can cause problems on the mesh borders wrapping");
+  }
   if (!getComponent<engine::MeshCollider>()) Log::error("MeshCollider is missing, won't be able to raycast to canvas object");
   engine::MeshFilter* mf = getComponent<engine::MeshFilter>();
   if (!mf || !mf->mesh) Log::warning("Mesh or MeshFilter is missing, won't be able to see the canvas object");

@@ -223,4 +223,5 @@ class VelmorMasking : public engine::Behaviour {
 
   CanvasTally tally_;
   CircleFootprint footprint_;
+  bool warnedStrokes_ = false;  // the stroke warning is said once per canvas, not per activation
 };

@@ -13,6 +13,4 @@ class SdlImageDecoder : public ImageDecoder {
 };
 
 /// Installs an SdlImageDecoder as the process-wide decoder.
-void installSdlImageDecoder();
-
 }  // namespace engine

@@ -19,7 +19,7 @@ namespace {
 class RenderAssets : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::installSdlImageDecoder();
+    fx.tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
     fx.root.write("art/box.svg",
                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\"><rect width=\"40\" height=\"20\" "
                   "fill=\"#ff0000\"/></svg>");

@@ -55,6 +55,16 @@ TEST(CanvasSetup, DefaultCanvasIsTheScreenSizeOpaqueWhiteAndOnlyWarnsAboutStroke
   expectLogged(s.tw.log(), {LogLevel::Warning, kConnectWarning, false});
 }
 
+TEST(CanvasSetup, TheStrokeWarningIsSaidOncePerCanvasNotPerActivation) {
+  CanvasScene s;
+  for (int i = 0; i < 3; ++i) {
+    s.canvas->object().setActive(false);
+    s.canvas->object().setActive(true);
+    s.canvas->InitializeEverything();
+  }
+  EXPECT_EQ(s.tw.log().count(kConnectWarning), 1);
+}
+
 TEST(CanvasSetup, EveryValidationMessageWithItsObject) {
   struct Case {
     const char* name;
@@ -219,7 +229,7 @@ TEST(CanvasSetup, SetCanvasImageReinitializesFromTheNewImage) {
   EXPECT_EQ(c.checkAlphaValue, 30 - 7);  // re-initialization keeps the countdown
   const float f = 1.0f * (90.0f * (1.0f / 480.0f));
   EXPECT_EQ(c.canvasSizeAdjust.x, 1.0f * f * f);
-  EXPECT_EQ(s.tw.log().count(kConnectWarning), 1);
+  EXPECT_EQ(s.tw.log().count(kConnectWarning), 0) << "said once, when the canvas was first set up";
   // Initializing again keeps the image read last as the clearing image.
   c.paintColor.a = 0;
   c.DrawCircle(12, 8);
