@@ -155,7 +155,7 @@ class TestNetwork {
   /// Consumes one matching rule; true when this request is to fail.
   bool takeFailure(FailureTarget target, AdFormat format, const std::string& unitId);
   void closeFullScreen();
-  engine::Texture* label(const std::string& text, int pixelSize);
+  engine::Texture* label(engine::World& world, const std::string& text, int pixelSize);
   void drawLabel(engine::World& world, const std::string& text, engine::Rect box, int pixelSize, engine::Color color,
                  int depth);
 

@@ -70,11 +70,11 @@ struct Rgb {
 
 /// A pixel of a screenshot, from the top-left.
 Rgb pixel(const std::string& png, int x, int y) {
-  engine::installSdlImageDecoder();
+  engine::SdlImageDecoder decoder;
   int w = 0, h = 0;
   std::vector<std::uint8_t> px;
   std::string why;
-  if (!engine::imageDecoder()->decode(png, 0, 0, w, h, px, why) || x >= w || y >= h) {
+  if (!decoder.decode(png, 0, 0, w, h, px, why) || x >= w || y >= h) {
     ADD_FAILURE() << "cannot read " << png << ": " << why;
     return {-1, -1, -1};
   }

@@ -78,9 +78,9 @@ void play(long frames, const std::string& name, std::vector<std::string>& log, S
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   std::istringstream lines(readFile(logPath));
   for (std::string line; std::getline(lines, line);) log.push_back(line);
-  engine::installSdlImageDecoder();
+  engine::SdlImageDecoder decoder;
   std::string why;
-  ASSERT_TRUE(engine::imageDecoder()->decode(pngPath, 0, 0, shot.w, shot.h, shot.px, why)) << why;
+  ASSERT_TRUE(decoder.decode(pngPath, 0, 0, shot.w, shot.h, shot.px, why)) << why;
   ASSERT_EQ(shot.w, 1280);
   ASSERT_EQ(shot.h, 720);
 }

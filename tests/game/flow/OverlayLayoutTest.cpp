@@ -53,13 +53,13 @@ engine::Object* menuButton(SettingPanel& p, int i) { return p.menuButton[static_
 Rect rectOf(engine::Object* o) { return o->getComponent<engine::UiRect>()->screenRect(); }
 
 TEST(OverlayLayout, TheSettingsMenuFitsEveryScreenInEveryScene) {
-  engine::installSdlImageDecoder();
   for (const char* scene : {"Workshop", "Loading"}) {
     for (const Screen& s : kScreens) {
       SCOPED_TRACE(std::string(scene) + ", " + s.name);
       flowtest::resetRun();
       testkit::TestWorld tw(s.size);
       tw.platform().setSafeAreaInsets(s.left, s.bottom, s.right, s.top);
+      tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
       tw.world().service<engine::SceneLibrary>().install(CARWASH_SOURCE_DIR "/assets");
       ASSERT_TRUE(tw.world().loadSceneNow(scene));
       tw.step(1);
