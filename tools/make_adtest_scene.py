@@ -12,8 +12,9 @@ The panel: five buttons (start the ads, show and hide the banner, show an inters
 rewarded ad) and two counters (rewards earned, rewarded failures), on an overlay canvas of
 1280x720 reference units. The panel is 590 units wide so that it fits a portrait window too
 (720x1280 shows 720 units across). Nothing stands in the banner's strip: the top edge's centre,
-9 % of the screen height tall and eight times as wide (at 1280x720 the 518x65 px from x 381 to
-899); the panel's top, the title, is 265 units above the centre.
+9 % of the screen height tall and eight times as wide, at most 60 % of the screen's width (at
+1280x720 the 518x65 px from x 381 to 899); the panel's top, the title, is 265 units above the
+centre.
 """
 
 import json
