@@ -38,7 +38,7 @@ void frameRect(engine::World& w, engine::Rect r, float t, engine::Color c, int d
 engine::Rect inset(engine::Rect r, float d) { return {r.x + d, r.y + d, r.w - 2 * d, r.h - 2 * d}; }
 }  // namespace
 
-engine::Texture* TestNetwork::label(engine::World& world, const std::string& text, int pixelSize) {
+engine::Texture* TestNetwork::label(engine::TextRasterizer* r, const std::string& text, int pixelSize) {
   if (!font || text.empty() || pixelSize <= 0) return nullptr;
   if (labelsFont_ != font.get()) {
     labels_.clear();
@@ -48,7 +48,7 @@ engine::Texture* TestNetwork::label(engine::World& world, const std::string& tex
   auto it = labels_.find(key);
   if (it != labels_.end()) return it->second.get();
   engine::AssetRef<engine::Texture> tex;
-  if (engine::TextRasterizer* r = world.platform() ? world.platform()->textRasterizer() : nullptr) {
+  if (r) {
     int w = 0, h = 0;
     std::vector<std::uint8_t> px;
     std::string err;
@@ -65,7 +65,7 @@ engine::Texture* TestNetwork::label(engine::World& world, const std::string& tex
 
 void TestNetwork::drawLabel(engine::World& world, const std::string& text, engine::Rect box, int pixelSize,
                             engine::Color color, int depth) {
-  engine::Texture* t = label(world, text, pixelSize);
+  engine::Texture* t = label(world.platform() ? world.platform()->textRasterizer() : nullptr, text, pixelSize);
   if (!t) return;
   float w = static_cast<float>(t->width()), h = static_cast<float>(t->height());
   if (w > box.w) {  // too long: shrink to fit

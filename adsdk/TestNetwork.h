@@ -31,6 +31,7 @@ namespace engine {
 class World;
 class Font;
 class Texture;
+class TextRasterizer;
 }  // namespace engine
 
 namespace adsdk {
@@ -157,7 +158,7 @@ class TestNetwork {
   /// Consumes one matching rule; true when this request is to fail.
   bool takeFailure(FailureTarget target, AdFormat format, const std::string& unitId);
   void closeFullScreen();
-  engine::Texture* label(engine::World& world, const std::string& text, int pixelSize);
+  engine::Texture* label(engine::TextRasterizer* rasterizer, const std::string& text, int pixelSize);
   void drawLabel(engine::World& world, const std::string& text, engine::Rect box, int pixelSize, engine::Color color,
                  int depth);
 

@@ -143,8 +143,11 @@ int main(int argc, char** argv) {
   // The demo now lives in scenes/Demo.json; the code version stays for a root without it.
   if (!world.sceneExists("Demo")) demo::registerDemoScene(world, {0, demo::findDemoFont(opt.assets)});
   if (opt.car) LevelSelection::selectedCar = *opt.car;
-  // Until the menus exist, a plain start opens the workshop.
-  std::string first = app::firstScene(opt, world, world.sceneExists("Workshop") ? "Workshop" : "Placeholder");
+  // A plain start opens the main menu; an assets root without it, the carousel or the workshop.
+  const char* fallback = world.sceneExists("CarSelection") ? "CarSelection"
+                         : world.sceneExists("Workshop")   ? "Workshop"
+                                                           : "Placeholder";
+  std::string first = app::firstScene(opt, world, fallback);
   app::InputSession input;
   if (!input.begin(opt, world, *platform, error)) {
     std::fprintf(stderr, "carwash: %s\n", error.c_str());

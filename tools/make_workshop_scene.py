@@ -246,7 +246,7 @@ def ui():
                    button("btnWork", "btn_decorate", [-560, -250, 0], 110,
                           [{"type": "WorkshopButton", "action": "Decorate"}]),
                    button("btnNext", "btn_next", [560, -270, 0], 120,
-                          [source("click")] + settings_overlay.next_button_components("Workshop"),
+                          [source("click")] + settings_overlay.next_button_components("CarSelection"),
                           active=False),
                    obj("Decorations", children=panels),
                ])

@@ -133,8 +133,10 @@ def bg_sound():
 
 
 def objects():
-    """The overlay's root objects, to append to a scene's "objects"."""
-    return [settings_panel(), bg_sound()]
+    """The overlay's root objects, to append to a scene's "objects". The home confirmation's
+    behaviour and button bindings are added by tools/home_confirmation.py."""
+    import home_confirmation
+    return home_confirmation.complete([settings_panel(), bg_sound()])
 
 
 def next_button_components(scene, show_ad=False, mode="Loading"):

@@ -1,6 +1,6 @@
 // The scene flow played headless by the game itself from recorded input (scene_flow.replay):
 // the workshop cleaned to its sticker, the settings menu opened, the music switched off and the
-// menu closed, the next button through the loading screen into a fresh workshop, and there the
+// menu closed, the next button through the loading screen into the car carousel, and there the
 // menu opened (the music still off), the music switched on and the menu closed. The same replay
 // is cut at its checkpoints for a picture of the loading screen and of the open menu.
 #include <gtest/gtest.h>
@@ -90,7 +90,6 @@ void play(long frames, const std::string& name, std::vector<std::string>& log, S
 bool purple(Rgba c) { return c.b > 235 && c.r > 130 && c.r < 235 && c.g < 195 && c.b > c.g + 50; }
 // The grey badge (#C9CFDA) of music off and of the settings button.
 bool grey(Rgba c) { return std::abs(c.r - 201) < 14 && std::abs(c.g - 207) < 14 && std::abs(c.b - 218) < 14; }
-bool mud(Rgba c) { return c.r > 50 && c.r < 190 && c.g > 25 && c.g < 130 && c.b < 80 && c.r > c.g + 20; }
 
 // Screen positions: the settings column 80 px in from the top-right corner, 140 px a button.
 constexpr int kColumnX = 1200;
@@ -106,7 +105,7 @@ TEST(SceneFlowReplay, WorkshopNextLoadingWorkshopWithTheMenuAndTheMusicOnTheWay)
   ASSERT_GT(end, openOff);
 
   // The whole replay: the course ends once, in order, then one trip through the loading screen
-  // back to the workshop, and no error on the way.
+  // on to the car carousel, and no error on the way.
   std::vector<std::string> log;
   Shot last;
   play(end, "scene_flow", log, last);
@@ -117,15 +116,16 @@ TEST(SceneFlowReplay, WorkshopNextLoadingWorkshopWithTheMenuAndTheMusicOnTheWay)
     if (line.rfind("ERROR", 0) == 0) errors.push_back(line);
   }
   EXPECT_EQ(ends, (std::vector<std::string>{"Filled", "Removed", "Removed", "Removed", "Filled"}));
-  EXPECT_EQ(loads, (std::vector<std::string>{"Loading scene \"Workshop\""}));
+  EXPECT_EQ(loads, (std::vector<std::string>{"Loading scene \"CarSelection\""}));
   EXPECT_TRUE(errors.empty()) << errors.front();
 
-  // The last frame: a fresh workshop (the car muddy again), the menu closed (only the settings
-  // button in the corner, no dim), the screen uncovered.
+  // The last frame: the carousel (the red car 0 on its turntable), the menu closed (only the
+  // settings button in the corner, no dim), the screen uncovered.
   EXPECT_GT(last.count(kColumnX, kSettingsY, 44, grey), 200) << "the settings button in its corner";
   EXPECT_LT(last.count(kColumnX, kMusicY, 40, purple) + last.count(kColumnX, kMusicY, 40, grey), 20)
       << "the menu is closed";
-  EXPECT_GT(last.count(540, 470, 120, mud), 4000) << "the new workshop's car is muddy";
+  auto red = [](Rgba c) { return c.r > 200 && c.g < 110 && c.b < 110; };
+  EXPECT_GT(last.count(640, 470, 120, red), 3000) << "the carousel's red car";
   const double lit = last.brightness(900, 300, 30);
   EXPECT_GT(lit, 170) << "no dim, no fader over the scene";
 
@@ -139,10 +139,10 @@ TEST(SceneFlowReplay, WorkshopNextLoadingWorkshopWithTheMenuAndTheMusicOnTheWay)
     EXPECT_GT(s.count(400, 530, 20, green), 150) << "the bar's filled part";
     EXPECT_LT(s.count(900, 530, 20, green), 5) << "the bar's empty part";
     EXPECT_GT(s.count(640, 330, 60, blue), 500) << "the loading screen's car";
-    EXPECT_EQ(std::count(l.begin(), l.end(), "INFO: Loading scene \"Workshop\""), 0);
+    EXPECT_EQ(std::count(l.begin(), l.end(), "INFO: Loading scene \"CarSelection\""), 0);
   }
 
-  // Cut with the menu open in the new workshop: the buttons fanned out, the music button still
+  // Cut with the menu open in the carousel: the buttons fanned out, the music button still
   // showing music off (the setting survived the scene change), the scene dimmed behind them.
   {
     std::vector<std::string> l;

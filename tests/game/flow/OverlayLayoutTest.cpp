@@ -58,6 +58,7 @@ TEST(OverlayLayout, TheSettingsMenuFitsEveryScreenInEveryScene) {
       SCOPED_TRACE(std::string(scene) + ", " + s.name);
       flowtest::resetRun();
       testkit::TestWorld tw(s.size);
+      tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
       tw.platform().setSafeAreaInsets(s.left, s.bottom, s.right, s.top);
       tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
       tw.world().service<engine::SceneLibrary>().install(CARWASH_SOURCE_DIR "/assets");
