@@ -30,7 +30,8 @@ struct InitializationStatus {
 };
 
 /// Standard: a fixed 6.4:1 strip. Smart: its height follows the screen height (9 %, 32 to 90
-/// pixels' worth at 720 lines) and it is 8 times as wide as high, at most the screen's width.
+/// pixels' worth at 720 lines) and it is 8 times as wide as high, at most 60 % of the screen's
+/// width (narrower screens get a proportionally lower banner, so the corners stay free).
 enum class BannerSize { Standard, Smart };
 /// The banner stands at the centre of the top or bottom edge.
 enum class BannerPosition { Top, Bottom };

@@ -296,7 +296,14 @@ engine::Rect TestNetwork::bannerRect(BannerSize size, BannerPosition position, e
   float h, w;
   if (size == BannerSize::Smart) {
     h = std::clamp(screen.y * 0.09f, 32.0f, 90.0f * std::max(1.0f, screen.y / 720.0f));
-    w = std::min(screen.x, h * 8.0f);
+    w = h * 8.0f;
+    // On a narrow screen (portrait) it keeps its shape and leaves the top corners to the
+    // scenes' corner controls: at most 60 % of the width.
+    float most = screen.x * kSmartBannerMaxWidth;
+    if (w > most) {
+      w = most;
+      h = w / 8.0f;
+    }
   } else {
     h = std::max(24.0f, screen.y * 0.07f);
     w = std::min(screen.x, h * 6.4f);

@@ -109,6 +109,8 @@ class TestNetwork {
 
   // --- The screen (pixels, bottom-left origin) ------------------------------------------------
   static engine::Rect bannerRect(BannerSize size, BannerPosition position, engine::Vec2 screen);
+  /// The widest a smart banner gets, as a share of the screen's width.
+  static constexpr float kSmartBannerMaxWidth = 0.6f;
   /// The close control of a full-screen ad (top-right corner).
   static engine::Rect closeRect(engine::Vec2 screen);
   /// The full-screen ad on screen, or nullptr.

@@ -10,8 +10,11 @@ the JSON by hand:
 
 The panel: five buttons (start the ads, show and hide the banner, show an interstitial, show a
 rewarded ad) and two counters (rewards earned, rewarded failures), on an overlay canvas of
-1280x720 reference units. Nothing stands in the banner's strip: the top edge's centre, 9 % of
-the screen height tall and eight times as wide (at 1280x720 the 518x65 px from x 381 to 899).
+1280x720 reference units. The panel is 590 units wide so that it fits a portrait window too
+(720x1280 shows 720 units across). Nothing stands in the banner's strip: the top edge's centre,
+9 % of the screen height tall and eight times as wide, at most 60 % of the screen's width (at
+1280x720 the 518x65 px from x 381 to 899); the panel's top, the title, is 265 units above the
+centre.
 """
 
 import json
@@ -23,13 +26,14 @@ OUT = os.path.join(ROOT, "assets", "scenes", "AdTest.json")
 BUTTON_ART = os.path.join(ROOT, "assets", "art", "ui", "btn_wide.svg")
 FONT = "fonts/DejaVuSans.ttf"
 
-BUTTON = [300, 110]  # canvas units: large enough for a finger
+BUTTON = [280, 96]  # canvas units: large enough for a finger
+COLUMN = 155  # the two columns stand this far left and right of the centre
 
 BUTTON_SVG = """<?xml version="1.0" encoding="UTF-8"?>
-<svg xmlns="http://www.w3.org/2000/svg" version="1.1" width="300" height="110" viewBox="0 0 300 110">
-<rect x="4" y="8" width="292" height="98" rx="30" fill="#000000" fill-opacity="0.18"/>
-<rect x="4" y="2" width="292" height="98" rx="30" fill="#FFFFFF"/>
-<rect x="14" y="10" width="272" height="34" rx="17" fill="#FFFFFF" fill-opacity="0.55"/>
+<svg xmlns="http://www.w3.org/2000/svg" version="1.1" width="280" height="96" viewBox="0 0 280 96">
+<rect x="4" y="8" width="272" height="86" rx="28" fill="#000000" fill-opacity="0.18"/>
+<rect x="4" y="2" width="272" height="86" rx="28" fill="#FFFFFF"/>
+<rect x="14" y="10" width="252" height="30" rx="15" fill="#FFFFFF" fill-opacity="0.55"/>
 </svg>
 """
 
@@ -55,25 +59,25 @@ def button(name, label, action, pos, color):
               "raycastTarget": True},
              {"type": "Button"},
              {"type": "AdTestButton", "action": action, "panel": "Panel"}]
-    return obj(name, comps, [obj("Label", text(label, 34, box=(280, 60)))], position=pos)
+    return obj(name, comps, [obj("Label", text(label, 32, box=(260, 60)))], position=pos)
 
 
 def scene():
     panel = obj("Panel", [{"type": "UiCanvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5},
                           {"type": "AdsCallingScript", "successCount": "Panel/Rewards/Count",
                            "failCOunt": "Panel/Failures/Count"}], [
-        obj("Title", text("Ad test panel", 44, (1, 1, 1, 1), (700, 70)), position=[0, 225, 0]),
-        button("btnInitialize", "Start ads", "InitializeAds", [-330, 90, 0], [0.55, 0.85, 1, 1]),
-        button("btnShowBanner", "Show banner", "ShowBanner", [0, 90, 0], [1, 0.87, 0.45, 1]),
-        button("btnHideBanner", "Hide banner", "HideBanner", [330, 90, 0], [1, 0.87, 0.45, 1]),
-        button("btnInterstitial", "Interstitial", "ShowIntersitial", [-165, -45, 0], [0.6, 0.9, 0.6, 1]),
-        button("btnRewarded", "Rewarded", "ShowRewardedAd", [165, -45, 0], [0.85, 0.7, 1, 1]),
-        obj("Rewards", text("Rewards", 34, (1, 1, 1, 1), (260, 50)), [
-            obj("Count", text("-", 56, (1, 0.93, 0.4, 1), (200, 70)), position=[0, -62, 0])],
-            position=[-165, -170, 0]),
-        obj("Failures", text("Failures", 34, (1, 1, 1, 1), (260, 50)), [
-            obj("Count", text("-", 56, (1, 0.6, 0.55, 1), (200, 70)), position=[0, -62, 0])],
-            position=[165, -170, 0]),
+        obj("Title", text("Ad test panel", 44, (1, 1, 1, 1), (590, 60)), position=[0, 235, 0]),
+        button("btnInitialize", "Start ads", "InitializeAds", [0, 130, 0], [0.55, 0.85, 1, 1]),
+        button("btnShowBanner", "Show banner", "ShowBanner", [-COLUMN, 20, 0], [1, 0.87, 0.45, 1]),
+        button("btnHideBanner", "Hide banner", "HideBanner", [COLUMN, 20, 0], [1, 0.87, 0.45, 1]),
+        button("btnInterstitial", "Interstitial", "ShowIntersitial", [-COLUMN, -90, 0], [0.6, 0.9, 0.6, 1]),
+        button("btnRewarded", "Rewarded", "ShowRewardedAd", [COLUMN, -90, 0], [0.85, 0.7, 1, 1]),
+        obj("Rewards", text("Rewards", 32, (1, 1, 1, 1), (260, 50)), [
+            obj("Count", text("-", 52, (1, 0.93, 0.4, 1), (200, 66)), position=[0, -60, 0])],
+            position=[-COLUMN, -200, 0]),
+        obj("Failures", text("Failures", 32, (1, 1, 1, 1), (260, 50)), [
+            obj("Count", text("-", 52, (1, 0.6, 0.55, 1), (200, 66)), position=[0, -60, 0])],
+            position=[COLUMN, -200, 0]),
     ])
     return {
         "//": ("The ad test panel: five buttons drive the advertising manager, two counters show how "

@@ -371,9 +371,17 @@ TEST_F(NetworkTest, BannerVisibilityAndTaps) {
   EXPECT_NEAR(r.w, 518.4f, 0.01f);
   EXPECT_NEAR(r.x, 380.8f, 0.01f);
   EXPECT_NEAR(r.y + r.h, 720.0f, 0.01f);
-  engine::Rect wide = TestNetwork::bannerRect(adsdk::BannerSize::Smart, adsdk::BannerPosition::Bottom, {400, 720});
-  EXPECT_EQ(wide.w, 400.0f);  // never wider than the screen
-  EXPECT_EQ(wide.y, 0.0f);
+  // On a narrow screen it keeps its shape and leaves the corners free: at most 60 % of the width.
+  engine::Rect narrow = TestNetwork::bannerRect(adsdk::BannerSize::Smart, adsdk::BannerPosition::Bottom, {400, 720});
+  EXPECT_NEAR(narrow.w, 240.0f, 0.01f);
+  EXPECT_NEAR(narrow.h, 30.0f, 0.01f);
+  EXPECT_NEAR(narrow.x, 80.0f, 0.01f);
+  EXPECT_EQ(narrow.y, 0.0f);
+  engine::Rect portrait = TestNetwork::bannerRect(adsdk::BannerSize::Smart, adsdk::BannerPosition::Top, {720, 1280});
+  EXPECT_NEAR(portrait.w, 432.0f, 0.01f);
+  EXPECT_NEAR(portrait.h, 54.0f, 0.01f);
+  EXPECT_NEAR(portrait.x, 144.0f, 0.01f);
+  EXPECT_NEAR(portrait.y + portrait.h, 1280.0f, 0.01f);
   // A child-directed banner is not clickable; another one opens its page.
   tap(centre(r));
   tw.step();
