@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "adsdk/TestNetwork.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
@@ -140,9 +141,11 @@ void Autoplay::idle(int frames) { plan_.push_back({frames, InputEvent::MouseMove
 // --- Frame ----------------------------------------------------------------------------------------
 
 void Autoplay::beforeFrame() {
+  const long frame = frame_++;
   if (world_.activeSceneName() != scene_) {
     // A new scene: whatever the hand was doing ends (a press still down is released).
     scene_ = world_.activeSceneName();
+    engine::Log::info("Autoplay: scene \"" + scene_ + "\" from frame " + std::to_string(frame));
     framesInScene_ = 0;
     arrowTaps_ = 0;
     sceneDone_ = false;

@@ -72,6 +72,7 @@ class Autoplay {
   std::deque<Step> plan_;
   int waitLeft_ = 0;
   std::string scene_;
+  long frame_ = 0;
   int framesInScene_ = 0;
   int loops_ = 0;
   int arrowTaps_ = 0;
