@@ -4,6 +4,7 @@
 // the next write replaces it cleanly.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -13,6 +14,8 @@ class Prefs {
  public:
   /// File name inside the preference folder.
   static constexpr const char* kFileName = "prefs.txt";
+  /// A stored file larger than this is treated as damaged (a few integers need a few bytes).
+  static constexpr std::size_t kMaxFileBytes = 1 << 20;
 
   /// Uses `folder` (created if missing) and reads what it holds. An empty folder name keeps the
   /// values in memory only.
@@ -34,6 +37,10 @@ class Prefs {
   /// File format helpers (exposed for tests).
   static std::string escape(const std::string& raw);
   static bool unescape(const std::string& escaped, std::string& out);
+  /// The whole text of a stored file; false (and `out` untouched) when it is damaged.
+  static bool parse(const std::string& text, std::map<std::string, int>& out);
+  /// The text that parse() reads back as `values`.
+  static std::string format(const std::map<std::string, int>& values);
 
  private:
   std::string path() const;

@@ -1,15 +1,23 @@
 // Sounds as scene assets: OGG or WAV files, checked by their headers so that a broken file is
 // an error naming it at load rather than silence later.
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/ClipProbe.h"
 #include "engine/data/AssetKinds.h"
 
 namespace engine {
 namespace {
 
 std::shared_ptr<Asset> loadClip(const AssetRequest& r, std::string& error) {
+  std::error_code ec;
+  const auto bytes = std::filesystem::file_size(r.file, ec);
+  if (!ec && bytes > kMaxSoundFileBytes) {
+    error = "larger than " + std::to_string(kMaxSoundFileBytes >> 20) + " MiB";
+    return nullptr;
+  }
   char head[12] = {};
   std::ifstream in(r.file, std::ios::binary);
   bool ogg = in.read(head, 4) && std::memcmp(head, "OggS", 4) == 0;

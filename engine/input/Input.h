@@ -71,6 +71,8 @@ class Input : public Service {
   /// Builds this frame's state from the queued events. An up that arrives in the same frame as
   /// its down is kept for the next frame, so a quick tap is seen as a press and a release.
   void update();
+  /// Events waiting for a later update() (an up held back after its down).
+  size_t queuedCount() const { return queued_.size(); }
 
  private:
   Vec2 toScreen(Vec2 windowPos) const { return {windowPos.x, screenHeight_ - windowPos.y}; }
