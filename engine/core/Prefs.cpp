@@ -157,10 +157,16 @@ bool Prefs::save() {
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
   if (!writeDurably(tmp, data) || std::rename(tmp.c_str(), target.c_str()) != 0) {
-    Log::error("Could not write preferences to " + target + ": " + std::strerror(errno));
+    const int err = errno;
     std::remove(tmp.c_str());
+    // Once per run of failures (a full disk fails every write until space returns); the
+    // values stay in memory and the next write that succeeds stores them all.
+    if (!writeFailing_) Log::error("Could not write preferences to " + target + ": " + std::strerror(err));
+    writeFailing_ = true;
     return false;
   }
+  if (writeFailing_) Log::info("Preferences written to " + target + " again");
+  writeFailing_ = false;
   return true;
 }
 

@@ -23,8 +23,8 @@ class Prefs {
   const std::string& folder() const { return folder_; }
 
   int getInt(const std::string& key, int defaultValue = 0) const;
-  /// Stores and writes at once. Returns false (and logs) if the file could not be written; the
-  /// value is kept in memory either way.
+  /// Stores and writes at once. Returns false if the file could not be written (logged once
+  /// until a write succeeds again); the value is kept in memory either way.
   bool setInt(const std::string& key, int value);
   bool hasKey(const std::string& key) const { return values_.count(key) != 0; }
   bool deleteKey(const std::string& key);
@@ -46,6 +46,7 @@ class Prefs {
   std::string path() const;
   std::string folder_;
   std::map<std::string, int> values_;
+  bool writeFailing_ = false;
 };
 
 }  // namespace engine
