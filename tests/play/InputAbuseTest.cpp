@@ -1,0 +1,198 @@
+// The workshop scene under rough input: many fingers, hundreds of touches in one frame, events
+// far outside the window, the back key every frame, a quit in the frame of a scene change. Each
+// case replays a script of input and then checks where the game ended up: nothing held, the
+// right tool where it belongs, no error, and the workshop still answering a plain click.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/data/SceneLibrary.h"
+#include "engine/input/InputScript.h"
+#include "engine/platform/sdl/SdlImageDecoder.h"
+#include "engine/ui/UiRect.h"
+#include "game/workshop/ItemsDrag.h"
+#include "game/workshop/WorkShop.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+// Window pixels of the scene (1280x720, 72 pixels per world unit, origin at the centre).
+constexpr float kButton0X = 80, kButton0Y = 110;  // the first activity button
+constexpr float kShowerX = 964, kShowerY = 285.8f;  // the shower at rest, once brought in
+
+class InputAbuse : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::installSdlImageDecoder();
+    tw.world().service<engine::SceneLibrary>().install(CARWASH_SOURCE_DIR "/assets");
+    ASSERT_TRUE(tw.world().loadSceneNow("Workshop"));
+    tw.step(30);
+    ws = WorkShop::onMainCamera(tw.world());
+    ASSERT_NE(ws, nullptr);
+  }
+
+  /// Schedules a script whose frame numbers count from the next frame.
+  void replay(const std::string& script) {
+    std::vector<engine::TimedInputEvent> events;
+    std::string error;
+    ASSERT_TRUE(engine::parseInputScript(script, events, error)) << error;
+    for (auto& e : events) e.frame += tw.platform().framesPumped();
+    tw.platform().schedule(events);
+  }
+
+  engine::Object* shower() { return ws->items.at(0).get(); }
+  engine::Vec3 showerAt() { return shower()->transform().position(); }
+
+  /// Nothing is held: no touch, no mouse button, no tool stuck to a pointer.
+  void expectNothingHeld() {
+    EXPECT_EQ(tw.input().touchCount(), 0);
+    EXPECT_FALSE(tw.input().mouseButton());
+    for (auto& item : ws->items) {
+      engine::Object* o = item.get();
+      auto* d = o ? o->getComponent<ItemsDrag>() : nullptr;
+      if (d) {
+        EXPECT_FALSE(d->isColide) << o->name() << " is still held";
+      }
+    }
+  }
+
+  void expectNoError() {
+    const auto errors = tw.log().lines(engine::LogLevel::Error);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+  }
+
+  /// A plain click on the first button brings the shower in to its rest.
+  void expectTheShowerComesInOnAClick() {
+    replay("0 mouse-down 80 110\n2 mouse-up 80 110\n");
+    tw.run(1.5f);
+    EXPECT_NEAR(showerAt().x, 4.5f, 0.01f) << "the shower came in";
+    EXPECT_NEAR(showerAt().y, 1.03f, 0.01f);
+  }
+
+  testkit::TestWorld tw;
+  WorkShop* ws = nullptr;
+};
+
+TEST_F(InputAbuse, FortyOneFingersDownMovingAndUpLeaveNothingHeld) {
+  const engine::Vec3 rest = showerAt();
+  std::string script;
+  for (int f = 0; f <= 40; ++f) script += "0 touch-down " + std::to_string(f) + " " + std::to_string(300 + f * 22) + " 400\n";
+  for (int step = 1; step <= 10; ++step)
+    for (int f = 0; f <= 40; ++f)
+      script += std::to_string(step) + " touch-move " + std::to_string(f) + " " + std::to_string(300 + f * 22) + " " +
+                std::to_string(400 + step * 20 - f) + "\n";
+  for (int f = 40; f >= 0; --f) script += std::to_string(11 + (40 - f) / 8) + " touch-up " + std::to_string(f) + " 600 600\n";
+  replay(script);
+  tw.step(3);
+  EXPECT_EQ(tw.input().touchCount(), 41) << "every finger is tracked";
+  tw.step(30);
+  expectNothingHeld();
+  EXPECT_EQ(showerAt(), rest) << "touches off the buttons bring nothing in";
+  expectTheShowerComesInOnAClick();
+  expectNothingHeld();
+  expectNoError();
+}
+
+TEST_F(InputAbuse, ThreeHundredTouchesOnAButtonInOneFrameClickItOnce) {
+  std::string script;
+  for (int f = 0; f < 300; ++f) script += "0 touch-down " + std::to_string(f) + " 80 110\n";
+  for (int f = 0; f < 300; ++f) script += "1 touch-up " + std::to_string(f) + " 80 110\n";
+  replay(script);
+  tw.run(1.5f);
+  EXPECT_NEAR(showerAt().x, 4.5f, 0.01f) << "the shower came in";
+  EXPECT_EQ(ws->counter, 0) << "one click, one activity";
+  EXPECT_FALSE(ws->items.at(1).get()->activeSelf()) << "the second tool stays out";
+  expectNothingHeld();
+
+  // Hundreds more on the shower and all over the car in one frame, dragging, then all up: the
+  // shower ends back at its rest.
+  script.clear();
+  for (int f = 0; f < 400; ++f) {
+    const std::string id = std::to_string(f);
+    const int x = f == 0 ? static_cast<int>(kShowerX) : 100 + (f * 37) % 1100;
+    const int y = f == 0 ? static_cast<int>(kShowerY) : 80 + (f * 53) % 600;
+    script += "0 touch-down " + id + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    script += "3 touch-move " + id + " " + std::to_string(x - 300) + " " + std::to_string(y + 50) + "\n";
+    script += "6 touch-up " + id + " " + std::to_string(x - 300) + " " + std::to_string(y + 50) + "\n";
+  }
+  replay(script);
+  tw.run(1.5f);
+  expectNothingHeld();
+  EXPECT_NEAR(showerAt().x, 4.5f, 0.01f) << "the shower went back to its rest";
+  EXPECT_NEAR(showerAt().y, 1.03f, 0.01f);
+  expectNoError();
+}
+
+TEST_F(InputAbuse, EventsFarOutsideTheWindowNeitherCrashNorStick) {
+  replay(
+      "0 mouse-down -1000000 -1000000\n"
+      "1 mouse-move 1000000000 1000000000\n"
+      "2 mouse-up -3.4e38 3.4e38\n"
+      "3 touch-down 7 -5000 360\n"
+      "4 touch-move 7 1e30 -1e30\n"
+      "5 touch-up 7 99999 99999\n"
+      "6 mouse-move -1 -1\n"
+      "7 touch-down 8 1280 720\n"
+      "8 touch-up 8 1280.5 -0.5\n");
+  tw.step(12);
+  expectNothingHeld();
+  expectTheShowerComesInOnAClick();
+
+  // Grab the shower, drag it far out of the window and let go there: it goes back to its rest.
+  replay("0 mouse-down 964 285.8\n3 mouse-move 500 300\n6 mouse-move -200000 900000\n9 mouse-up -200000 900000\n");
+  tw.step(5);
+  EXPECT_TRUE(shower()->getComponent<ItemsDrag>()->isColide) << "the shower was picked up";
+  tw.run(1.5f);
+  expectNothingHeld();
+  EXPECT_NEAR(showerAt().x, 4.5f, 0.01f);
+  EXPECT_NEAR(showerAt().y, 1.03f, 0.01f);
+  EXPECT_TRUE(std::isfinite(showerAt().x) && std::isfinite(showerAt().y));
+  expectNoError();
+}
+
+TEST_F(InputAbuse, TheBackKeyEveryFrameChangesNothing) {
+  std::string script;
+  for (int f = 0; f < 600; ++f) script += std::to_string(f) + " back\n";
+  script += "100 mouse-down 80 110\n102 mouse-up 80 110\n";
+  replay(script);
+  int seen = 0;
+  for (int f = 0; f < 600; ++f) {
+    tw.step();
+    seen += tw.input().backPressed();
+  }
+  EXPECT_EQ(seen, 600) << "every press is seen, one a frame";
+  EXPECT_EQ(tw.world().activeSceneName(), "Workshop");
+  EXPECT_NEAR(showerAt().x, 4.5f, 0.01f) << "the click between the presses still worked";
+  expectNothingHeld();
+  expectNoError();
+}
+
+TEST_F(InputAbuse, AQuitInTheFrameOfASceneChangeEndsCleanly) {
+  engine::Object* next = nullptr;
+  for (engine::Object* o : tw.world().allObjects())
+    if (o->name() == "btnNext") next = o;
+  ASSERT_NE(next, nullptr);
+  next->setActive(true);  // as it is once the car wears its sticker
+  tw.step(2);
+  const engine::Ref<engine::Object> oldCamera(&ws->object());
+  // The button's centre: the green arrow at the bottom right.
+  const engine::Rect r = next->getComponent<engine::UiRect>()->screenRect();
+  const float x = r.x + r.w / 2, y = 720 - (r.y + r.h / 2);
+  replay("0 mouse-down " + std::to_string(x) + " " + std::to_string(y) + "\n2 mouse-up " + std::to_string(x) + " " +
+         std::to_string(y) + "\n2 quit\n");
+  tw.step(2);
+  EXPECT_FALSE(tw.platform().quitRequested());
+  tw.step();  // the click, the scene load it asks for, and the quit, all in one frame
+  EXPECT_TRUE(tw.platform().quitRequested());
+  EXPECT_EQ(tw.world().activeSceneName(), "Workshop");
+  EXPECT_FALSE(oldCamera.get()) << "the old workshop is gone";
+  WorkShop* fresh = WorkShop::onMainCamera(tw.world());
+  ASSERT_NE(fresh, nullptr) << "the new one is whole";
+  EXPECT_EQ(fresh->counter, 0);
+  expectNoError();
+}
+
+}  // namespace
