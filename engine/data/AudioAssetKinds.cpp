@@ -27,12 +27,29 @@ std::shared_ptr<Asset> loadClip(const AssetRequest& r, std::string& error) {
     return nullptr;
   }
   auto clip = AudioClip::load(r.file);
-  if (!clip) error = "the sound could not be read";
+  if (!clip) {
+    error = "the sound could not be read";
+    return nullptr;
+  }
+  // A clip of unknown length never ends where no device plays it (and where one fails to
+  // decode it), so a source waiting on it would wait for ever: headers that give no length
+  // are damage.
+  if (!(clip->length() > 0)) {
+    error = "its headers give no length (damaged or not PCM WAV / Ogg Vorbis)";
+    return nullptr;
+  }
   return clip;
 }
 
+// Silence where the sound was, for as long as a click: a source playing it ends at once
+// rather than waiting on a length nobody knows.
+constexpr float kPlaceholderSeconds = 0.05f;
+
 const bool registered = [] {
   AssetKinds::addLoader(typeid(AudioClip), "AudioClip", {".ogg", ".wav"}, loadClip);
+  AssetKinds::setPlaceholder(typeid(AudioClip), [](const AssetRequest& r) -> std::shared_ptr<Asset> {
+    return AudioClip::make(r.ref, kPlaceholderSeconds);
+  });
   return true;
 }();
 

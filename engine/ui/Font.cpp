@@ -9,6 +9,13 @@ AssetRef<Font> Font::load(const std::string& path) {
   return f;
 }
 
+AssetRef<Font> Font::makePlaceholder() {
+  auto f = std::make_shared<Font>();
+  f->name = "placeholder";
+  f->placeholder = true;
+  return f;
+}
+
 namespace {
 std::shared_ptr<TextRasterizer>& installed() {
   static std::shared_ptr<TextRasterizer> r;

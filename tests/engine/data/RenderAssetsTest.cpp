@@ -75,7 +75,7 @@ TEST_F(RenderAssets, FilesThatFailToLoadAreErrorsNamingThem) {
   const std::string at = "scenes/Test.json: object \"A\", ";
   const std::vector<Case> cases = {
       {R"({"type": "SpriteRenderer", "sprite": "art/broken.png"})",
-       at + "component SpriteRenderer, field \"sprite\": cannot load Sprite 'art/broken.png': the image could not be decoded"},
+       at + "component SpriteRenderer, field \"sprite\": cannot load Sprite 'art/broken.png': the image could not be decoded (not a PNG image)"},
       {R"({"type": "SpriteRenderer", "sprite": "audio/fake.ogg"})",
        at + "component SpriteRenderer, field \"sprite\": cannot load Sprite 'audio/fake.ogg': art is .svg or .png"},
       {R"({"type": "AudioSource", "clip": "audio/fake.ogg"})",
