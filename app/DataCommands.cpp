@@ -1,6 +1,8 @@
 #include "app/DataCommands.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "engine/data/ComponentReference.h"
 #include "engine/data/InputFile.h"
@@ -20,10 +22,10 @@ std::string assetsRoot(const Options& opt) { return opt.assets.empty() ? std::st
 
 int runCheck(const std::string& root) {
   // Art is decoded for real so that a broken file is found here and not in a player's hands.
-  engine::installSdlImageDecoder();
-  engine::installSdlTextRasterizer();
+  engine::HeadlessPlatform platform;
+  platform.setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
   int scenes = 0;
-  std::vector<std::string> errors = engine::checkScenes(root, scenes);
+  std::vector<std::string> errors = engine::checkScenes(root, scenes, &platform);
   for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
   std::printf("carwash: %d scene%s checked, %zu error%s\n", scenes, scenes == 1 ? "" : "s", errors.size(),
               errors.size() == 1 ? "" : "s");
@@ -56,6 +58,10 @@ bool InputSession::begin(const Options& opt, engine::World& world, engine::Platf
   if (!opt.replay.empty()) {
     std::vector<engine::TimedInputEvent> events;
     if (!engine::readInputFile(opt.replay, events, error)) return false;
+    long last = -1;
+    for (const auto& e : events) last = std::max(last, e.frame);
+    for (const auto& e : events)
+      if (e.frame == last && e.event.type == engine::InputEvent::Quit) replayEndsWithQuit_ = true;
     if (auto* headless = dynamic_cast<engine::HeadlessPlatform*>(&platform)) {
       headless->schedule(events);
     } else {
@@ -63,13 +69,12 @@ bool InputSession::begin(const Options& opt, engine::World& world, engine::Platf
       auto frame = std::make_shared<long>(-1);
       auto queue = std::make_shared<std::vector<engine::TimedInputEvent>>(std::move(events));
       hook_ = world.addHook(
-          engine::Stage::Input,
+          engine::FrameSlot::InputReplay,
           [&world, frame, queue] {
             ++*frame;
             for (auto& e : *queue)
               if (e.frame == *frame) world.service<engine::Input>().queue(e.event);
-          },
-          -1500);
+          });
     }
   }
   if (!opt.record.empty()) {
@@ -79,9 +84,12 @@ bool InputSession::begin(const Options& opt, engine::World& world, engine::Platf
   return true;
 }
 
-bool InputSession::end(std::string& error) {
+bool InputSession::end(long framesRun, std::string& error) {
   if (!recorder_) return true;
-  return engine::writeInputFile(recordPath_, recorder_->events(), error);
+  std::vector<engine::TimedInputEvent> events = recorder_->events();
+  const bool quit = !events.empty() && events.back().event.type == engine::InputEvent::Quit;
+  if (!quit && framesRun > 0) events.push_back({framesRun - 1, engine::InputEvent{engine::InputEvent::Quit, 0, {}}});
+  return engine::writeInputFile(recordPath_, events, error);
 }
 
 }  // namespace app

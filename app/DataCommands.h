@@ -37,14 +37,19 @@ class InputSession {
   /// Reads the replay file and feeds it to the platform (scheduled when headless, queued frame by
   /// frame otherwise); starts recording when asked. False with a one-line message.
   bool begin(const Options& opt, engine::World& world, engine::Platform& platform, std::string& error);
-  /// Writes the record file, if any. False with a one-line message.
-  bool end(std::string& error);
+  /// Whether the replayed input ends the run (its last event is a quit).
+  bool replayEndsWithQuit() const { return replayEndsWithQuit_; }
+  /// Writes the record file, if any, ending with the quit that ended the run: when the run
+  /// stopped at its frame count (`framesRun` frames) a quit in its last frame is added, so the
+  /// recording replays to the same end by itself. False with a one-line message.
+  bool end(long framesRun, std::string& error);
 
  private:
   std::unique_ptr<engine::InputRecorder> recorder_;
   std::string recordPath_;
   engine::World* world_ = nullptr;
   int hook_ = 0;
+  bool replayEndsWithQuit_ = false;
 };
 
 }  // namespace app

@@ -28,7 +28,7 @@ const char* usageText() {
   return "usage: carwash [--headless] [--scene NAME] [--frames N] [--dt SECONDS] [--size WxH]\n"
          "               [--screenshot PATH] [--replay FILE] [--record FILE] [--log FILE]\n"
          "               [--prefs DIR] [--assets DIR] [--seed N] [--car N] [--offline] [--check]\n"
-         "               [--components]\n";
+         "               [--fps N] [--verbose] [--components]\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -43,6 +43,9 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       return true;
     };
     std::string v;
+    bool adOption = false;
+    if (!parseAdOption(args, i, o.ads, error, adOption)) return false;
+    if (adOption) continue;
     if (a == "--headless") {
       o.headless = true;
     } else if (a == "--offline") {
@@ -51,6 +54,16 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.check = true;
     } else if (a == "--components") {
       o.components = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
+    } else if (a == "--fps") {
+      long n;
+      if (!value(v)) return false;
+      if (!toLong(v, n) || n < 1 || n > 1000) {
+        error = "--fps takes frames per second from 1 to 1000, got '" + v + "'";
+        return false;
+      }
+      o.fps = static_cast<int>(n);
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--scene") {
@@ -94,8 +107,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
     } else if (a == "--car") {
       long n;
       if (!value(v)) return false;
-      if (!toLong(v, n) || n < 0 || n > 99) {
-        error = "--car takes a car id from 0 to 99, got '" + v + "'";
+      if (!toLong(v, n) || n < 0 || n >= kCarCount) {
+        error = "--car takes a car the game has, 0 to " + std::to_string(kCarCount - 1) + ", got '" + v + "'";
         return false;
       }
       o.car = static_cast<int>(n);

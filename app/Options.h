@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "app/AdOptions.h"
 #include "engine/core/Math.h"
 
 namespace app {
+
+/// The cars the game has (ids 0 to kCarCount - 1), as the road and workshop scenes list them.
+inline constexpr int kCarCount = 4;
 
 struct Options {
   bool headless = false;
@@ -23,10 +27,13 @@ struct Options {
   std::string assets;          ///< assets root
   std::optional<unsigned> seed;
   std::optional<int> car;      ///< the selected car for scenes that show one (until the carousel exists)
+  int fps = 60;                ///< frame cap in a window when the display does not pace frames
+  bool verbose = false;        ///< info lines on the console too (they always go to --log)
   bool offline = false;
   bool check = false;          ///< load every scene, report errors, exit
   bool components = false;     ///< print the reference of component types, exit
   bool help = false;
+  AdOptions ads;               ///< the --ads-* switches (the test ad network)
 };
 
 /// Parses argv. On a bad option returns false with a one-line message in `error`.

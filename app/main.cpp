@@ -9,6 +9,7 @@
 #include "app/demo/DemoScene.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Runner.h"
@@ -20,6 +21,7 @@
 #include "engine/platform/sdl/SdlTextRasterizer.h"
 #include "engine/render/ImageDecoder.h"
 #include "engine/render/Renderer.h"
+#include "game/GameTypes.h"
 #include "game/road/LevelSelection.h"
 
 namespace {
@@ -33,10 +35,10 @@ bool buildPlaceholder(engine::World& w) {
 // The window platform, or the headless one (drawing offscreen only when a screenshot is asked
 // for, so plain headless runs stay cheap). nullptr with a message when it cannot start.
 std::unique_ptr<engine::Platform> makePlatform(const app::Options& opt, std::string& error) {
-  engine::installSdlImageDecoder();
-  engine::installSdlTextRasterizer();
   if (opt.headless) {
     auto p = std::make_unique<engine::HeadlessPlatform>(opt.size, opt.dt);
+    p->setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
+    p->setTextRasterizer(std::make_shared<engine::SdlTextRasterizer>());
     p->setOnline(!opt.offline);
     p->setPreferenceFolder(opt.prefs);
     if (!opt.screenshot.empty()) {
@@ -52,6 +54,7 @@ std::unique_ptr<engine::Platform> makePlatform(const app::Options& opt, std::str
   cfg.organisation = "carwash";
   cfg.application = "CarWash";
   cfg.size = opt.size;
+  cfg.frameCap = opt.fps;
   if (!p->open(cfg, error)) return nullptr;
   if (!opt.prefs.empty()) p->setPreferenceFolder(opt.prefs);
   if (opt.offline) p->setOnlineOverride(false);
@@ -62,7 +65,8 @@ std::unique_ptr<engine::Platform> makePlatform(const app::Options& opt, std::str
 bool writeScreenshot(engine::World& world, const std::string& path) {
   auto& r = world.service<engine::Renderer>();
   const engine::Vec2i s = r.lastFrameSize();
-  return !r.lastFrame().empty() && engine::writePng(path, s.x, s.y, r.lastFrame().data());
+  return !r.lastFrame().empty() && world.platform() &&
+         engine::writePng(world.platform()->imageDecoder(), path, s.x, s.y, r.lastFrame().data());
 }
 
 }  // namespace
@@ -77,9 +81,19 @@ int main(int argc, char** argv) {
   }
   if (opt.help) {
     std::fputs(app::usageText(), stdout);
+    std::fputs(app::adUsageText(), stdout);
     return 0;
   }
+  // Every type scenes can name: the game's module list, then the demo's. A type marked with
+  // ENGINE_COMPONENT that its module does not register is reported here.
+  registerGameTypes(engine::TypeRegistry::get());
+  demo::registerDemoComponents(engine::TypeRegistry::get());
+  for (const std::string& name : engine::TypeRegistry::get().unregisteredDeclarations())
+    engine::Log::error("Component type " + name +
+                       " is not registered: add it to its module's register function (e.g. game/flow/FlowComponents.cpp)");
   if (opt.components) return app::printComponents();
+  // The console shows what needs a look; the log file gets every line.
+  engine::Log::setStderrLevel(opt.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
   if (opt.check) return app::runCheck(app::assetsRoot(opt));
   if (!opt.log.empty() && !engine::Log::setFile(opt.log)) {
     std::fprintf(stderr, "carwash: cannot write log file '%s'\n", opt.log.c_str());
@@ -88,14 +102,21 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<engine::Platform> platform = makePlatform(opt, error);
   if (!platform) {
-    std::fprintf(stderr, "carwash: cannot start the %s platform: %s\n", opt.headless ? "headless" : "window",
-                 error.c_str());
+    if (error == engine::SdlPlatform::kNoDisplay)
+      std::fprintf(stderr, "carwash: no display to open a window on; use --headless to run without one\n");
+    else
+      std::fprintf(stderr, "carwash: cannot start the %s platform: %s\n", opt.headless ? "headless" : "window",
+                   error.c_str());
     return 1;
   }
   engine::World world(platform.get());
   engine::Runner runner(world, *platform);
   world.prefs().open(platform->preferenceFolder());
   if (opt.seed) world.random().seed(*opt.seed);
+  if (!app::applyAdOptions(opt.ads, app::assetsRoot(opt), error)) {
+    std::fprintf(stderr, "carwash: %s\n", error.c_str());
+    return 1;
+  }
   if (auto* sdl = dynamic_cast<engine::SdlPlatform*>(platform.get()))
     sdl->addLifecycleListener([&world](bool background) {
       // In the background the sources' clocks hold too, so nothing "finishes" unheard.
@@ -122,11 +143,20 @@ int main(int argc, char** argv) {
   // The demo now lives in scenes/Demo.json; the code version stays for a root without it.
   if (!world.sceneExists("Demo")) demo::registerDemoScene(world, {0, demo::findDemoFont(opt.assets)});
   if (opt.car) LevelSelection::selectedCar = *opt.car;
-  // Until the menus exist, a plain start opens the workshop.
-  std::string first = app::firstScene(opt, world, world.sceneExists("Workshop") ? "Workshop" : "Placeholder");
+  // A plain start opens the main menu; an assets root without it, the carousel or the workshop.
+  const char* fallback = world.sceneExists("CarSelection") ? "CarSelection"
+                         : world.sceneExists("Workshop")   ? "Workshop"
+                                                           : "Placeholder";
+  std::string first = app::firstScene(opt, world, fallback);
   app::InputSession input;
   if (!input.begin(opt, world, *platform, error)) {
     std::fprintf(stderr, "carwash: %s\n", error.c_str());
+    return 1;
+  }
+  // Nobody can close a headless run: it needs an end of its own.
+  if (opt.headless && opt.frames < 0 && !input.replayEndsWithQuit()) {
+    std::fprintf(stderr, "carwash: a headless run needs an end: give --frames N, or a --replay file whose last "
+                         "event is quit\n");
     return 1;
   }
   if (!world.loadSceneNow(first)) {
@@ -136,7 +166,11 @@ int main(int argc, char** argv) {
   while (opt.frames < 0 || runner.framesRun() < opt.frames) {
     if (!runner.tick()) break;
   }
-  if (!input.end(error)) {
+  if (!input.end(runner.framesRun(), error)) {
+    std::fprintf(stderr, "carwash: %s\n", error.c_str());
+    return 1;
+  }
+  if (!app::writeAdRequests(opt.ads, error)) {
     std::fprintf(stderr, "carwash: %s\n", error.c_str());
     return 1;
   }

@@ -33,8 +33,8 @@ void quietDummyVideo() {
 
 void BM_DemoFrame200Sprites(benchmark::State& state) {
   quietDummyVideo();
-  installSdlTextRasterizer();
   HeadlessPlatform platform({1280, 720});
+  platform.setTextRasterizer(std::make_shared<SdlTextRasterizer>());
   std::string err;
   std::shared_ptr<RenderDevice> dev = SdlRenderDevice::offscreen(1280, 720, err);
   if (!dev) {

@@ -1,6 +1,13 @@
-# Build helpers shared by every folder. Each module is a shared library built from the sources
-# in its own folder, so a new file needs no CMake edit. Shared (not static) because component
-# types register themselves from static objects, which a static archive would drop.
+# Build helpers shared by every folder. Each module is a library built from the sources in its
+# own folder, so a new file needs no CMake edit. Static by default (component types are
+# registered by explicit calls, so nothing depends on a module's static objects): a program
+# loads a handful of system libraries, and a browser build links the same way.
+option(CARWASH_SHARED_MODULES "Build each module as a shared library" OFF)
+if(CARWASH_SHARED_MODULES)
+  set(CARWASH_LIBRARY_KIND SHARED)
+else()
+  set(CARWASH_LIBRARY_KIND STATIC)
+endif()
 
 set(CARWASH_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 if(CARWASH_WERROR)
@@ -13,7 +20,7 @@ if(CARWASH_SANITIZE)
 endif()
 
 # carwash_module(<target> DIR <folder> [DEPS <targets...>] [RECURSE])
-# A static library of every .cpp in <folder>. Headers are included as "engine/core/Object.h" etc.
+# A library (see CARWASH_LIBRARY_KIND) of every .cpp in <folder>. Headers are included as "engine/core/Object.h" etc.
 function(carwash_module target)
   cmake_parse_arguments(M "RECURSE" "DIR" "DEPS" ${ARGN})
   if(M_RECURSE)
@@ -27,21 +34,21 @@ function(carwash_module target)
     target_link_libraries(${target} INTERFACE ${M_DEPS})
     return()
   endif()
-  add_library(${target} SHARED ${srcs})
+  add_library(${target} ${CARWASH_LIBRARY_KIND} ${srcs})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${target} PRIVATE ${CARWASH_WARNINGS})
   target_link_libraries(${target} PUBLIC ${M_DEPS})
 endfunction()
 
-# carwash_tests(<target> DIR <folder> [DEPS <targets...>])
-# One GoogleTest executable from every .cpp below <folder>, registered with CTest.
+# carwash_tests(<target> DIR <folder> [DEPS <targets...>] [EXTRA <sources...>])
+# One GoogleTest executable from every .cpp below <folder> (plus EXTRA), registered with CTest.
 function(carwash_tests target)
-  cmake_parse_arguments(T "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "DIR" "DEPS;EXTRA" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${T_DIR}/*.cpp)
   if(NOT srcs)
     return()
   endif()
-  add_executable(${target} ${srcs})
+  add_executable(${target} ${srcs} ${T_EXTRA})
   target_compile_options(${target} PRIVATE ${CARWASH_WARNINGS})
   target_link_options(${target} PRIVATE -Wl,--no-as-needed)
   target_link_libraries(${target} PRIVATE ${T_DEPS} carwash_testkit GTest::gtest GTest::gtest_main)

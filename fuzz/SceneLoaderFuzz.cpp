@@ -7,13 +7,16 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/World.h"
 #include "engine/data/AssetCache.h"
+#include "engine/data/EngineTypes.h"
 #include "engine/data/SceneLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool quiet = [] {
     engine::Log::setStderr(false);
+    engine::registerEngineTypes(engine::TypeRegistry::get());
     return true;
   }();
   (void)quiet;

@@ -1372,6 +1372,50 @@ def road_bg():
     return document(1920, 1080, out, d)
 
 
+def loading_bg():
+    """The loading screen: a car rolling out of a wash tunnel under bubbles; the lower middle
+    (y 700..900) is kept calm for the progress bar and its label."""
+    d = Defs("ld")
+    sky = d.linear([(0, "#6FCBFF", 1), (100, "#D4F3FF", 1)])
+    glow = d.radial([(0, "#FFFFFF", 0.7), (100, "#FFFFFF", 0)])
+    out = [rect(0, 0, 1920, 1080, fill=sky)]
+    out.append(ellipse(960, 380, 760, 360, fill=glow))
+    out.append(cloud(260, 160, 1.2, op="0.9"))
+    out.append(cloud(1640, 220, 1.0, op="0.9"))
+    out.append(cloud(1180, 110, 0.7, op="0.8"))
+    # ground and a strip of wet floor
+    out.append(rect(0, 640, 1920, 440, fill="#8FA4BC"))
+    out.append(rect(0, 630, 1920, 20, fill="#6E83A0"))
+    for x in range(60, 1920, 240):
+        out.append(rect(x, 662, 120, 14, 7, fill="#FFD43B", fill_opacity="0.8"))
+    for cx, rx in ((420, 150), (1010, 210), (1560, 130)):
+        out.append(ellipse(cx, 990, rx, 26, fill="#BFE6FF", fill_opacity="0.6"))
+    # the wash tunnel: an arch with a striped top and two roller brushes
+    out.append(path("M560 640 L560 250 Q560 170 640 170 L1280 170 Q1360 170 1360 250 L1360 640 "
+                     "L1260 640 L1260 300 Q1260 270 1230 270 L690 270 Q660 270 660 300 L660 640 Z",
+                     fill="#FF5C5C", stroke=INK, stroke_width=12, stroke_linejoin="round"))
+    for i, x in enumerate(range(640, 1280, 80)):
+        out.append(rect(x + 6, 186, 68, 40, 10, fill=["#FFD43B", "#FFFFFF"][i % 2]))
+    for x, col in ((700, "#5EA8FF"), (1220, "#FF8AD8")):
+        out.append(rect(x - 28, 290, 56, 340, 26, fill=col, stroke=INK, stroke_width=8))
+        for y in range(310, 620, 34):
+            out.append(path("M%d %d L%d %d" % (x - 22, y, x + 22, y + 14), stroke=WHITE,
+                            stroke_opacity="0.6", stroke_width=6, stroke_linecap="round"))
+    # the car inside, sparkling clean
+    out.append(small_car_icon(960, 560, 4.2, "#3D8BFF"))
+    out.append(path(sparkle_d(1180, 380, 34), fill="#FFD43B", stroke=INK, stroke_width=5))
+    out.append(path(sparkle_d(760, 420, 24), fill="#FFD43B", stroke=INK, stroke_width=4))
+    # bubbles drifting up out of the tunnel
+    rng = random.Random(5150)
+    for _ in range(22):
+        x = rng.uniform(40, 1880)
+        y = rng.uniform(60, 600)
+        if 540 < x < 1380 and y > 160:
+            continue
+        out.append(bubble(x, y, rng.uniform(14, 46), ring="#9ED8FF", fill_op="0.5"))
+    return document(1920, 1080, out, d)
+
+
 # ----------------------------------------------------------------------------
 # buttons and UI
 # ----------------------------------------------------------------------------
@@ -1493,6 +1537,52 @@ def panel_svg():
     ], d)
 
 
+def panel_wide_svg():
+    """The sticker tray: one long row under the car (7:1)."""
+    d = Defs("pw")
+    g = d.linear([(0, "#FFFDF5", 1), (100, "#FFF0CF", 1)])
+    return document(1400, 200, [
+        rect(12, 18, 1378, 178, 60, fill=INK, fill_opacity="0.25"),
+        rect(8, 8, 1384, 180, 60, fill="#FFB84D", stroke=INK, stroke_width=10),
+        rect(28, 28, 1344, 140, 44, fill=g, stroke="#E89B2E", stroke_width=6),
+        path("M80 46 L1320 46", stroke=WHITE, stroke_opacity="0.8", stroke_width=8,
+             stroke_linecap="round"),
+    ], d)
+
+
+def praise_star():
+    """The praise character: a big, beaming star with rosy cheeks, arms up and sparkles."""
+    s = outlined(stroke_width=14)
+    pts = star_pts(256, 272, 232, 112)
+    d = Defs("ps")
+    g = d.radial([(0, "#FFF6B0", 1), (55, "#FFD83A", 1), (100, "#FFB21E", 1)])
+    glow = d.radial([(0, "#FFF4A8", 0.9), (60, "#FFF4A8", 0.35), (100, "#FFF4A8", 0)])
+    return document(512, 512, [
+        circle(256, 266, 250, fill=glow),
+        poly(pts, fill=g, **s),
+        path("M170 190 L214 160", fill="none", stroke=WHITE, stroke_opacity="0.8",
+             stroke_width=18, stroke_linecap="round"),
+        # eyes, closed with joy
+        path("M196 262 Q214 238 232 262", fill="none", stroke=INK, stroke_width=14,
+             stroke_linecap="round"),
+        path("M280 262 Q298 238 316 262", fill="none", stroke=INK, stroke_width=14,
+             stroke_linecap="round"),
+        # cheeks
+        ellipse(186, 300, 20, 13, fill="#FF7AA8", fill_opacity="0.75"),
+        ellipse(326, 300, 20, 13, fill="#FF7AA8", fill_opacity="0.75"),
+        # a wide open smile
+        path("M206 296 Q256 372 306 296 Z", fill="#C2334F", stroke=INK, stroke_width=12,
+             stroke_linejoin="round"),
+        path("M232 334 Q256 352 280 334", fill="none", stroke="#FF8FA3", stroke_width=10,
+             stroke_linecap="round"),
+        # sparkles around it
+        path(sparkle_d(70, 110, 40, 0.22), fill=WHITE),
+        path(sparkle_d(448, 96, 32, 0.22), fill=WHITE),
+        path(sparkle_d(458, 420, 26, 0.22), fill="#FFF2B8"),
+        path(sparkle_d(54, 430, 30, 0.22), fill="#FFF2B8"),
+    ], d)
+
+
 def bar_bg_svg():
     return document(800, 80, [
         rect(6, 6, 788, 68, 34, fill="#3B3358", stroke=INK, stroke_width=8),
@@ -1563,6 +1653,7 @@ def main():
     write("bg/workshop.svg", workshop())
     write("bg/menu.svg", menu_bg())
     write("bg/road.svg", road_bg())
+    write("bg/loading.svg", loading_bg())
 
     write("ui/btn_shower.svg", badge("#7CC8FF", "#3D8BFF", tool_icon(shower_parts(), 0.58, 0, 0)))
     write("ui/btn_sponge.svg", badge("#FFE38A", "#FFB020", tool_icon(sponge_parts(), 0.58, 0, 2)))
@@ -1586,6 +1677,8 @@ def main():
     write("ui/btn_right.svg", badge("#FFE38A", "#FFB020", arrow_icon(1)))
     write("ui/lock.svg", lock_svg())
     write("ui/panel.svg", panel_svg())
+    write("ui/panel_wide.svg", panel_wide_svg())
+    write("fx/praise_star.svg", praise_star())
     write("ui/bar_bg.svg", bar_bg_svg())
     write("ui/bar_fill.svg", bar_fill_svg())
     write("ui/white.svg", white_svg())

@@ -6,10 +6,11 @@
 
 Effects and music are synthesised here (standard library only: wave,
 struct, math, seeded random) into WAV files in a temporary folder and then
-encoded to mono OGG Vorbis. Praise voice clips are spoken by espeak-ng and
-lightly processed (pitched up) with sox.
+encoded to mono OGG Vorbis. The praise voices are wordless (cheers, a
+"wheee", an "ooh-aah"): sung vowels synthesised here from a pulse train
+through formant filters, so no child needs to know a language to feel praised.
 
-Debian packages used:  vorbis-tools (oggenc)  sox libsox-fmt-all  espeak-ng
+Debian packages used:  vorbis-tools (oggenc)  sox libsox-fmt-all
 Encoding prefers oggenc (with a fixed stream serial, so output is
 repeatable); sox is the fallback encoder.
 """
@@ -431,14 +432,166 @@ def s_music_loop():
     return normalize(buf, 0.75)
 
 
+def s_locked():
+    """A soft, low "bonk" for a button that is not ready yet: no alarm, just "not this one"."""
+    out = []
+    ph = 0.0
+    n = int(0.2 * SR)
+    for i in range(n):
+        t = i / SR
+        f = 240 - 90 * min(1.0, t / 0.12)
+        ph += TAU * f / SR
+        env = min(1.0, t / 0.006) * math.exp(-t / 0.06)
+        out.append((math.sin(ph) + 0.25 * math.sin(2 * ph)) * env)
+    return fade(normalize(lowpass(out, 1800), 0.45), 0, 0.03)
+
+
+def s_jingle_a():
+    """Praise jingle: a bright run up a major chord that lands on a sparkling top note."""
+    buf = zeros(1.6)
+    run = [72, 76, 79, 84, 88]              # C5 E5 G5 C6 E6
+    for k, nte in enumerate(run):
+        mix_into(buf, bell(midi(nte), 1.2, 0.22 + 0.04 * k, 0.7), int(k * 0.085 * SR), 0.5)
+    for nte in (84, 88, 91):                # the final chord rings
+        mix_into(buf, bell(midi(nte), 1.2, 0.5, 0.5), int(0.45 * SR), 0.35)
+    rng = random.Random(31)
+    for k in range(8):
+        f = 3000 * 2 ** (k / 8) * rng.uniform(0.98, 1.02)
+        mix_into(buf, tone(f, 0.3, ((1, 1.0),), decay=0.06, attack=0.001), int((0.5 + k * 0.04) * SR), 0.15)
+    return fade(normalize(buf, 0.6), 0, 0.2)
+
+
+def brass(freq, seconds, vib=5.5):
+    """A soft brassy note: a few odd-and-even partials with a slow swell and a little vibrato."""
+    n = int(seconds * SR)
+    out = []
+    ph = 0.0
+    for i in range(n):
+        t = i / SR
+        ph += TAU * freq * (1 + 0.006 * math.sin(TAU * vib * t)) / SR
+        env = min(1.0, t / 0.03) * (0.75 + 0.25 * math.exp(-t / 0.15)) * min(1.0, (seconds - t) / 0.08)
+        out.append(env * (math.sin(ph) + 0.5 * math.sin(2 * ph) + 0.3 * math.sin(3 * ph) + 0.15 * math.sin(4 * ph)))
+    return out
+
+
+def s_jingle_b():
+    """Praise jingle: "ta-da!", a short pick-up chord and a long bright one."""
+    buf = zeros(1.5)
+    for nte in (67, 71, 74):                # G major, short
+        mix_into(buf, brass(midi(nte), 0.16), 0, 0.3)
+    for nte in (72, 76, 79, 84):            # C major, held
+        mix_into(buf, brass(midi(nte), 0.95), int(0.2 * SR), 0.28)
+    mix_into(buf, bell(midi(96), 0.9, 0.3, 0.4), int(0.2 * SR), 0.3)
+    return fade(normalize(lowpass(buf, 5000), 0.6), 0, 0.25)
+
+
+# ----------------------------------------------------------------------------
+# wordless praise voices: sung vowels made from a pulse train through formant filters
+# ----------------------------------------------------------------------------
+# Formants of a child's voice (Hz, about 1.2 x an adult's), per vowel.
+VOWELS = {"a": (1000, 1500, 3100), "e": (600, 2300, 3200), "i": (380, 3000, 3700),
+          "o": (600, 1000, 3000), "u": (420, 1000, 2900)}
+
+
+def voice(rng, notes, breath=0.08):
+    """notes: (seconds, f0 start, f0 end, vowel start, vowel end). A warm, wordless sung line."""
+    src, f1, f2, f3 = [], [], [], []
+    ph = 0.0
+    for dur, a0, b0, va, vb in notes:
+        n = int(dur * SR)
+        fa, fb = VOWELS[va], VOWELS[vb]
+        for i in range(n):
+            t = i / max(1, n - 1)
+            f0 = a0 + (b0 - a0) * (t * t * (3 - 2 * t))
+            f0 *= 1 + 0.012 * math.sin(TAU * 6 * i / SR)
+            ph += f0 / SR
+            ph -= math.floor(ph)
+            pulse = (1 - 2 * ph) * 0.6 + (1.0 if ph < 0.08 else 0.0)     # bright glottal-ish pulse
+            env = min(1.0, i / (0.03 * SR)) * min(1.0, (n - i) / (0.05 * SR))
+            src.append((pulse + breath * rng.uniform(-1, 1)) * env)
+            f1.append(fa[0] + (fb[0] - fa[0]) * t)
+            f2.append(fa[1] + (fb[1] - fa[1]) * t)
+            f3.append(fa[2] + (fb[2] - fa[2]) * t)
+    out = [0.0] * len(src)
+    for freqs, gain, q in ((f1, 1.0, 5.0), (f2, 0.6, 7.0), (f3, 0.25, 8.0)):
+        band = bandpass(src, lambda i, fr=freqs: fr[i], q=q)
+        for i, v in enumerate(band):
+            out[i] += v * gain
+    return out
+
+
+def claps(rng, seconds, count, start=0.0):
+    buf = zeros(seconds)
+    for _ in range(count):
+        at = int(rng.uniform(start, seconds - 0.1) * SR)
+        c = bandpass(noise(rng, 0.05), rng.uniform(900, 1600), q=1.2)
+        for i in range(len(c)):
+            c[i] *= math.exp(-i / SR / 0.012)
+        mix_into(buf, c, at, rng.uniform(0.5, 1.0))
+    return buf
+
+
+def crowd(rng, seconds, voices=6, vowel="a"):
+    """A few children cheering together: rising vowels at scattered pitches and starts."""
+    buf = zeros(seconds)
+    for _ in range(voices):
+        f = rng.uniform(300, 480)
+        d = seconds - rng.uniform(0.1, 0.35)
+        line = voice(rng, [(d * 0.35, f * 0.9, f * 1.25, vowel, vowel), (d * 0.65, f * 1.25, f * 1.1, vowel, vowel)])
+        mix_into(buf, line, int(rng.uniform(0, 0.12) * SR), rng.uniform(0.4, 0.7))
+    return buf
+
+
+def praise_cheer():
+    rng = random.Random(41)
+    buf = crowd(rng, 1.4, 6, "a")
+    mix_into(buf, claps(rng, 1.4, 22, 0.15), 0, 0.5)
+    return fade(normalize(buf, 0.7), 0.01, 0.25)
+
+
+def praise_whee():
+    rng = random.Random(42)
+    buf = voice(rng, [(0.25, 420, 480, "u", "i"), (0.75, 480, 900, "i", "i")])
+    return fade(normalize(buf, 0.7), 0.01, 0.2)
+
+
+def praise_ooh_aah():
+    rng = random.Random(43)
+    buf = voice(rng, [(0.42, 330, 400, "o", "u"), (0.08, 400, 420, "u", "a"), (0.7, 500, 560, "a", "a")])
+    return fade(normalize(buf, 0.7), 0.01, 0.2)
+
+
+def praise_woo_hoo():
+    rng = random.Random(44)
+    buf = voice(rng, [(0.35, 380, 620, "u", "u"), (0.1, 620, 480, "u", "o"), (0.55, 520, 760, "u", "u")],
+                breath=0.15)
+    return fade(normalize(buf, 0.7), 0.01, 0.2)
+
+
+def praise_hooray():
+    rng = random.Random(45)
+    buf = crowd(rng, 1.5, 5, "e")
+    # a slide whistle going up over the cheer
+    ph = 0.0
+    n = int(0.6 * SR)
+    for i in range(n):
+        t = i / n
+        ph += TAU * (900 + 1300 * t * t) / SR
+        buf[int(0.2 * SR) + i] += 0.35 * math.sin(ph) * math.sin(math.pi * t)
+    mix_into(buf, claps(rng, 1.5, 18, 0.3), 0, 0.45)
+    return fade(normalize(buf, 0.7), 0.01, 0.25)
+
+
+PRAISE_VOICES = [praise_cheer, praise_whee, praise_ooh_aah, praise_woo_hoo, praise_hooray]
+
+
 EFFECTS = [
     ("click", s_click), ("pickup", s_pickup), ("water_loop", s_water_loop),
     ("scrub_loop", s_scrub_loop), ("brush_loop", s_brush_loop),
     ("dryer_loop", s_dryer_loop), ("chime", s_chime), ("sparkle", s_sparkle),
     ("pop", s_pop), ("car_engine", s_car_engine), ("music_loop", s_music_loop),
+    ("locked", s_locked), ("jingle_a", s_jingle_a), ("jingle_b", s_jingle_b),
 ]
-
-PRAISE = ["Great job!", "Awesome!", "Super!", "Wow, so shiny!", "Well done!"]
 
 
 # ----------------------------------------------------------------------------
@@ -456,43 +609,6 @@ def encode(wav, ogg, quality):
                  "(apt-get install sox libsox-fmt-all) to encode OGG")
 
 
-def read_wav(path):
-    with wave.open(path, "rb") as w:
-        ch, width, rate, frames = (w.getnchannels(), w.getsampwidth(),
-                                   w.getframerate(), w.getnframes())
-        data = w.readframes(frames)
-    assert width == 2
-    vals = struct.unpack("<%dh" % (len(data) // 2), data)
-    mono = [sum(vals[i:i + ch]) / ch / 32768 for i in range(0, len(vals), ch)]
-    return mono, rate
-
-
-def speak(text, wav_out, tmp):
-    raw = os.path.join(tmp, "voice_raw.wav")
-    subprocess.run(["espeak-ng", "-v", "en-us+f3", "-s", "145", "-p", "72", "-a", "170",
-                    "-w", raw, text], check=True)
-    if shutil.which("sox"):
-        # pitch up a little, trim silence, level, short fades, 22050 Hz mono
-        subprocess.run(["sox", "-R", "-D", raw, "-r", str(SR), "-c", "1", "-b", "16", wav_out,
-                        "gain", "-6", "pitch", "250", "highpass", "120", "treble", "3", "3000",
-                        "silence", "1", "0.01", "0.5%", "reverse",
-                        "silence", "1", "0.01", "0.5%", "reverse",
-                        "gain", "-n", "-1.5", "fade", "t", "0.005",
-                        "reverse", "fade", "t", "0.04", "reverse"], check=True)
-    else:
-        # no sox: speed up by simple resampling (raises the pitch too)
-        mono, rate = read_wav(raw)
-        step = rate / SR * 1.12
-        out = []
-        pos = 0.0
-        while pos < len(mono) - 1:
-            i = int(pos)
-            fr = pos - i
-            out.append(mono[i] * (1 - fr) + mono[i + 1] * fr)
-            pos += step
-        write_wav(wav_out, fade(normalize(out, 0.85), 0.005, 0.04))
-
-
 def main():
     out_dir = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else OUT_DIR
     os.makedirs(out_dir, exist_ok=True)
@@ -504,16 +620,13 @@ def main():
             write_wav(wav, fn())
             encode(wav, os.path.join(out_dir, name + ".ogg"), 3)
             print("made", name + ".ogg")
-        if shutil.which("espeak-ng"):
-            for i, text in enumerate(PRAISE):
-                wav = os.path.join(tmp, "praise_%d.wav" % i)
-                speak(text, wav, tmp)
-                encode(wav, os.path.join(out_dir, "praise_%d.ogg" % i), 4)
-                print("made praise_%d.ogg (%s)" % (i, text))
-        else:
-            ok = False
-            print("espeak-ng not found (apt-get install espeak-ng): praise clips not made",
-                  file=sys.stderr)
+        # The praise is wordless (a cheer, a "wheee", an "ooh-aah", a "woo-hoo", a hooray with a
+        # whistle): every child understands it, whatever language they speak.
+        for i, fn in enumerate(PRAISE_VOICES):
+            wav = os.path.join(tmp, "praise_%d.wav" % i)
+            write_wav(wav, fn())
+            encode(wav, os.path.join(out_dir, "praise_%d.ogg" % i), 4)
+            print("made praise_%d.ogg (%s)" % (i, fn.__name__))
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
     return 0 if ok else 1

@@ -9,8 +9,9 @@ and run it again rather than editing the JSON by hand.
 
 Layout (world units, camera orthographic size 5 on a 16:9 screen: x -8.9..8.9, y -5..5):
 the car stands left of centre, the tools rest on the right at x 4.5 (the brush at 2.74) and
-leave to x 15; the activity buttons make a column on the left, the sticker panel opens top
-right, the next button sits bottom right.
+leave to x 15; the activity buttons make a column on the left, the sticker tray opens along
+the bottom under the car (once the car is clean), the next button sits bottom right. How that
+holds on other screen shapes is in apply_screen_layout() below.
 
 Thresholds. The alpha percentage of a canvas is 100 x (transparent - other) / all pixels over
 the whole texture, so a layer whose art covers a share c of its texture reads
@@ -26,6 +27,8 @@ checks every watcher of the scene against these formulas.
 import json
 import os
 import sys
+
+import settings_overlay
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "assets", "scenes", "Workshop.json")
@@ -48,6 +51,7 @@ LAYER_TYRE2 = 10
 LAYER_SHINE = 11
 
 CAR_POS = [-1.5, -1.3, 0]
+TYRE_HINT_OFFSET = [0.1, -1.3, 0]  # world units from the worked tyre's centre: the hand under it
 CAR_SCALE = 0.85
 TOOL_START = [15, 1.03, 0]
 STICKERS = ["star", "heart", "flame", "bolt", "flower", "smiley", "seven", "paw", "rainbow"]
@@ -139,9 +143,11 @@ def car(i):
         # 4: the sticker, hidden until one is chosen.
         obj("Sticker", [{"type": "SpriteRenderer", "sprite": None, "color": clear, "sortingOrder": 8}],
             position=[0.15, 0.05, 0], scale=[0.55, 0.55, 1]),
-        # 5: the brush's indicator: a hand under the car pointing at the tyres.
-        obj("Brush Hint", children=[obj("Hand", [sprite("art/ui/hand_pointer.svg@90x90", 9, clear)],
-                                       position=[0, -2.35, 0])]),
+        # 5: the brush's indicator: a hand under the tyre to brush, pointing up at it.
+        obj("Brush Hint", children=[obj("Hand", [sprite("art/ui/hand_pointer.svg@120x120", 9, clear),
+                                                 {"type": "ActiveTyreHint", "offset": TYRE_HINT_OFFSET,
+                                                  "tyres": ["Cars/Car %d/Tyre 1" % i, "Cars/Car %d/Tyre 2" % i]}],
+                                       position=[-2.0, -2.6, 0])]),
         # 6: the polisher's indicator: an arrow over the roof.
         obj("Dryer Hint", children=[obj("Arrow", [sprite("art/ui/arrow_down.svg@90x90", 9, clear)],
                                        position=[0, 2.3, 0])]),
@@ -162,7 +168,7 @@ def car(i):
 
 def tool(name, art, children, sound, extra):
     """A tool resting off screen; `children` are its follow points and effects, in index order."""
-    children = list(children) + [obj("Sound", [source(sound, loop=True, volume=0.8)])]
+    children = list(children) + [obj("Sound", [source(sound, loop=True, volume=0.6)])]
     record = {"type": "ItemsDrag", "showIndicator": True, "isTranslate": True, "popUpSound": True,
               "popUp": "Tools/%s/Sound" % name}
     record.update(extra)
@@ -203,11 +209,16 @@ def tools():
 
 
 def praise_effect(name, art, colors):
-    return obj(name, [particles(sprite="art/tools/%s.svg@48x48" % art, looping=False, duration=1.2,
-                                rateOverTime=0, burstCount=36, startLifetime=1.3, startSpeed=6,
-                                spreadAngle=360, startSize=0.45, endSize=0.2, gravity=5,
+    """An appreciation template: a burst that fills much of the screen, with the big star
+    character on a child that pops up when a copy of the template plays."""
+    return obj(name, [particles(sprite="art/tools/%s.svg@48x48" % art, looping=False, duration=1.6,
+                                rateOverTime=0, burstCount=90, startLifetime=1.7, startSpeed=8.5,
+                                spreadAngle=360, startSize=0.6, endSize=0.3, gravity=4,
                                 startColor=colors[0], endColor=colors[1], sortingLayerName="Drag",
-                                sortingOrder=60, playOnAwake=False)])
+                                sortingOrder=60, playOnAwake=False)],
+               [obj("Big Star", [sprite("art/fx/praise_star.svg@360x360", 55, [1, 1, 1, 0], "Drag"),
+                                 {"type": "PraisePop", "size": 1, "hold": 0.9}],
+                    position=[0, 0.3, 0], scale=[0, 0, 1])])
 
 
 def pulse_clip():
@@ -229,27 +240,75 @@ def ui():
         activity.append(button("Button %d" % i, a, [-560, 250 - 125 * i, 0], 110,
                                [{"type": "Animator", "defaultState": "Wait", "enabled": False}, pulse_clip(),
                                 {"type": "WorkshopButton", "action": "Activity"}]))
-    panels = []
-    for c in range(4):
-        stickers = []
-        for k, name in enumerate(STICKERS[:8]):
-            col, row = k % 4, k // 4
-            stickers.append(button("Sticker %s" % name, None, [-165 + 110 * col, 55 - 110 * row, 0], 100,
-                                   [{"type": "StickerButton", "sticker": "art/stickers/%s.svg@256x256" % name}]))
-            stickers[-1]["components"][1]["sprite"] = "art/stickers/%s.svg@100x100" % name
-        panels.append(obj("Panel %d" % c,
-                          [{"type": "UiRect", "size": [460, 240]},
-                           {"type": "Image", "sprite": "art/ui/panel.svg@460x240", "raycastTarget": True}],
-                          stickers, position=[370, 220, 0], scale=[0, 0, 1]))
+    panels = sticker_panels()
     return obj("UI", [{"type": "UiCanvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
                activity + [
                    button("btnWork", "btn_decorate", [-560, -250, 0], 110,
                           [{"type": "WorkshopButton", "action": "Decorate"}]),
                    button("btnNext", "btn_next", [560, -270, 0], 120,
-                          [source("click"), {"type": "WorkshopButton", "action": "Next", "scene": "Workshop"}],
+                          [source("click")] + settings_overlay.next_button_components("CarSelection"),
                           active=False),
                    obj("Decorations", children=panels),
                ])
+
+
+# ----------------------------------------------------------------------------
+# The sticker tray, the locked buttons' feedback and when decorating opens
+# ----------------------------------------------------------------------------
+ACTIVITIES_BEFORE_DECORATION = 5   # shower, sponge, two tyres, polish: the car is clean
+STICKER_SIZE = 96
+STICKER_STEP = 104
+TRAY = [880, 130]                  # canvas units, pinned to the bottom centre under the car
+TRAY_POSITION = [-30, 10, 0]       # its bottom edge's offset from the screen's bottom centre
+
+
+def sticker_panels():
+    """One tray per car: a row of eight stickers under the car, where it covers no tool, the
+    sign or the next button, with a close control on its top-right corner."""
+    panels = []
+    for c in range(4):
+        stickers = []
+        first = -STICKER_STEP * 3.5
+        for k, name in enumerate(STICKERS[:8]):
+            b = button("Sticker %s" % name, None, [first + STICKER_STEP * k, 0, 0], STICKER_SIZE,
+                       [{"type": "StickerButton", "sticker": "art/stickers/%s.svg@256x256" % name}])
+            b["components"][1]["sprite"] = "art/stickers/%s.svg@%dx%d" % (name, STICKER_SIZE, STICKER_SIZE)
+            stickers.append(b)
+        close = button("Close", "btn_close", [-10, -10, 0], 90,
+                       [{"type": "WorkshopButton", "action": "CloseDecoration"}])
+        close["components"][0].update({"anchorMin": [1, 1], "anchorMax": [1, 1]})
+        panels.append(obj("Panel %d" % c,
+                          [{"type": "UiRect", "size": TRAY, "anchorMin": [0.5, 0], "anchorMax": [0.5, 0],
+                            "pivot": [0.5, 0]},
+                           {"type": "Image", "sprite": "art/ui/panel_wide.svg@%dx%d" % tuple(TRAY),
+                            "raycastTarget": True}],
+                          stickers + [close], position=list(TRAY_POSITION), scale=[0, 0, 1]))
+    return panels
+
+
+def workshop_feedback(root):
+    """Locked activity buttons wobble with a soft sound; btnWork waits for the clean car and
+    then pulses."""
+    ui_root = next(o for o in root["objects"] if o["name"] == "UI")
+    for o in ui_root["children"]:
+        if o["name"] == "Decorations":  # spans the screen, so that the trays can pin to its bottom
+            comps = o.setdefault("components", [])
+            if not any(c["type"] == "UiRect" for c in comps):
+                comps.insert(0, {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0],
+                                 "safeArea": True})
+            for panel in o.get("children", []):  # under the car, whatever a layout pass said before
+                rect = next(c for c in panel["components"] if c["type"] == "UiRect")
+                rect.update({"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0]})
+                panel["position"] = list(TRAY_POSITION)
+        if o["name"].startswith("Button "):
+            o["components"].append({"type": "LockedWobble", "sound": "Sounds/Locked"})
+        if o["name"] == "btnWork":
+            o["components"] += [{"type": "Animator", "defaultState": "Wait", "enabled": False}, pulse_clip()]
+    camera = next(o for o in root["objects"] if o["name"] == "Main Camera")
+    for comp in camera["components"]:
+        if comp["type"] == "WorkShop":
+            comp["activitiesBeforeDecoration"] = ACTIVITIES_BEFORE_DECORATION
+    return root
 
 
 def scene():
@@ -272,7 +331,7 @@ def scene():
         "objects": [
             obj("Main Camera",
                 [{"type": "Camera", "orthographicSize": 5, "backgroundColor": [0.55, 0.8, 0.95, 1]},
-                 {"type": "AudioSource", "playOnAwake": False},
+                 {"type": "AudioSource", "playOnAwake": False, "volume": 0.85},
                  {"type": "WorkShop",
                   "cars": ["Cars/Car %d" % i for i in range(4)],
                   "items": ["Tools/shower", "Tools/sponge", "Tools/brush", "Tools/dryer"],
@@ -284,7 +343,7 @@ def scene():
             obj("EventSystem", [{"type": "EventSystem"}]),
             obj("GeneralFunctions",
                 [{"type": "GeneralFunctions",
-                  "taskSounds": ["Sounds/Chime", "Sounds/Sparkle"],
+                  "taskSounds": ["Sounds/Jingle A", "Sounds/Jingle B"],
                   "soundsAppreciation": ["audio/praise_%d.ogg" % k for k in range(5)],
                   "particlesAppreciation": ["Effects/Stars", "Effects/Confetti"]}]),
             obj("Fader", [{"type": "ScreenFader", "FadingTexture": "art/ui/fade.svg@16x16", "FadingSpeed": 0.8}]),
@@ -295,19 +354,104 @@ def scene():
             tools(),
             obj("Button Click", [source("click")]),
             obj("Drag", [source("pickup")]),
-            obj("Sounds", children=[obj("Chime", [source("chime")]), obj("Sparkle", [source("sparkle")])]),
+            obj("Sounds", children=[obj("Jingle A", [source("jingle_a", volume=0.8)]),
+                                    obj("Jingle B", [source("jingle_b", volume=0.8)]),
+                                    obj("Locked", [source("locked", volume=0.7)])]),
             obj("Effects", children=[
                 praise_effect("Stars", "star", [[1, 0.9, 0.3, 1], [1, 0.6, 0.2, 0]]),
                 praise_effect("Confetti", "confetti", [[1, 0.45, 0.7, 1], [0.4, 0.7, 1, 0]])]),
             ui(),
-        ],
+        ] + settings_overlay.objects(),
     }
+
+
+# --- Screen layout -------------------------------------------------------------------------------
+# Where the controls sit on screens of every shape (4:3 to 21:9, square and portrait windows).
+# The UI canvas expands: it is never smaller than its 1280x720 reference, so the 16:9 layout
+# fits everywhere and the extra room goes between the edges the controls are pinned to. Every
+# control is pinned, inside the screen's safe area, to the corner it belongs to, at the distance
+# it has on a 16:9 screen. The world camera keeps the car and the resting tools in view on narrow
+# screens by showing more above and below, and the background is continued on all sides so that
+# the wider or taller view never shows its edges.
+
+# name: (anchor, offset of the centre from the anchor in canvas units)
+CONTROL_ANCHORS = {"Button %d" % i: ([0, 1], [80, -80 - 120 * i]) for i in range(4)}
+CONTROL_ANCHORS.update({
+    "btnWork": ([0, 0], [80, 90]),
+    "btnNext": ([1, 0], [-80, 90]),
+})
+PANEL_ANCHOR = ([1, 1], [-390, -140])  # the sticker panels, top right, left of the settings menu
+# Half the world width kept in view: the car's left side clear of the button column, the
+# resting tools on the right.
+VIEW_HALF_WIDTH = 6.3
+BACKGROUND_TEXELS = [640, 360]
+
+
+def find(objects, name):
+    for o in objects:
+        if o["name"] == name:
+            return o
+    raise KeyError(name)
+
+
+def component(o, kind):
+    for c in o.get("components", []):
+        if c["type"] == kind:
+            return c
+    raise KeyError("%s on %s" % (kind, o["name"]))
+
+
+def pin(o, anchor, offset):
+    rect = component(o, "UiRect")
+    rect.update({"anchorMin": anchor, "anchorMax": anchor, "safeArea": True})
+    o["position"] = [offset[0], offset[1], 0]
+
+
+def background_surround(background):
+    """Mirrored copies of the background on its left and right, and its top and bottom rows of
+    texels stretched above and below, all behind it."""
+    art = component(background, "SpriteRenderer")["sprite"]
+    order = component(background, "SpriteRenderer")["sortingOrder"] - 1
+    w, h = BACKGROUND_TEXELS[0] / 100.0, BACKGROUND_TEXELS[1] / 100.0
+    strip = {"type": "SpriteRenderer", "sortingOrder": order - 1}
+    return [
+        obj("Left", [dict(sprite(art, order))], position=[-w, 0, 0], scale=[-1, 1, 1]),
+        obj("Right", [dict(sprite(art, order))], position=[w, 0, 0], scale=[-1, 1, 1]),
+        obj("Ceiling", [dict(strip, sprite="#bgCeiling")], position=[0, h / 2, 0], scale=[3, 300, 1]),
+        obj("Floor", [dict(strip, sprite="#bgFloor")], position=[0, -h / 2, 0], scale=[3, 300, 1]),
+    ], art
+
+
+def apply_screen_layout(data):
+    objects = data["objects"]
+    ui_root = find(objects, "UI")
+    component(ui_root, "UiCanvas")["screenMatchMode"] = "Expand"
+    for child in ui_root.get("children", []):
+        if child["name"] in CONTROL_ANCHORS:
+            pin(child, *CONTROL_ANCHORS[child["name"]])
+    decorations = find(ui_root["children"], "Decorations")
+    decorations.setdefault("components", []).insert(
+        0, {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0], "safeArea": True})
+    for panel in decorations.get("children", []):
+        rect = component(panel, "UiRect")
+        rect.update({"anchorMin": PANEL_ANCHOR[0], "anchorMax": PANEL_ANCHOR[0]})
+        panel["position"] = [PANEL_ANCHOR[1][0], PANEL_ANCHOR[1][1], 0]
+    component(find(objects, "Main Camera"), "Camera")["minimumHalfWidth"] = VIEW_HALF_WIDTH
+    background = find(objects, "Background")
+    surround, art = background_surround(background)
+    background.setdefault("children", []).extend(surround)
+    tw, th = BACKGROUND_TEXELS
+    data.setdefault("sprites", {}).update({
+        "bgCeiling": {"texture": art, "pixelsPerUnit": 100, "pivot": [0.5, 0], "rect": [0, th - 2, tw, 2]},
+        "bgFloor": {"texture": art, "pixelsPerUnit": 100, "pivot": [0.5, 1], "rect": [0, 0, tw, 2]},
+    })
+    return data
 
 
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else OUT
     with open(out, "w") as f:
-        json.dump(scene(), f, indent=1)
+        json.dump(workshop_feedback(apply_screen_layout(scene())), f, indent=1)
         f.write("\n")
 
 

@@ -2,6 +2,9 @@
 
 #include <filesystem>
 
+#include "app/demo/DemoMeshPainter.h"
+#include "app/demo/DemoScene.h"
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -32,7 +35,6 @@ Vec3 pointerWorld(World& w) {
 
 /// Follows the pointer with the offset at which it was grabbed.
 struct DemoDraggable : Behaviour {
-  ENGINE_CLONEABLE(DemoDraggable)
   Vec3 grab;
   void onPointerDown() override {
     grab = transform().position() - pointerWorld(world());
@@ -49,7 +51,6 @@ struct DemoDraggable : Behaviour {
 
 /// Chimes and lights up while something is inside.
 struct DemoChimeZone : Behaviour {
-  ENGINE_CLONEABLE(DemoChimeZone)
   int inside = 0;
   void onTriggerEnter(Collider2D& other) override {
     ++inside;
@@ -65,7 +66,6 @@ struct DemoChimeZone : Behaviour {
 
 /// A particle burst at each click.
 struct DemoBurstOnClick : Behaviour {
-  ENGINE_CLONEABLE(DemoBurstOnClick)
   void onPointerDown() override {
     if (auto* ps = getComponent<ParticleSystem>()) {
       ps->emit(24);
@@ -77,6 +77,13 @@ struct DemoBurstOnClick : Behaviour {
 ENGINE_COMPONENT(DemoDraggable, Behaviour)
 ENGINE_COMPONENT(DemoChimeZone, Behaviour)
 ENGINE_COMPONENT(DemoBurstOnClick, Behaviour)
+
+void registerDemoComponents(TypeRegistry& r) {
+  r.add<DemoDraggable, Behaviour>("DemoDraggable");
+  r.add<DemoChimeZone, Behaviour>("DemoChimeZone");
+  r.add<DemoBurstOnClick, Behaviour>("DemoBurstOnClick");
+  r.add<DemoMeshPainter, Behaviour>("DemoMeshPainter");
+}
 
 namespace {
 

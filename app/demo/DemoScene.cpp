@@ -64,7 +64,7 @@ std::string findDemoFont(const std::string& assetsRoot) {
 }
 
 bool buildDemoScene(World& w, const DemoOptions& opt) {
-  SortingLayers::add("Drag", 1);  // held things draw above the rest
+  SortingLayers::of(w).add("Drag", 1);  // held things draw above the rest
   Object& cam = w.createObject("Main Camera");
   cam.tag = "MainCamera";
   cam.transform().setPosition({0, 0, -10});

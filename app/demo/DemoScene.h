@@ -9,7 +9,14 @@
 
 #include "engine/core/World.h"
 
+namespace engine {
+class TypeRegistry;
+}
+
 namespace demo {
+
+/// Registers the demo's component types (the app calls it at start, beside the game's).
+void registerDemoComponents(engine::TypeRegistry& registry);
 
 struct DemoOptions {
   /// Extra small sprites scattered over the view (the frame benchmark uses 200).

@@ -10,7 +10,7 @@
 namespace engine {
 
 AudioListener::AudioListener(World& world) : world_(world) {
-  hook_ = world_.addHook(Stage::Update, [this] { update(world_.time().unscaledDeltaTime); });
+  hook_ = world_.addHook(FrameSlot::AfterBehaviours, [this] { update(world_.time().unscaledDeltaTime); });
   syncDevice();
 }
 

@@ -12,18 +12,16 @@ namespace engine {
 
 ENGINE_COMPONENT(AudioSource, Behaviour)
 
-AudioSource::AudioSource(const AudioSource& o)
-    : Behaviour(o), clip(o.clip), volume(o.volume), loop(o.loop), playOnAwake(o.playOnAwake) {}
-
 void AudioSource::onEnable() {
   listener_ = &world().service<AudioListener>();
   listener_->add(*this);
+  listed_ = Registration([l = listener_, this] { l->remove(*this); });
   if (playOnAwake && clip) play();
 }
 
 void AudioSource::onDisable() {
   stop();
-  if (listener_) listener_->remove(*this);
+  listed_.end();
   listener_ = nullptr;
 }
 

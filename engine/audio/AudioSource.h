@@ -17,6 +17,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Registration.h"
 
 namespace engine {
 
@@ -30,10 +31,6 @@ class AudioSource : public Behaviour {
   bool loop = false;
   /// Play the clip each time the source becomes enabled and active.
   bool playOnAwake = true;
-
-  AudioSource() = default;
-  AudioSource(const AudioSource& o);
-  ENGINE_CLONEABLE(AudioSource)
 
   static void reflect(Fields<AudioSource>& f) {
     f.field("clip", &AudioSource::clip)
@@ -79,6 +76,7 @@ class AudioSource : public Behaviour {
   void pushVolume();
 
   AudioListener* listener_ = nullptr;
+  Registration listed_;  // in the listener's list; ends with the source whatever removed it
   AssetRef<AudioClip> playingClip_;
   bool playing_ = false;
   bool paused_ = false;

@@ -5,8 +5,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
-#include "engine/core/Handle.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -17,10 +21,24 @@ class Collider2D;
 class Routine;
 class Time;
 
+class Component;
+namespace detail {
+/// A fresh instance of c's registered type with every reflected field copied from c, then
+/// onCloned(c); nullptr when c's exact type is not registered.
+std::unique_ptr<Component> cloneRegistered(const Component& c);
+/// Clone of a type that asked for one: by its fields when registered, else by copy.
+template <class T>
+std::unique_ptr<Component> cloneOf(const T& c) {
+  if (auto copy = cloneRegistered(c)) return copy;
+  if constexpr (std::is_copy_constructible_v<T>) return std::make_unique<T>(c);
+  return nullptr;
+}
+}  // namespace detail
+
 class Component : public Tracked {
  public:
   Component() = default;
-  /// Copies keep the configuration and lose the owner; the copy is attached elsewhere.
+  /// A copy is a new component with no owner (copies are made by clone(), field by field).
   Component(const Component& o) : Tracked(o) {}
   Component& operator=(const Component&) = delete;
   ~Component() override = default;
@@ -34,8 +52,13 @@ class Component : public Tracked {
   template <class T>
   T* getComponent() const;
 
-  /// Deep copy for Object instantiation (nullptr when the type cannot be copied).
-  virtual std::unique_ptr<Component> clone() const { return nullptr; }
+  /// Copy for Object instantiation: a default-made instance of the same registered type with
+  /// every reflected field copied (the fields listed in reflect() are the whole configuration;
+  /// anything else is runtime state and starts fresh). nullptr for an unregistered type.
+  virtual std::unique_ptr<Component> clone() const { return detail::cloneRegistered(*this); }
+  /// Called on a clone after its fields were copied from `original`, for what is rebuilt from
+  /// them. Empty by default.
+  virtual void onCloned(const Component& original) { (void)original; }
 
  private:
   friend class Object;
@@ -44,9 +67,16 @@ class Component : public Tracked {
   Object* owner_ = nullptr;
 };
 
-/// Declares clone() for a copy-constructible component type.
+/// Declares clone() for a component type. Registered types are cloned by their fields anyway;
+/// this also lets an unregistered copy-constructible type (a test's own) be cloned by copy.
 #define ENGINE_CLONEABLE(Type) \
-  std::unique_ptr<::engine::Component> clone() const override { return std::make_unique<Type>(*this); }
+  std::unique_ptr<::engine::Component> clone() const override { return ::engine::detail::cloneOf<Type>(*this); }
+
+/// How long Behaviour::listen keeps a handler.
+enum class ListenWhile {
+  Enabled,  ///< called only while the behaviour is enabled and active; kept until it is destroyed
+  Alive,    ///< called until the behaviour is destroyed, enabled or not
+};
 
 class Behaviour : public Component {
  public:
@@ -83,6 +113,28 @@ class Behaviour : public Component {
   /// Calls fn after `seconds` of scaled game time (a delayed call).
   void invokeAfter(float seconds, std::function<void()> fn);
 
+  /// Listens to an event for this behaviour's lifetime: the handler is never called after the
+  /// behaviour is destroyed (whichever path destroyed it), and with ListenWhile::Enabled only
+  /// while it is enabled and active. No unsubscribe needed; stopListening() ends them all.
+  template <class... Args, class F,
+            std::enable_if_t<!std::is_member_function_pointer_v<std::decay_t<F>>, int> = 0>
+  void listen(Event<Args...>& event, F&& handler, ListenWhile lifetime = ListenWhile::Enabled) {
+    std::function<void(Args...)> fn(std::forward<F>(handler));
+    listening_.push_back(event.subscribeScoped([this, lifetime, fn = std::move(fn)](Args... a) {
+      if (lifetime == ListenWhile::Enabled && !isActiveAndEnabled()) return;
+      fn(a...);
+    }));
+  }
+  /// Same with a member function of this behaviour: listen(button->onClick, &Me::clicked).
+  template <class... Args, class C, class R, class... P>
+  void listen(Event<Args...>& event, R (C::*member)(P...), ListenWhile lifetime = ListenWhile::Enabled) {
+    static_assert(std::is_base_of_v<Behaviour, C>, "listen() takes a member of the listening behaviour");
+    C* self = static_cast<C*>(this);
+    listen(event, [self, member](Args... a) { (self->*member)(a...); }, lifetime);
+  }
+  /// Ends every listen() of this behaviour.
+  void stopListening() { listening_.clear(); }
+
   /// Shorthands for the world's services.
   Time& time() const;
 
@@ -105,6 +157,7 @@ class Behaviour : public Component {
   bool noMoreSteps_ = false;  // destroyed its object inside onCreate
   bool queuedStart_ = false;
   int liveIndex_ = -1;  // slot in the world's live list
+  std::vector<Connection> listening_;
 };
 
 }  // namespace engine

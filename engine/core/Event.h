@@ -2,37 +2,121 @@
 // removes exactly that one. Raising is safe against handlers that subscribe, unsubscribe or
 // clear while it runs: handlers added during a raise wait for the next one, and handlers
 // removed during a raise are not called any more.
+//
+// Lifetime: a subscription never outlives its owner.
+// - An owner that is an engine object or component (anything Tracked) is held by slot and
+//   generation, like a Ref: once it is destroyed its handlers are never called and are dropped,
+//   whether or not it unsubscribed.
+// - subscribeScoped() returns a Connection that ends the subscription when it goes away; it is
+//   what Behaviour::listen() keeps for a behaviour, so game code need not pair subscribe and
+//   unsubscribe by hand.
+// - An owner that is not Tracked (a test fixture, a plain struct) cannot be checked: it must
+//   unsubscribe before it dies, or use a Connection.
+// The event itself may die first: Connections to it then do nothing.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "engine/core/Tracked.h"
+
 namespace engine {
+
+namespace detail {
+/// The part of a handler that a Connection can switch off without knowing the event's type.
+struct EventHandlerBase {
+  bool removed = false;
+};
+}  // namespace detail
+
+/// Ends one subscription when it goes away (move-only). Empty when default-made.
+class Connection {
+ public:
+  Connection() = default;
+  explicit Connection(std::weak_ptr<detail::EventHandlerBase> h) : handler_(std::move(h)) {}
+  Connection(Connection&& o) noexcept = default;
+  Connection& operator=(Connection&& o) noexcept {
+    if (this != &o) {
+      disconnect();
+      handler_ = std::move(o.handler_);
+    }
+    return *this;
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  ~Connection() { disconnect(); }
+
+  /// Ends the subscription now (nothing happens if it already ended or its event is gone).
+  void disconnect() {
+    if (auto h = handler_.lock()) h->removed = true;
+    handler_.reset();
+  }
+  /// The subscription is still in its event.
+  bool connected() const {
+    auto h = handler_.lock();
+    return h && !h->removed;
+  }
+
+ private:
+  std::weak_ptr<detail::EventHandlerBase> handler_;
+};
 
 template <class... Args>
 class Event {
  public:
+  Event() = default;
+  /// Handlers belong to the sender they were given to: a copy of an event starts empty.
+  Event(const Event&) {}
+  Event& operator=(const Event&) { return *this; }
+  ~Event() { clear(); }
+
   /// Subscribes owner->member. Subscribing the same pair twice adds it twice (like a delegate).
+  /// A Tracked owner that is destroyed is never called again.
   template <class C, class M>
   void subscribe(C* owner, M member) {
-    add(Key::of(owner, member), [owner, member](Args... a) { (owner->*member)(a...); });
+    add(Key::of(owner, member), liveness(owner), [owner, member](Args... a) { (owner->*member)(a...); });
   }
   template <class C, class M>
   void unsubscribe(C* owner, M member) {
     remove(Key::of(owner, member));
   }
-  /// Free handler with an explicit identity (owner pointer plus a tag of your choice).
-  void subscribe(const void* owner, int tag, std::function<void(Args...)> fn) { add(Key::tagged(owner, tag), std::move(fn)); }
+  /// Free handler with an explicit identity (owner pointer plus a tag of your choice). With a
+  /// Tracked owner the handler dies with it.
+  template <class O, std::enable_if_t<std::is_base_of_v<Tracked, O>, int> = 0>
+  void subscribe(O* owner, int tag, std::function<void(Args...)> fn) {
+    add(Key::tagged(owner, tag), liveness(owner), std::move(fn));
+  }
+  void subscribe(const void* owner, int tag, std::function<void(Args...)> fn) {
+    add(Key::tagged(owner, tag), Liveness{}, std::move(fn));
+  }
   void unsubscribe(const void* owner, int tag) { remove(Key::tagged(owner, tag)); }
 
-  /// Calls the handlers in subscription order.
+  /// A handler that lasts as long as the returned Connection (and no longer than the event).
+  [[nodiscard]] Connection subscribeScoped(std::function<void(Args...)> fn) {
+    Key k;
+    k.scoped = true;
+    auto h = add(k, Liveness{}, std::move(fn));
+    return Connection(std::weak_ptr<detail::EventHandlerBase>(h));
+  }
+
+  /// Calls the live handlers in subscription order; handlers of destroyed owners are dropped.
   void raise(Args... args) {
     if (handlers_.empty()) return;
     auto snapshot = handlers_;
-    for (auto& h : snapshot)
-      if (!h->removed) h->fn(args...);
+    for (auto& h : snapshot) {
+      if (h->removed) continue;
+      if (!h->owner.alive()) {
+        h->removed = true;
+        continue;
+      }
+      h->fn(args...);
+    }
+    prune();
   }
   void operator()(Args... args) { raise(args...); }
 
@@ -40,14 +124,41 @@ class Event {
     for (auto& h : handlers_) h->removed = true;
     handlers_.clear();
   }
-  size_t size() const { return handlers_.size(); }
-  bool empty() const { return handlers_.empty(); }
+  /// Handlers that would still be called.
+  size_t size() const {
+    size_t n = 0;
+    for (auto& h : handlers_)
+      if (!h->removed && h->owner.alive()) ++n;
+    return n;
+  }
+  bool empty() const { return size() == 0; }
 
  private:
+  /// Slot and generation of a Tracked owner; untracked owners always count as alive.
+  struct Liveness {
+    std::uint32_t slot = 0;
+    std::uint32_t generation = 0;
+    bool tracked = false;
+    bool alive() const { return !tracked || Tracked::alive(slot, generation); }
+  };
+  template <class C>
+  static Liveness liveness(C* owner) {
+    if constexpr (std::is_base_of_v<Tracked, C>) {
+      if (!owner) return Liveness{};
+      const Tracked& t = *owner;
+      return Liveness{t.trackSlot(), t.trackGeneration(), true};
+    } else {
+      return Liveness{};
+    }
+  }
+
   struct Key {
     const void* owner = nullptr;
     unsigned char member[2 * sizeof(void*)] = {};
-    bool operator==(const Key& o) const { return owner == o.owner && std::memcmp(member, o.member, sizeof member) == 0; }
+    bool scoped = false;  // identified by its Connection only
+    bool operator==(const Key& o) const {
+      return !scoped && !o.scoped && owner == o.owner && std::memcmp(member, o.member, sizeof member) == 0;
+    }
     template <class C, class M>
     static Key of(C* owner, M m) {
       static_assert(sizeof(M) <= sizeof(Key::member), "member pointer too large");
@@ -64,27 +175,41 @@ class Event {
       return k;
     }
   };
-  struct Handler {
+  struct Handler : detail::EventHandlerBase {
     Key key;
+    Liveness owner;
     std::function<void(Args...)> fn;
-    bool removed = false;
   };
 
-  void add(Key k, std::function<void(Args...)> fn) {
+  std::shared_ptr<Handler> add(Key k, Liveness owner, std::function<void(Args...)> fn) {
+    prune();
     auto h = std::make_shared<Handler>();
     h->key = k;
+    h->owner = owner;
     h->fn = std::move(fn);
-    handlers_.push_back(std::move(h));
+    if (!h->fn) h->removed = true;
+    handlers_.push_back(h);
+    return h;
   }
-  /// Removes the last subscription with this identity (as a delegate does).
+  /// Removes the last live subscription with this identity (as a delegate does).
   void remove(const Key& k) {
     for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it) {
-      if ((*it)->key == k) {
+      if (!(*it)->removed && (*it)->key == k) {
         (*it)->removed = true;
         handlers_.erase(std::next(it).base());
         return;
       }
     }
+  }
+  /// Drops handlers that were switched off (by a Connection or a dead owner).
+  void prune() {
+    size_t w = 0;
+    for (size_t r = 0; r < handlers_.size(); ++r)
+      if (!handlers_[r]->removed) {
+        if (w != r) handlers_[w] = std::move(handlers_[r]);
+        ++w;
+      }
+    handlers_.resize(w);
   }
 
   std::vector<std::shared_ptr<Handler>> handlers_;

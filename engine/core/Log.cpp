@@ -14,6 +14,7 @@ struct LogState {
   std::map<int, Log::Sink> sinks;
   int nextId = 1;
   bool toStderr = true;
+  LogLevel stderrLevel = LogLevel::Info;
   std::unique_ptr<std::ofstream> file;
 };
 
@@ -40,7 +41,7 @@ void Log::error(const std::string& text, const Object* context) { write(LogLevel
 void Log::write(LogLevel level, const std::string& text, const Object* context) {
   LogEntry e{level, text, context ? context->name() : std::string(), context != nullptr};
   LogState& s = state();
-  if (s.toStderr) {
+  if (s.toStderr && static_cast<int>(level) >= static_cast<int>(s.stderrLevel)) {
     if (e.hasContext)
       std::fprintf(stderr, "%s: %s [%s]\n", logLevelName(level), text.c_str(), e.context.c_str());
     else
@@ -66,6 +67,7 @@ int Log::addSink(Sink sink) {
 
 void Log::removeSink(int id) { state().sinks.erase(id); }
 void Log::setStderr(bool on) { state().toStderr = on; }
+void Log::setStderrLevel(LogLevel lowest) { state().stderrLevel = lowest; }
 
 bool Log::setFile(const std::string& path) {
   LogState& s = state();

@@ -36,6 +36,9 @@ class Log {
 
   /// stderr output is on by default; tests and the headless runner may turn it off.
   static void setStderr(bool on);
+  /// The lowest level that reaches stderr (Info by default: every line). Sinks and the file
+  /// always get every line.
+  static void setStderrLevel(LogLevel lowest);
   /// Writes every line to a file ("LEVEL: text"); empty path closes it. Returns false if it
   /// cannot be opened.
   static bool setFile(const std::string& path);

@@ -49,46 +49,5 @@ void Object::onParentChanged() {
     world_->deactivateTree(*this);
 }
 
-Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return *owner_->world(); }
-
-Behaviour::~Behaviour() {
-  if (live_ && attached() && owner_->world()) owner_->world()->forgetLive(*this);
-}
-
-void Behaviour::setEnabled(bool on) {
-  if (on == enabled_) return;
-  enabled_ = on;
-  if (!attached() || !object().world() || !object().built_) return;
-  World& w = *object().world();
-  if (on && !live_ && created_ && !noMoreSteps_ && object().activeInHierarchy()) w.enableBehaviour(*this);
-  if (!on && live_) w.disableBehaviour(*this);
-}
-
-bool Behaviour::isActiveAndEnabled() const {
-  return enabled_ && attached() && object().activeInHierarchy();
-}
-
-void Behaviour::startRoutine(Routine routine) {
-  if (!attached() || !object().world()) return;
-  object().world()->startRoutine(*this, std::move(routine));
-}
-
-void Behaviour::stopAllRoutines() {
-  if (attached() && object().world()) object().world()->stopRoutines(*this);
-}
-
-namespace {
-Routine delayedCall(float seconds, std::function<void()> fn) {
-  co_await waitSeconds(seconds);
-  fn();
-}
-}  // namespace
-
-void Behaviour::invokeAfter(float seconds, std::function<void()> fn) {
-  startRoutine(delayedCall(seconds, std::move(fn)));
-}
-
-Time& Behaviour::time() const { return object().world()->time(); }
 
 }  // namespace engine

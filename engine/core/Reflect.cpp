@@ -93,6 +93,30 @@ std::vector<const TypeInfo*> TypeRegistry::all() {
   return out;
 }
 
+std::unique_ptr<Component> TypeRegistry::clone(const Component& c) {
+  const TypeInfo* t = of(c);
+  if (!t || !t->create) return nullptr;
+  std::unique_ptr<Component> copy = t->create();
+  for (const FieldInfo& f : t->fields) f.copy(*copy, c);
+  copy->onCloned(c);
+  return copy;
+}
+
+void TypeRegistry::declare(const char* name, std::type_index type) { declared_.emplace_back(name, type); }
+
+std::vector<std::string> TypeRegistry::unregisteredDeclarations() const {
+  std::vector<std::string> out;
+  for (auto& [name, type] : declared_)
+    if (!byType_.count(type)) out.push_back(name);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+namespace detail {
+std::unique_ptr<Component> cloneRegistered(const Component& c) { return TypeRegistry::get().clone(c); }
+}  // namespace detail
+
 void TypeRegistry::addEnum(std::type_index type, std::vector<std::string> names) {
   for (auto& [n, t] : types_)
     for (auto& f : t.fields) {

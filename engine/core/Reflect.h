@@ -11,8 +11,20 @@
 //     }
 //   };
 //
-// and registers itself in its .cpp:   ENGINE_COMPONENT(SpriteRenderer, Behaviour)
-// (the second name is the registered base whose fields it inherits, or `Component` for none).
+// That one list serves the scene loader and writer, the component reference and clone(): a clone
+// is a default-made instance with every listed field copied, so what is not listed is runtime
+// state and starts fresh (no copy constructor to keep in step).
+//
+// Each module registers its types in one function in one file, called by the app at start
+// (engine/render/RenderComponents.cpp, game/flow/FlowComponents.cpp, ...):
+//
+//   void registerRenderComponents(TypeRegistry& r) { r.add<SpriteRenderer, Behaviour>("SpriteRenderer"); ... }
+//
+// (the second type is the registered base whose fields it inherits, or `Component` for none).
+// Nothing registers itself from a static object, so modules can be linked statically. A type
+// still marked with ENGINE_COMPONENT(Type, Base) in its .cpp is only declared by that mark: if
+// its module's function does not register it, TypeRegistry::unregisteredDeclarations() names it
+// and the app reports it at start.
 //
 // Field kinds: bool, integers, float, std::string, Vec2, Vec3, Color, Color32, enums (names
 // given with enumNames<E>()), Ref<Object>, Ref<C> for a component type C, AssetRef<A> for an
@@ -31,8 +43,9 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
-#include "engine/core/Handle.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"  // Ref<Object> fields are set through it
 
 namespace engine {
 
@@ -64,6 +77,8 @@ struct FieldInfo {
 
   /// Address of the field inside a component.
   std::function<void*(Component&)> address;
+  /// Copies the field from one component of the type to another (clone()).
+  std::function<void(Component& to, const Component& from)> copy;
 
   // Reference kinds: set and read through the field's address.
   std::function<bool(void* field, Object* target)> setObject;
@@ -188,6 +203,9 @@ class Fields {
     fi.name = name;
     detail::describeValue<F>(fi);
     fi.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
+    fi.copy = [member](Component& to, const Component& from) {
+      static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
+    };
     out_.push_back(std::move(fi));
     return *this;
   }
@@ -210,13 +228,16 @@ struct TypeInfo {
   }
 };
 
-/// Every registered component type. Registration happens during static initialisation.
+/// Every registered component type (filled by the modules' register functions at start).
 class TypeRegistry {
  public:
   static TypeRegistry& get();
 
+  /// Registers T under `name` with the fields of T::reflect, inheriting Base's. Registering a
+  /// type again does nothing.
   template <class T, class Base>
   void add(const char* name) {
+    if (byType_.count(std::type_index(typeid(T)))) return;
     TypeInfo info;
     info.name = name;
     info.type = std::type_index(typeid(T));
@@ -239,6 +260,14 @@ class TypeRegistry {
   std::vector<const TypeInfo*> all();
   /// Registers an enum's value names (alternative to specialising EnumNames).
   void addEnum(std::type_index type, std::vector<std::string> names);
+  /// A default-made instance of c's registered type with every field copied from c, then
+  /// onCloned(c). nullptr when c's exact type is not registered or cannot be made.
+  std::unique_ptr<Component> clone(const Component& c);
+
+  /// Records a type marked with ENGINE_COMPONENT (see the top of this file).
+  void declare(const char* name, std::type_index type);
+  /// Names of declared types that no register function registered, sorted.
+  std::vector<std::string> unregisteredDeclarations() const;
 
  private:
   void insert(TypeInfo info);
@@ -247,22 +276,25 @@ class TypeRegistry {
   std::map<std::string, TypeInfo> types_;
   std::map<std::type_index, std::string> byType_;
   std::vector<std::pair<std::string, std::type_index>> pendingBases_;
+  std::vector<std::pair<std::string, std::type_index>> declared_;
 };
 
 namespace detail {
 template <class T, class Base>
-struct Registrar {
-  explicit Registrar(const char* name) { TypeRegistry::get().add<T, Base>(name); }
+struct Declaration {
+  static_assert(std::is_base_of_v<Base, T>, "ENGINE_COMPONENT(Type, Base): Base must be a base of Type");
+  explicit Declaration(const char* name) { TypeRegistry::get().declare(name, std::type_index(typeid(T))); }
 };
 }  // namespace detail
 
 #define ENGINE_CONCAT_INNER(a, b) a##b
 #define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
-/// Registers a component type under its C++ name, inheriting the fields of a registered base.
+/// Declares that a component type exists; its module's register function must register it
+/// (declared but unregistered types are reported at start). Registering is what makes it known.
 #define ENGINE_COMPONENT(Type, Base) \
-  static const ::engine::detail::Registrar<Type, Base> ENGINE_CONCAT(engineRegistrar_, __LINE__)(#Type);
+  static const ::engine::detail::Declaration<Type, Base> ENGINE_CONCAT(engineDeclared_, __LINE__)(#Type);
 /// Same, under an explicit name.
 #define ENGINE_COMPONENT_NAMED(Type, Base, Name) \
-  static const ::engine::detail::Registrar<Type, Base> ENGINE_CONCAT(engineRegistrar_, __LINE__)(Name);
+  static const ::engine::detail::Declaration<Type, Base> ENGINE_CONCAT(engineDeclared_, __LINE__)(Name);
 
 }  // namespace engine

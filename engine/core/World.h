@@ -1,23 +1,22 @@
-// The World owns every object of a run and drives the frame:
-//
-//   input -> physics (collider sync, triggers) -> pointer routing -> onStart due -> onFrame
-//   -> routines -> tweens -> deferred destroys and scene load -> render (world, UI) -> onGui
-//   -> GUI pass -> present
-//
-// Modules plug into the stages with hooks and keep their per-world state as services, so the
-// core knows nothing of rendering, physics or tweening.
+// The World owns every object of a run and drives the frame. The frame's order is the table
+// of named slots in Schedule.h; frame() walks it. Modules plug into the slots with hooks and
+// keep their per-world state as services, so the core knows nothing of rendering, physics or
+// tweening.
 //
 // Lifecycle rules:
 // - Activating an object runs onCreate (first time only) and onEnable of its behaviours, then
 //   of its newly active descendants, inside that call; deactivating runs their onDisable.
 // - A behaviour that destroys its own object inside onCreate gets no later step, and the rest of
 //   that object's activation is skipped.
-// - onStart runs once, in the frame's start stage, before the behaviour's first onFrame.
+// - onStart runs once, in the frame's Starts slot, before the behaviour's first onFrame.
 // - destroy() is deferred to the end of the frame; onDisable comes before onDestroy.
 // - A scene load happens at the end of the frame: the new scene is built first (no step runs
 //   yet; a scene that fails to build is logged and the current one stays), then old
 //   non-persistent objects are disabled and destroyed, then the new scene's creation/enable
 //   steps run in scene order, then the survivors' behaviours get onSceneLoaded.
+//
+// The World's code is split by concept: World.cpp (objects and lifecycle), WorldScenes.cpp
+// (scene change), WorldRoutines.cpp (routines), WorldSchedule.cpp (hooks and the frame).
 #pragma once
 
 #include <functional>
@@ -31,20 +30,25 @@
 #include "engine/core/Object.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
+#include "engine/core/Registration.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Schedule.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
 class Platform;
 
-enum class Stage { Input, Physics, Pointer, Update, Tween, Render, Gui, Present };
-
 /// Per-world state of a module. Created on first use by World::service<T>(), destroyed with the
 /// world after every object.
 class Service {
  public:
   virtual ~Service() = default;
+  /// A scene is about to be built: state that scenes declare (sorting layers, ...) starts over
+  /// here, so what a scene gets never depends on the scene before it.
+  virtual void sceneBuildStarting() {}
+  /// The build failed and the current scene stays: put back what sceneBuildStarting() cleared.
+  virtual void sceneBuildFailed() {}
 };
 
 class World {
@@ -98,9 +102,11 @@ class World {
   using SceneExists = std::function<bool(const std::string& name)>;
   void setSceneProvider(SceneExists exists, SceneProvider provider);
   bool sceneExists(const std::string& name) const;
-  /// Requests a load at the end of the frame. An unknown name is logged and ignored.
+  /// Requests a load at the end of the frame. An unknown name is logged and ignored; a second
+  /// request in the same frame is logged as a warning and replaces the first.
   void loadScene(const std::string& name);
-  /// Loads now (outside a frame: start-up and tests). Returns false on failure.
+  /// Loads now, outside a frame (start-up and tests). Returns false on failure; inside a frame
+  /// it refuses (logged) and returns false: use loadScene() there.
   bool loadSceneNow(const std::string& name);
   const std::string& activeSceneName() const { return activeScene_; }
   /// Objects made during a build get their creation/enable steps only when the build ends.
@@ -109,12 +115,22 @@ class World {
   bool building() const { return building_ > 0; }
 
   // --- Frame ----------------------------------------------------------------------------------
-  /// Runs one frame of `unscaledDt` real seconds.
+  /// Runs one frame of `unscaledDt` real seconds: every slot of kFrameOrder in turn.
   void frame(float unscaledDt);
+  /// True while frame() runs.
+  bool inFrame() const { return inFrame_; }
   using Hook = std::function<void()>;
-  /// Adds a hook to a stage; lower order runs first. Returns an id for removeHook.
+  /// Adds a hook to a slot, after the hooks already there. Returns an id for removeHook. A hook
+  /// added while its slot runs waits for the next frame; one removed is not called again.
+  int addHook(FrameSlot slot, Hook hook);
+  /// The same, removed when the returned Registration ends or goes away.
+  [[nodiscard]] Registration scopedHook(FrameSlot slot, Hook hook);
+  /// Older form: a stage and an order within it, mapped onto the slot that now serves it
+  /// (Pointer: order below 0 is UiPointer, else WorldPointer; Update is AfterBehaviours).
   int addHook(Stage stage, Hook hook, int order = 0);
   void removeHook(int id);
+  /// Hooks currently in a slot (tests).
+  size_t hookCount(FrameSlot slot) const;
 
   // --- Services -------------------------------------------------------------------------------
   Time& time() { return time_; }
@@ -156,9 +172,8 @@ class World {
 
   struct HookEntry {
     int id;
-    Stage stage;
-    int order;
-    std::shared_ptr<Hook> fn;  // shared so a hook that removes itself keeps running to its end
+    Hook fn;
+    bool removed = false;  // removed while its slot ran; erased once the slot is done
   };
   struct RoutineEntry {
     Ref<Behaviour> owner;
@@ -169,7 +184,8 @@ class World {
     bool dead = false;
   };
 
-  void runStage(Stage stage);
+  void runSlot(FrameSlot slot);
+  void runHooks(FrameSlot slot);
   void runStarts();
   void runFrameSteps();
   void runRoutines();
@@ -208,9 +224,10 @@ class World {
   SceneProvider provider_;
   std::string activeScene_;
   std::string pendingScene_;
-  std::vector<HookEntry> hooks_;
-  std::vector<std::vector<std::shared_ptr<Hook>>> stageScratch_;  // reused per stage, no per-frame allocation
-  bool hooksChanged_ = false;
+  // Per slot, in order added; entries are boxed so that a running hook never moves.
+  std::vector<std::unique_ptr<HookEntry>> hooks_[kFrameSlotCount];
+  int runningSlot_ = -1;
+  bool inFrame_ = false;
   int nextHookId_ = 1;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;

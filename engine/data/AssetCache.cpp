@@ -6,6 +6,7 @@
 
 #include "engine/data/AssetKinds.h"
 #include "engine/data/SafePath.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 namespace {
@@ -80,6 +81,7 @@ std::shared_ptr<Asset> AssetCache::loadFile(std::type_index type, const std::str
   AssetRequest local;
   AssetRequest& req = request ? *request : local;
   req.ref = ref;
+  if (Platform* p = world_.platform()) req.images = p->imageDecoder();
   std::string why;
   if (!splitRef(ref, req.path, req.width, req.height, why)) {
     error = "'" + ref + "': " + why;

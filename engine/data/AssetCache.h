@@ -20,7 +20,7 @@ namespace engine {
 
 class AssetCache : public Service {
  public:
-  explicit AssetCache(World&) {}
+  explicit AssetCache(World& world) : world_(world) {}
 
   void setRoot(std::string root) { root_ = std::move(root); }
   const std::string& root() const { return root_; }
@@ -49,6 +49,7 @@ class AssetCache : public Service {
   static bool splitRef(const std::string& ref, std::string& path, int& w, int& h, std::string& error);
 
  private:
+  World& world_;
   std::string root_;
   /// `fileFailed`: the reference was good but its file is missing or could not be decoded.
   std::shared_ptr<Asset> loadFile(std::type_index type, const std::string& ref, std::string& error, bool& fileFailed,

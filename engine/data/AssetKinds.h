@@ -15,6 +15,8 @@
 
 namespace engine {
 
+class ImageDecoder;
+
 /// One asset file wanted by a scene.
 struct AssetRequest {
   std::string ref;   ///< as written, normalised: "art/car.svg@512x256"
@@ -22,6 +24,8 @@ struct AssetRequest {
   std::string file;  ///< path to open (resolved under the root)
   int width = 0;     ///< raster size asked with "@WxH" (0: the file's own size)
   int height = 0;
+  /// The world's platform's image decoder (nullptr: art cannot be decoded).
+  ImageDecoder* images = nullptr;
 };
 
 /// Loads a file; on failure returns nullptr and sets `error` (the caller adds the file name).

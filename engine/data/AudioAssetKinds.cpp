@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/ClipProbe.h"
 #include "engine/data/AssetKinds.h"
+#include "engine/data/EngineTypes.h"
 
 namespace engine {
 namespace {
@@ -45,13 +46,13 @@ std::shared_ptr<Asset> loadClip(const AssetRequest& r, std::string& error) {
 // rather than waiting on a length nobody knows.
 constexpr float kPlaceholderSeconds = 0.05f;
 
-const bool registered = [] {
+}  // namespace
+
+void registerAudioAssetKinds() {
   AssetKinds::addLoader(typeid(AudioClip), "AudioClip", {".ogg", ".wav"}, loadClip);
   AssetKinds::setPlaceholder(typeid(AudioClip), [](const AssetRequest& r) -> std::shared_ptr<Asset> {
     return AudioClip::make(r.ref, kPlaceholderSeconds);
   });
-  return true;
-}();
+}
 
-}  // namespace
 }  // namespace engine

@@ -57,7 +57,7 @@ bool writeInputFile(const std::string& path, const std::vector<TimedInputEvent>&
 
 InputRecorder::InputRecorder(World& world) : world_(world) {
   // Runs before the platform pumps its events (order -1000), so frame_ is this frame's number.
-  hook_ = world_.addHook(Stage::Input, [this] { ++frame_; }, -2000);
+  hook_ = world_.addHook(FrameSlot::InputRecord, [this] { ++frame_; });
   world_.service<Input>().tap = [this](const InputEvent& e) { events_.push_back({frame_ < 0 ? 0 : frame_, e}); };
 }
 

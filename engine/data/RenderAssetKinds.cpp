@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/data/AssetKinds.h"
+#include "engine/data/EngineTypes.h"
 #include "engine/data/DeclarationReader.h"
 #include "engine/data/FieldValue.h"
 #include "engine/render/Material.h"
@@ -35,7 +36,7 @@ std::shared_ptr<Asset> loadTexture(const AssetRequest& r, std::string& error) {
     return nullptr;
   }
   std::string why;
-  auto t = Texture::load(r.file, r.width, r.height, why);
+  auto t = Texture::load(r.images, r.file, r.width, r.height, why);
   if (!t) error = "the image could not be decoded (" + why + ")";
   return t;
 }
@@ -210,12 +211,14 @@ std::function<void(World&)> sortingLayers(const json& body, DeclarationContext& 
     }
     layers.emplace_back(l["name"].get<std::string>(), static_cast<int>(l["order"].get<std::int64_t>()));
   }
-  return [layers](World&) {
-    for (auto& [n, o] : layers) SortingLayers::add(n, o);
+  return [layers](World& world) {
+    for (auto& [n, o] : layers) SortingLayers::of(world).add(n, o);
   };
 }
 
-const bool registered = [] {
+}  // namespace
+
+void registerRenderAssetKinds() {
   AssetKinds::addLoader(typeid(Texture), "Texture", {".svg", ".png"}, loadTexture);
   AssetKinds::addLoader(typeid(Sprite), "Sprite", {".svg", ".png"}, loadSprite);
   AssetKinds::addLoader(typeid(Font), "Font", {".ttf", ".otf"}, loadFont);
@@ -233,8 +236,6 @@ const bool registered = [] {
                               declareSprite);
   AssetKinds::addSetting("sortingLayers", "[{\"name\": \"Drag\", \"order\": 10}, ...]: drawing order of sorting layers",
                          sortingLayers);
-  return true;
-}();
+}
 
-}  // namespace
 }  // namespace engine

@@ -87,7 +87,7 @@ bool SceneLibrary::build(const std::string& name, std::vector<std::string>& erro
   return ok;
 }
 
-std::vector<std::string> checkScenes(const std::string& assetsRoot, int& scenesChecked) {
+std::vector<std::string> checkScenes(const std::string& assetsRoot, int& scenesChecked, Platform* platform) {
   std::vector<std::string> errors;
   scenesChecked = 0;
   std::error_code ec;
@@ -95,7 +95,7 @@ std::vector<std::string> checkScenes(const std::string& assetsRoot, int& scenesC
     errors.push_back(assetsRoot + ": no scenes folder");
     return errors;
   }
-  World probe(nullptr);
+  World probe(platform);
   SceneLibrary& lib = probe.service<SceneLibrary>();
   lib.install(assetsRoot);
   // Files whose names cannot be scene names are reported rather than skipped in silence.
@@ -106,7 +106,7 @@ std::vector<std::string> checkScenes(const std::string& assetsRoot, int& scenesC
   for (const std::string& name : lib.names()) {
     ++scenesChecked;
     // One world per scene so that one scene cannot hide another's error.
-    World w(nullptr);
+    World w(platform);
     SceneLibrary& l = w.service<SceneLibrary>();
     l.install(assetsRoot);
     l.setPlaceholders(false);  // a check reports every missing or damaged file

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class Platform;
+
 class SceneLibrary : public Service {
  public:
   /// Largest scene file read (the biggest scene, the workshop, is under 100 KiB).
@@ -47,7 +49,8 @@ class SceneLibrary : public Service {
 bool readTextFile(const std::string& path, std::string& out);
 
 /// Loads every scene under `assetsRoot` into a scratch world (no step of any behaviour runs) and
-/// returns every error; `scenesChecked` counts the scenes.
-std::vector<std::string> checkScenes(const std::string& assetsRoot, int& scenesChecked);
+/// returns every error; `scenesChecked` counts the scenes. Art is decoded through `platform`'s
+/// image decoder (none: every art file is an error).
+std::vector<std::string> checkScenes(const std::string& assetsRoot, int& scenesChecked, Platform* platform = nullptr);
 
 }  // namespace engine

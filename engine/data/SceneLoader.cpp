@@ -209,9 +209,20 @@ struct SceneLoader::Impl : DeclarationContext {
       return;
     }
     const std::string& name = n->get_ref<const std::string&>();
-    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    // Siblings that must share a name (the game looks some objects up by name) tell themselves
+    // apart in paths by an "id", which stands for the name in the object's path.
+    std::string segment = name;
+    if (auto id = j.find("id"); id != j.end()) {
+      if (!id->is_string() || id->get_ref<const std::string&>().empty()) {
+        fail("object " + quote(parentPath.empty() ? name : parentPath + "/" + name) + ", field \"id\"",
+             "expected a non-empty string, got " + describeJson(*id));
+        return;
+      }
+      segment = id->get_ref<const std::string&>();
+    }
+    std::string path = parentPath.empty() ? segment : parentPath + "/" + segment;
     std::string where = "object " + quote(path);
-    if (name.find('/') != std::string::npos) {
+    if (segment.find('/') != std::string::npos) {
       fail(where, "object names cannot contain '/' (paths use it)");
       return;
     }
@@ -219,19 +230,19 @@ struct SceneLoader::Impl : DeclarationContext {
       fail(where, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
       return;
     }
-    bool duplicate = !siblings.insert(name).second;
+    bool duplicate = !siblings.insert(segment).second;
     if (duplicate) fail(where, "duplicate path: another object at " + quote(path));
 
     Object& o = world().createObject(name, parent);
     if (!parent) made.push_back(&o);
     if (!duplicate) byPath[path] = &o;
 
-    static const std::set<std::string> keys{"//", "name", "active", "layer", "tag", "position",
+    static const std::set<std::string> keys{"//", "name", "id", "active", "layer", "tag", "position",
                                             "scale", "rotation", "components", "children"};
     for (auto& [key, value] : j.items())
       if (!keys.count(key))
         fail(where, "unknown key " + quote(key) +
-                        " (objects have name, active, layer, tag, position, scale, rotation, components, children)");
+                        " (objects have name, id, active, layer, tag, position, scale, rotation, components, children)");
 
     if (auto it = j.find("active"); it != j.end()) {
       if (it->is_boolean())

@@ -79,6 +79,11 @@ Object* Animator::resolve(const std::string& path) const {
   return at ? &at->object() : nullptr;
 }
 
+void Animator::onCloned(const Component& original) {
+  const auto& o = static_cast<const Animator&>(original);
+  if (!o.setUp_) states = o.states;
+}
+
 void Animator::setUp() {
   setUp_ = true;
   for (AnimatorStateClip* clip : object().getComponents<AnimatorStateClip>()) {

@@ -25,9 +25,9 @@ class Animator : public Behaviour {
   /// Playback rate (1 = real speed of the keys, on scaled time).
   float speed = 1;
 
-  Animator() = default;
-  Animator(const Animator& o) : Behaviour(o), states(o.states), defaultState(o.defaultState), speed(o.speed) {}
-  ENGINE_CLONEABLE(Animator)
+  /// `states` is no scene field: a clone takes the states given in code (before the original
+  /// set itself up); states built from AnimatorStateClip components are rebuilt from the clone's.
+  void onCloned(const Component& original) override;
   static void reflect(Fields<Animator>& f) {
     f.field("defaultState", &Animator::defaultState).field("speed", &Animator::speed);
   }

@@ -39,7 +39,6 @@ class AnimatorStateClip : public Component {
   std::vector<float> frameTimes;
   std::vector<AssetRef<Sprite>> frameSprites;
 
-  ENGINE_CLONEABLE(AnimatorStateClip)
   static void reflect(Fields<AnimatorStateClip>& f) {
     f.field("state", &AnimatorStateClip::state)
         .field("loop", &AnimatorStateClip::loop)

@@ -24,9 +24,10 @@ class ParticleSystems : public Service {
       auto* self = w->findService<ParticleSystems>();
       Renderer* r = w->findService<Renderer>();
       if (!self || !r) return;
+      SortingLayers& layers = SortingLayers::of(*w);
       for (ParticleSystem* ps : self->live) {
         if (ps->particles().empty()) continue;
-        out.push_back({SortingLayers::order(ps->sortingLayerName), ps->sortingOrder, r->objectRank(ps->object()) | 0xfffff,
+        out.push_back({layers.order(ps->sortingLayerName), ps->sortingOrder, r->objectRank(ps->object()) | 0xfffff,
                        ps, &draw});
       }
     });
@@ -59,35 +60,16 @@ class ParticleSystems : public Service {
 
 }  // namespace
 
-ParticleSystem::ParticleSystem(const ParticleSystem& o)
-    : Behaviour(o),
-      sprite(o.sprite),
-      playOnAwake(o.playOnAwake),
-      looping(o.looping),
-      duration(o.duration),
-      rateOverTime(o.rateOverTime),
-      burstCount(o.burstCount),
-      startLifetime(o.startLifetime),
-      startSpeed(o.startSpeed),
-      spreadAngle(o.spreadAngle),
-      startSize(o.startSize),
-      endSize(o.endSize),
-      startColor(o.startColor),
-      endColor(o.endColor),
-      gravity(o.gravity),
-      destroyOnStop(o.destroyOnStop),
-      sortingLayerName(o.sortingLayerName),
-      sortingOrder(o.sortingOrder),
-      maxParticles(o.maxParticles) {}
-
 void ParticleSystem::onEnable() {
-  world().service<ParticleSystems>().live.push_back(this);
+  auto& systems = world().service<ParticleSystems>();
+  systems.live.push_back(this);
+  listed_ = Registration([s = &systems, this] { s->live.erase(std::remove(s->live.begin(), s->live.end(), this), s->live.end()); });
   if (playOnAwake) play();
 }
 
 void ParticleSystem::onDisable() {
   clear();
-  if (auto* s = world().findService<ParticleSystems>()) s->live.erase(std::remove(s->live.begin(), s->live.end(), this), s->live.end());
+  listed_.end();
 }
 
 void ParticleSystem::play() {

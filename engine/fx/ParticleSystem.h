@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Registration.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -55,9 +56,6 @@ class ParticleSystem : public Behaviour {
   /// Particles beyond this are not emitted.
   int maxParticles = 1000;
 
-  ParticleSystem() = default;
-  ParticleSystem(const ParticleSystem& o);
-  ENGINE_CLONEABLE(ParticleSystem)
   static void reflect(Fields<ParticleSystem>& f) {
     f.field("sprite", &ParticleSystem::sprite)
         .field("playOnAwake", &ParticleSystem::playOnAwake)
@@ -109,6 +107,7 @@ class ParticleSystem : public Behaviour {
   float emitDebt_ = 0;
   // Its own generator, so particles never shift the game's random sequence.
   Random random_{0x5eed};
+  Registration listed_;  // in the world's drawing list; ends with the system whatever removed it
 };
 
 }  // namespace engine

@@ -113,4 +113,11 @@ void Input::update() {
   queued_ = std::move(later);
 }
 
+void Input::swallow() {
+  touches_.clear();
+  mouseFinger_ = -1;
+  mouseHeld_ = mouseDown_ = mouseUp_ = false;
+  back_ = false;
+}
+
 }  // namespace engine

@@ -9,7 +9,6 @@ class BoxCollider2D : public Collider2D {
  public:
   Vec2 size{1, 1};
 
-  ENGINE_CLONEABLE(BoxCollider2D)
   static void reflect(Fields<BoxCollider2D>& f) { f.field("size", &BoxCollider2D::size); }
 
  protected:

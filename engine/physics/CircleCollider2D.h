@@ -9,7 +9,6 @@ class CircleCollider2D : public Collider2D {
  public:
   float radius = 0.5f;
 
-  ENGINE_CLONEABLE(CircleCollider2D)
   static void reflect(Fields<CircleCollider2D>& f) { f.field("radius", &CircleCollider2D::radius); }
 
  protected:

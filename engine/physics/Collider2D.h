@@ -24,7 +24,6 @@ class Collider2D : public Behaviour {
   Vec2 offset;
 
   Collider2D() = default;
-  Collider2D(const Collider2D& o) : Behaviour(o), isTrigger(o.isTrigger), offset(o.offset) {}
   ~Collider2D() override;
 
   static void reflect(Fields<Collider2D>& f) {

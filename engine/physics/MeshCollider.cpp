@@ -13,12 +13,13 @@ ENGINE_COMPONENT(MeshCollider, Behaviour)
 
 Object* RaycastHit::object() const { return collider ? &collider->object() : nullptr; }
 
-void MeshCollider::onEnable() { world().service<MeshColliders>().all.push_back(this); }
-
-void MeshCollider::onDisable() {
+void MeshCollider::onEnable() {
   auto& v = world().service<MeshColliders>().all;
-  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  v.push_back(this);
+  listed_ = Registration([&v, this] { v.erase(std::remove(v.begin(), v.end(), this), v.end()); });
 }
+
+void MeshCollider::onDisable() { listed_.end(); }
 
 const Mesh* MeshCollider::activeMesh() const {
   if (mesh) return mesh.get();

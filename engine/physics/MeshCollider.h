@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Registration.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Ray.h"
 
@@ -30,7 +31,6 @@ class MeshCollider : public Behaviour {
   /// The mesh to hit; when empty, the mesh of the object's MeshFilter.
   AssetRef<Mesh> mesh;
 
-  ENGINE_CLONEABLE(MeshCollider)
   static void reflect(Fields<MeshCollider>& f) { f.field("mesh", &MeshCollider::mesh); }
 
   /// The mesh in use (own, else the MeshFilter's), nullptr when there is none.
@@ -41,6 +41,9 @@ class MeshCollider : public Behaviour {
 
   void onEnable() override;
   void onDisable() override;
+
+ private:
+  Registration listed_;  // in the world's ray list; ends with the collider whatever removed it
 };
 
 }  // namespace engine

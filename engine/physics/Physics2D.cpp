@@ -45,40 +45,12 @@ std::vector<Ref<Behaviour>> liveBehaviours(const Object& o) {
 
 }  // namespace
 
-// --- Collider2D ---------------------------------------------------------------------------------
-
-Collider2D::~Collider2D() {
-  // Normally onDisable has removed the body; a collider freed without its steps (a world torn
-  // down around it) still must not leave a body pointing at it.
-  if (body_ && attached())
-    if (auto* p = world().findService<Physics2D>()) p->detach(*this);
-}
-
-void Collider2D::onEnable() {
-  world().service<PointerRouter>();
-  world().service<Physics2D>().attach(*this);
-}
-
-void Collider2D::onDisable() {
-  if (auto* p = world().findService<Physics2D>()) p->detach(*this);
-}
-
-bool Collider2D::overlapPoint(Vec2 p) const {
-  if (!body_) return false;
-  auto* phys = world().findService<Physics2D>();
-  if (!phys) return false;
-  phys->sync(const_cast<Collider2D&>(*this));
-  for (const b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext())
-    if (f->TestPoint(b2Vec2(p.x, p.y))) return true;
-  return false;
-}
-
 // --- Physics2D ----------------------------------------------------------------------------------
 
 Physics2D::Physics2D(World& world) : world_(world), b2_(std::make_unique<b2World>(b2Vec2(0, 0))) {
   b2_->SetAllowSleeping(false);
   b2_->SetContactFilter(&sameObjectFilter);
-  hook_ = world_.addHook(Stage::Physics, [this] { step(world_.time().deltaTime); });
+  hook_ = world_.addHook(FrameSlot::Physics, [this] { step(world_.time().deltaTime); });
 }
 
 Physics2D::~Physics2D() {
@@ -265,11 +237,12 @@ std::vector<Collider2D*> Physics2D::overlapPointAll(Vec2 pt) {
   std::unordered_map<const Object*, long> rank;
   long r = 0;
   for (Object* o : world_.allObjects()) rank[o] = r++;
+  SortingLayers& layers = SortingLayers::of(world_);
   auto key = [&](const Collider2D* c) {
     DrawOrderKey k;
     const Object& o = c->object();
     if (auto* sr = o.getComponent<SpriteRenderer>()) {
-      k.layer = SortingLayers::order(sr->sortingLayerName);
+      k.layer = layers.order(sr->sortingLayerName);
       k.order = sr->sortingOrder;
     }
     k.rank = rank[&o];

@@ -10,7 +10,7 @@
 namespace engine {
 
 PointerRouter::PointerRouter(World& world) : world_(world) {
-  hook_ = world_.addHook(Stage::Pointer, [this] { route(); }, 0);
+  hook_ = world_.addHook(FrameSlot::WorldPointer, [this] { route(); });
 }
 
 PointerRouter::~PointerRouter() { world_.removeHook(hook_); }
@@ -37,6 +37,25 @@ void PointerRouter::send(void (Behaviour::*step)()) {
     Behaviour* b = t.get();
     if (b && b->isActiveAndEnabled()) (b->*step)();
   }
+}
+
+bool PointerRouter::pickUpHeldPointer(Collider2D& c) {
+  Input& in = world_.service<Input>();
+  if (!in.mouseButton() || in.mouseButtonUp() || pressedObject_.get() || !c.isActiveAndEnabled()) return false;
+  Camera* cam = Camera::main(world_);
+  if (!cam) return false;
+  const Vec2 screen = in.mousePosition();
+  if (EventSystem* es = EventSystem::current(world_)) {
+    if (es->isPointerOverGameObject()) return false;
+  } else if (uiConsumesPointer(world_, screen)) {
+    return false;
+  }
+  Vec3 p = cam->screenToWorldPoint({screen.x, screen.y, 0});
+  if (world_.service<Physics2D>().overlapPoint(p.xy()) != &c) return false;
+  pressedCollider_ = &c;
+  pressedObject_ = &c.object();
+  send(&Behaviour::onPointerDown);
+  return true;
 }
 
 void PointerRouter::route() {

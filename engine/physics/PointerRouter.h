@@ -10,7 +10,7 @@
 // destroyed (or its object deactivated) while held, the press is dropped: no more drag and
 // no release for it, even when the collider comes back on before the release.
 //
-// A Service at Stage::Pointer (after the UI event system), made by the first 2D collider.
+// A Service in the WorldPointer slot (after the UI event system), made by the first 2D collider.
 #pragma once
 
 #include "engine/core/World.h"
@@ -27,6 +27,12 @@ class PointerRouter : public Service {
   /// The object holding the current press (nullptr when none).
   Object* pressedObject() const { return pressedObject_.get(); }
   Collider2D* pressedCollider() const { return pressedCollider_.get(); }
+
+  /// Hands the pointer, when it is already held down but holds no collider, to `c` if `c` is
+  /// now the topmost collider under it and no UI element is: a collider that arrives (or is
+  /// switched on) under a waiting finger picks it up, as if the press had landed on it now
+  /// (onPointerDown at once, then drags and the release as usual). True when it did.
+  bool pickUpHeldPointer(Collider2D& c);
 
  private:
   void route();

@@ -1,5 +1,6 @@
 // What the engine needs from the device: events, frame time, screen, drawing and sound devices,
-// preferences folder, links, reachability, quitting, screen sleep. The SDL platform is the real
+// image decoding and text rasterising, preferences folder, links, reachability, quitting,
+// screen sleep. The SDL platform is the real
 // one; the headless platform runs the same game with no window for tests and tools.
 #pragma once
 
@@ -13,6 +14,8 @@ namespace engine {
 class Input;
 class RenderDevice;
 class AudioDevice;
+class ImageDecoder;
+class TextRasterizer;
 
 class Platform {
  public:
@@ -26,6 +29,12 @@ class Platform {
   virtual float frameDelta() = 0;
   /// Drawable size in pixels.
   virtual Vec2i screenSize() const = 0;
+  /// The part of the screen that controls may use (clear of notches, rounded corners and system
+  /// bars), in pixels with a bottom-left origin. The whole screen where nothing is cut away.
+  virtual Rect safeArea() const {
+    const Vec2i s = screenSize();
+    return {0, 0, static_cast<float>(s.x), static_cast<float>(s.y)};
+  }
   /// Dots per inch of the screen (for sizing touch targets).
   virtual float screenDpi() const { return 96.0f; }
 
@@ -33,6 +42,10 @@ class Platform {
   virtual RenderDevice* renderDevice() { return nullptr; }
   /// nullptr when there is no sound device: the game goes on muted.
   virtual AudioDevice* audioDevice() { return nullptr; }
+  /// Reads and writes image files; nullptr when art cannot be loaded (it is then reported).
+  virtual ImageDecoder* imageDecoder() { return nullptr; }
+  /// Draws text into pixels; nullptr when no text is drawn.
+  virtual TextRasterizer* textRasterizer() { return nullptr; }
 
   /// Folder of the preferences file.
   virtual std::string preferenceFolder() const = 0;

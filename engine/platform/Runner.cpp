@@ -4,7 +4,7 @@ namespace engine {
 
 Runner::Runner(World& world, Platform& platform) : world_(world), platform_(platform) {
   world_.setPlatform(&platform_);
-  hook_ = world_.addHook(Stage::Input, [this] { platform_.pumpEvents(world_.service<Input>()); }, -1000);
+  hook_ = world_.addHook(FrameSlot::InputEvents, [this] { platform_.pumpEvents(world_.service<Input>()); });
 }
 
 Runner::~Runner() { world_.removeHook(hook_); }

@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
@@ -28,16 +30,23 @@ float Camera::aspect() const {
   return s.x / s.y;
 }
 
+float Camera::viewSize() const {
+  const float size = safeSize(orthographicSize);
+  const float a = aspect();
+  if (!(minimumHalfWidth > 0) || !(a > 0)) return size;
+  return std::max(size, minimumHalfWidth / a);
+}
+
 Vec3 Camera::screenToWorldPoint(Vec3 sp) const {
   const Vec2 px = pixelSize();
-  const float unitsPerPixel = 2 * safeSize(orthographicSize) / px.y;
+  const float unitsPerPixel = 2 * safeSize(viewSize()) / px.y;
   const Vec3 c = attached() ? transform().position() : Vec3{};
   return {c.x + (sp.x - px.x * 0.5f) * unitsPerPixel, c.y + (sp.y - px.y * 0.5f) * unitsPerPixel, c.z + sp.z};
 }
 
 Vec3 Camera::worldToScreenPoint(Vec3 w) const {
   const Vec2 px = pixelSize();
-  const float pixelsPerUnit = px.y / (2 * safeSize(orthographicSize));
+  const float pixelsPerUnit = px.y / (2 * safeSize(viewSize()));
   const Vec3 c = attached() ? transform().position() : Vec3{};
   return {(w.x - c.x) * pixelsPerUnit + px.x * 0.5f, (w.y - c.y) * pixelsPerUnit + px.y * 0.5f, w.z - c.z};
 }

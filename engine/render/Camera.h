@@ -2,6 +2,10 @@
 // aspect() times that wide, centred on the camera's x, y. Screen points are pixels of the
 // drawable with the origin at the bottom-left (y up), as in engine::Input; their z is the
 // distance along +z from the camera plane. The camera's rotation is not used.
+//
+// minimumHalfWidth (world units, 0 = off) keeps the scene's width in view on narrow screens: when
+// orthographicSize would show less than that on each side (a square or portrait window), the
+// view grows until it does, showing more above and below instead of cutting the sides.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -15,6 +19,10 @@ class Camera : public Behaviour {
   float orthographicSize = 5;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
   bool clearBackground = true;
+  float minimumHalfWidth = 0;
+
+  /// Half the view height actually shown: orthographicSize, grown for minimumHalfWidth.
+  float viewSize() const;
 
   /// Screen pixels -> world; the result's z is the camera's z plus screenPx.z.
   Vec3 screenToWorldPoint(Vec3 screenPx) const;
@@ -32,11 +40,11 @@ class Camera : public Behaviour {
 
   void onEnable() override;
 
-  ENGINE_CLONEABLE(Camera)
   static void reflect(Fields<Camera>& f) {
     f.field("orthographicSize", &Camera::orthographicSize)
         .field("backgroundColor", &Camera::backgroundColor)
-        .field("clearBackground", &Camera::clearBackground);
+        .field("clearBackground", &Camera::clearBackground)
+        .field("minimumHalfWidth", &Camera::minimumHalfWidth);
   }
 };
 

@@ -4,21 +4,9 @@
 
 namespace engine {
 
-namespace {
-std::shared_ptr<ImageDecoder>& installed() {
-  static std::shared_ptr<ImageDecoder> d;
-  return d;
-}
-}  // namespace
-
-void setImageDecoder(std::shared_ptr<ImageDecoder> decoder) { installed() = std::move(decoder); }
-
-ImageDecoder* imageDecoder() { return installed().get(); }
-
-bool writePng(const std::string& path, int w, int h, const std::uint8_t* rgbaBottomUp) {
-  ImageDecoder* d = imageDecoder();
+bool writePng(ImageDecoder* d, const std::string& path, int w, int h, const std::uint8_t* rgbaBottomUp) {
   if (!d) {
-    Log::error("Cannot write '" + path + "': no image decoder installed");
+    Log::error("Cannot write '" + path + "': no image decoder");
     return false;
   }
   std::string err;

@@ -1,5 +1,5 @@
 // Decoding and encoding of image files, behind an interface so that only the SDL platform links
-// the image library. Installed process-wide by the app and by tests that load art.
+// the image library. A platform service (Platform::imageDecoder), like the render device.
 #pragma once
 
 #include <cstddef>
@@ -31,12 +31,7 @@ class ImageDecoder {
   virtual bool writePng(const std::string& path, int w, int h, const std::uint8_t* rgbaBottomUp, std::string& error) = 0;
 };
 
-void setImageDecoder(std::shared_ptr<ImageDecoder> decoder);
-/// nullptr until one is installed.
-ImageDecoder* imageDecoder();
-
-/// Writes a PNG through the installed decoder; false (and a logged error) when there is none or
-/// the write fails.
-bool writePng(const std::string& path, int w, int h, const std::uint8_t* rgbaBottomUp);
+/// Writes a PNG through `decoder`; false (and a logged error) when it is null or the write fails.
+bool writePng(ImageDecoder* decoder, const std::string& path, int w, int h, const std::uint8_t* rgbaBottomUp);
 
 }  // namespace engine

@@ -30,7 +30,6 @@ class LineRenderer : public Behaviour {
   /// Points in world space.
   std::vector<Vec3> worldPositions() const;
 
-  ENGINE_CLONEABLE(LineRenderer)
   static void reflect(Fields<LineRenderer>& f) {
     f.field("positions", &LineRenderer::positions)
         .field("startWidth", &LineRenderer::startWidth)

@@ -10,7 +10,6 @@ namespace engine {
 class MeshFilter : public Behaviour {
  public:
   AssetRef<Mesh> mesh;
-  ENGINE_CLONEABLE(MeshFilter)
   static void reflect(Fields<MeshFilter>& f) { f.field("mesh", &MeshFilter::mesh); }
 };
 

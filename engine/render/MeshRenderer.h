@@ -22,7 +22,6 @@ class MeshRenderer : public Behaviour {
   /// The mesh of the MeshFilter on this object (nullptr if none).
   Mesh* mesh() const;
 
-  ENGINE_CLONEABLE(MeshRenderer)
   static void reflect(Fields<MeshRenderer>& f) {
     f.field("material", &MeshRenderer::material)
         .field("sortingLayerName", &MeshRenderer::sortingLayerName)

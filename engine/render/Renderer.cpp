@@ -90,7 +90,7 @@ void drawLine(Renderer& r, const void* src) {
 }  // namespace
 
 Renderer::Renderer(World& world) : world_(world) {
-  hooks_.push_back(world_.addHook(Stage::Render, [this] {
+  hooks_.push_back(world_.addHook(FrameSlot::RenderWorld, [this] {
     frameDrawn_ = !frameFilter_ || frameFilter_();
     if (frameDrawn_) {
       renderWorld();
@@ -98,16 +98,16 @@ Renderer::Renderer(World& world) : world_(world) {
       ++framesSkipped_;
       camera_ = nullptr;
     }
-  }, 0));
-  hooks_.push_back(world_.addHook(Stage::Gui, [this] {
+  }));
+  hooks_.push_back(world_.addHook(FrameSlot::RenderGui, [this] {
     if (frameDrawn_)
       renderGui();
     else
       gui_.clear();  // what the GUI pass queued for a frame nobody sees
-  }, 0));
-  hooks_.push_back(world_.addHook(Stage::Present, [this] {
+  }));
+  hooks_.push_back(world_.addHook(FrameSlot::Present, [this] {
     if (frameDrawn_) present();
-  }, 0));
+  }));
 }
 
 Renderer::~Renderer() {
@@ -221,6 +221,7 @@ void Renderer::renderWorld() {
   dev->clear(camera_ && camera_->clearBackground ? toColor32(camera_->backgroundColor) : Color32{0, 0, 0, 255});
 
   // Collect in creation order; the rank keeps ties in that order after sorting.
+  SortingLayers& layers = SortingLayers::of(world_);
   items_.clear();
   rankKeys_.clear();
   rankValues_.clear();
@@ -238,11 +239,11 @@ void Renderer::renderWorld() {
       const std::uint64_t seq = (rank << 20) | sub;
       if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get())) {
         if (sr->enabled() && sr->sprite)
-          items_.push_back({SortingLayers::order(sr->sortingLayerName), sr->sortingOrder, seq, sr, drawSprite});
+          items_.push_back({layers.order(sr->sortingLayerName), sr->sortingOrder, seq, sr, drawSprite});
       } else if (auto* mr = dynamic_cast<MeshRenderer*>(c.get())) {
-        if (mr->enabled()) items_.push_back({SortingLayers::order(mr->sortingLayerName), mr->sortingOrder, seq, mr, drawMesh});
+        if (mr->enabled()) items_.push_back({layers.order(mr->sortingLayerName), mr->sortingOrder, seq, mr, drawMesh});
       } else if (auto* lr = dynamic_cast<LineRenderer*>(c.get())) {
-        if (lr->enabled()) items_.push_back({SortingLayers::order(lr->sortingLayerName), lr->sortingOrder, seq, lr, drawLine});
+        if (lr->enabled()) items_.push_back({layers.order(lr->sortingLayerName), lr->sortingOrder, seq, lr, drawLine});
       }
     }
   }

@@ -1,11 +1,11 @@
-// The per-world drawing service. It hooks the frame's render, GUI and present stages and draws
-// through the platform's RenderDevice; with no device it draws nothing, so worlds without a
-// picture (most tests) run unchanged.
+// The per-world drawing service. It hooks the frame's RenderWorld, RenderGui and Present slots
+// and draws through the platform's RenderDevice; with no device it draws nothing, so worlds
+// without a picture (most tests) run unchanged.
 //
-//   Render  (order 0): clear to the main camera's colour, world items sorted by sorting layer,
-//                      sortingOrder and creation order, then the overlay passes (the UI).
-//   Gui     (order 0): the GUI pass queue (Gui::drawTexture), lower depth on top.
-//   Present (order 0): device present.
+//   RenderWorld: clear to the main camera's colour, world items sorted by sorting layer,
+//                sortingOrder and creation order, then the overlay passes (the UI).
+//   RenderGui:   the GUI pass queue (Gui::drawTexture, filled by onGui), lower depth on top.
+//   Present:     device present.
 //
 // A frame filter (setFrameFilter) lets a run skip drawing the frames nobody will look at: a
 // headless run that only keeps its last picture draws just that one. A skipped frame runs every

@@ -25,7 +25,6 @@ class SpriteRenderer : public Behaviour {
   /// World corners of the sprite quad: bottom-left, bottom-right, top-right, top-left.
   bool corners(Vec3 out[4]) const;
 
-  ENGINE_CLONEABLE(SpriteRenderer)
   static void reflect(Fields<SpriteRenderer>& f) {
     f.field("sprite", &SpriteRenderer::sprite)
         .field("color", &SpriteRenderer::color)

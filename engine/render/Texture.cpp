@@ -71,21 +71,21 @@ std::map<LoadKey, std::weak_ptr<Texture>>& loadCache() {
 }
 }  // namespace
 
-AssetRef<Texture> Texture::load(const std::string& path, int targetW, int targetH) {
+AssetRef<Texture> Texture::load(ImageDecoder* dec, const std::string& path, int targetW, int targetH) {
   std::string err;
-  auto t = load(path, targetW, targetH, err);
+  auto t = load(dec, path, targetW, targetH, err);
   if (!t) Log::error("Cannot load texture '" + path + "': " + err);
   return t;
 }
 
-AssetRef<Texture> Texture::load(const std::string& path, int targetW, int targetH, std::string& error) {
+AssetRef<Texture> Texture::load(ImageDecoder* dec, const std::string& path, int targetW, int targetH,
+                                std::string& error) {
   LoadKey key{path, std::max(0, targetW), std::max(0, targetH)};
   auto& cache = loadCache();
   if (auto it = cache.find(key); it != cache.end())
     if (auto t = it->second.lock()) return t;
-  ImageDecoder* dec = imageDecoder();
   if (!dec) {
-    error = "no image decoder installed";
+    error = "no image decoder";
     return nullptr;
   }
   int w = 0, h = 0;

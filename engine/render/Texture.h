@@ -16,7 +16,19 @@ namespace engine {
 enum class FilterMode { Point, Bilinear };
 enum class WrapMode { Clamp };
 
+template <class E>
+struct EnumNames;  // engine/core/Reflect.h
+/// FilterMode in scenes.
+template <>
+struct EnumNames<FilterMode> {
+  static const std::vector<std::string>& names() {
+    static const std::vector<std::string> n{"Point", "Bilinear"};
+    return n;
+  }
+};
+
 class RenderDevice;
+class ImageDecoder;
 
 /// A byte buffer whose storage starts on a 64-byte boundary (SDL's texture updates are much
 /// slower from unaligned sources).
@@ -49,12 +61,13 @@ class Texture : public Asset {
 
   /// A transparent-black texture; sizes below 1 become 1.
   static AssetRef<Texture> create(int w, int h, FilterMode f = FilterMode::Point);
-  /// Decodes an image file through the installed ImageDecoder (nullptr and a logged error when
-  /// it fails). SVG is rasterised at targetW x targetH (0 = its own size); results are cached
-  /// per path and size, so asking twice returns the same texture.
-  static AssetRef<Texture> load(const std::string& path, int targetW = 0, int targetH = 0);
+  /// Decodes an image file through `decoder` (the platform's; nullptr and a logged error when it
+  /// is null or fails). SVG is rasterised at targetW x targetH (0 = its own size); results are
+  /// cached per path and size, so asking twice returns the same texture.
+  static AssetRef<Texture> load(ImageDecoder* decoder, const std::string& path, int targetW = 0, int targetH = 0);
   /// As load(), with no log: on failure nullptr and `error` says why.
-  static AssetRef<Texture> load(const std::string& path, int targetW, int targetH, std::string& error);
+  static AssetRef<Texture> load(ImageDecoder* decoder, const std::string& path, int targetW, int targetH,
+                                std::string& error);
   /// What is drawn where an image could not be loaded: a magenta and black checkerboard (sizes
   /// below 1 become 64), marked as a placeholder.
   static AssetRef<Texture> makePlaceholder(int w = 64, int h = 64);

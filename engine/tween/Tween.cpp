@@ -193,7 +193,7 @@ std::shared_ptr<TweenRef::Impl> Tweens::State::make(TweenTarget target, std::fun
 // --- Tweens -------------------------------------------------------------------------------------
 
 Tweens::Tweens(World& world) : s_(std::make_unique<State>()), world_(world) {
-  hook_ = world_.addHook(Stage::Tween, [this] { update(world_.time().deltaTime); });
+  hook_ = world_.addHook(FrameSlot::Tweens, [this] { update(world_.time().deltaTime); });
 }
 
 Tweens::~Tweens() { world_.removeHook(hook_); }

@@ -38,7 +38,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Handle.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
 

@@ -15,6 +15,9 @@ class Button : public Behaviour {
  public:
   bool interactable = true;
   Event<> onClick;
+  /// A press landed on the button while it was enabled and active but not interactable (a
+  /// locked button can answer with a wobble instead of staying silent).
+  Event<> onRefusedPress;
   Color normalColor{1, 1, 1, 1};
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
@@ -32,11 +35,6 @@ class Button : public Behaviour {
   void onDisable() override;
   void onFrame() override;
 
-  Button() = default;
-  Button(const Button& o)
-      : Behaviour(o), interactable(o.interactable), normalColor(o.normalColor), pressedColor(o.pressedColor),
-        disabledColor(o.disabledColor), targetGraphic(o.targetGraphic) {}
-  ENGINE_CLONEABLE(Button)
   static void reflect(Fields<Button>& f) {
     f.field("interactable", &Button::interactable)
         .field("normalColor", &Button::normalColor)

@@ -67,12 +67,11 @@ EventSystem* EventSystem::current(World& world) {
 
 void EventSystem::onEnable() {
   world().service<UiSystem>();
-  hook_ = world().addHook(Stage::Pointer, [this] { process(); }, kPointerOrder);
+  hook_ = world().scopedHook(FrameSlot::UiPointer, [this] { process(); });
 }
 
 void EventSystem::onDisable() {
-  world().removeHook(hook_);
-  hook_ = 0;
+  hook_.end();
   for (auto& [pointer, target] : pressed_)
     if (Object* o = target.get())
       if (Button* b = o->getComponent<Button>(); b && b->pressedBy_ > 0) {
@@ -108,6 +107,13 @@ void EventSystem::process() {
   if (in.mouseButtonUp()) release(kMousePointer, in.mousePosition());
 }
 
+bool EventSystem::heldByAnotherPointer(int pointer, const Object* o) const {
+  if (!o) return false;
+  for (const auto& [other, target] : pressed_)
+    if (other != pointer && target.get() == o) return true;
+  return false;
+}
+
 void EventSystem::press(int pointer, Vec2 pos) {
   Object* target = uiTargetAt(world(), pos);
   pressed_[pointer] = target;
@@ -116,9 +122,12 @@ void EventSystem::press(int pointer, Vec2 pos) {
     ++b->pressedBy_;
     b->updateTint();
     selected_ = target;
-  } else {
-    selected_ = nullptr;
+    return;
   }
+  // A second finger landing elsewhere must not take the selection from a button that another
+  // finger is still holding: its click would then find no pressed button.
+  if (!heldByAnotherPointer(pointer, selected_.get())) selected_ = nullptr;
+  if (b && b->isActiveAndEnabled()) b->onRefusedPress.raise();
 }
 
 void EventSystem::release(int pointer, Vec2 pos) {

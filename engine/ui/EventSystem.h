@@ -1,6 +1,6 @@
 // Routes presses to the UI and knows the selected UI object and whether a pointer is over UI.
 //
-// It runs at Stage::Pointer with order kPointerOrder, before the world's collider routing, which
+// It runs in the frame's UiPointer slot, before the world's collider routing, which
 // asks isPointerOverGameObject() (or uiConsumesPointer) first. Press targets are active objects
 // under a canvas with a Button (in any state) or an Image with raycastTarget; the topmost one
 // (last drawn) takes the press. Touches are handled per finger; the mouse only while no finger
@@ -9,12 +9,17 @@
 // Selection: a press on an interactable button selects its object, and it stays selected
 // through the release and its click (handlers can ask which button was pressed) until a press
 // lands anywhere else: on empty space (world objects included) or on a non-selectable element.
+// A press by another finger does not take the selection from a button a finger still holds, and
+// a button that does not accept presses (non-interactable) never becomes selected; a press on
+// such a button, enabled and active, raises its onRefusedPress instead.
 #pragma once
 
 #include <map>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Registration.h"
 
 namespace engine {
 
@@ -22,7 +27,6 @@ class Button;
 
 class EventSystem : public Behaviour {
  public:
-  static constexpr int kPointerOrder = -100;
   /// The pointer id used for the mouse.
   static constexpr int kMousePointer = -1;
 
@@ -39,18 +43,16 @@ class EventSystem : public Behaviour {
   void onEnable() override;
   void onDisable() override;
 
-  EventSystem() = default;
-  EventSystem(const EventSystem& o) : Behaviour(o) {}
-  ENGINE_CLONEABLE(EventSystem)
 
  private:
   void process();
   void press(int pointer, Vec2 pos);
   void release(int pointer, Vec2 pos);
+  bool heldByAnotherPointer(int pointer, const Object* o) const;
 
   Ref<Object> selected_;
   std::map<int, Ref<Object>> pressed_;  // pointer -> press target object
-  int hook_ = 0;
+  Registration hook_;  // ends with the component, whatever path removed it
 };
 
 /// The topmost press target (see EventSystem) under a screen point, or nullptr.

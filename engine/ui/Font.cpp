@@ -16,15 +16,4 @@ AssetRef<Font> Font::makePlaceholder() {
   return f;
 }
 
-namespace {
-std::shared_ptr<TextRasterizer>& installed() {
-  static std::shared_ptr<TextRasterizer> r;
-  return r;
-}
-}  // namespace
-
-void setTextRasterizer(std::shared_ptr<TextRasterizer> r) { installed() = std::move(r); }
-
-TextRasterizer* textRasterizer() { return installed().get(); }
-
 }  // namespace engine

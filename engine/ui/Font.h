@@ -1,5 +1,5 @@
 // A TrueType font file; sizes are chosen where text is drawn. Rasterising is done by the
-// installed TextRasterizer (SDL_ttf in the SDL platform).
+// platform's TextRasterizer (Platform::textRasterizer; SDL_ttf in the SDL platform).
 #pragma once
 
 #include <cstdint>
@@ -30,9 +30,5 @@ class TextRasterizer {
   virtual bool render(const Font& font, int pixelSize, const std::string& utf8, int& w, int& h,
                       std::vector<std::uint8_t>& rgbaBottomUp, std::string& error) = 0;
 };
-
-void setTextRasterizer(std::shared_ptr<TextRasterizer> r);
-/// nullptr until one is installed (then texts are not drawn).
-TextRasterizer* textRasterizer();
 
 }  // namespace engine

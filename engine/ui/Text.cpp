@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 
@@ -50,7 +52,8 @@ Texture* Text::rendered(int pixelSize) {
     cacheFailed_ = false;
     return cache_.get();
   }
-  TextRasterizer* r = textRasterizer();
+  Platform* platform = attached() && object().world() ? world().platform() : nullptr;
+  TextRasterizer* r = platform ? platform->textRasterizer() : nullptr;
   if (!r) return nullptr;
   int w = 0, h = 0;
   std::vector<std::uint8_t> px;

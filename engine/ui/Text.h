@@ -25,10 +25,6 @@ class Text : public Behaviour {
   /// when there is nothing to draw or no rasterizer.
   Texture* rendered(int pixelSize);
 
-  Text() = default;
-  Text(const Text& o)
-      : Behaviour(o), text(o.text), font(o.font), fontSize(o.fontSize), color(o.color), alignment(o.alignment) {}
-  ENGINE_CLONEABLE(Text)
   static void reflect(Fields<Text>& f) {
     f.field("text", &Text::text)
         .field("font", &Text::font)

@@ -1,5 +1,6 @@
 #include "engine/ui/UiCanvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Object.h"
@@ -23,6 +24,9 @@ Vec2 UiCanvas::screenSize() const {
 float UiCanvas::scaleFactor() const {
   const Vec2 s = screenSize();
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+  const float sw = s.x / referenceResolution.x, sh = s.y / referenceResolution.y;
+  if (screenMatchMode == Expand) return std::min(sw, sh);
+  if (screenMatchMode == Shrink) return std::max(sw, sh);
   const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   const float lw = std::log(s.x / referenceResolution.x), lh = std::log(s.y / referenceResolution.y);
   return std::exp(lw + (lh - lw) * m);

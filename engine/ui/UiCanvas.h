@@ -4,8 +4,12 @@
 // UiRects are sized in canvas units under its transform (a scale of 0.01 makes 100 units one
 // world unit) and drawn among the world's sprites in the canvas's sorting layer.
 //
-// Scale with screen size: scale = exp(lerp(ln(screenW / refW), ln(screenH / refH), match)),
-// so match 0 fits the width, 1 the height, 0.5 balances both. A canvas nested under another
+// Scale with screen size, by screenMatchMode:
+// - MatchWidthOrHeight: scale = exp(lerp(ln(screenW / refW), ln(screenH / refH), match)), so
+//   match 0 fits the width, 1 the height, 0.5 balances both;
+// - Expand: the canvas is never smaller than the reference resolution in either direction (a
+//   layout made for the reference fits every screen; the extra room goes to the anchors);
+// - Shrink: the canvas is never larger than the reference resolution in either direction. A canvas nested under another
 // canvas is drawn as part of the outer one.
 #pragma once
 
@@ -19,9 +23,11 @@ namespace engine {
 class UiCanvas : public Behaviour {
  public:
   enum RenderMode { Overlay, WorldSpace };
+  enum ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
   Vec2 referenceResolution{1280, 720};
   RenderMode renderMode = Overlay;
+  ScreenMatchMode screenMatchMode = MatchWidthOrHeight;
   float matchWidthOrHeight = 0.5f;
   /// Overlay canvases draw in this order (higher on top); world-space ones use it in their layer.
   int sortingOrder = 0;
@@ -41,6 +47,7 @@ class UiCanvas : public Behaviour {
   static void reflect(Fields<UiCanvas>& f) {
     f.field("referenceResolution", &UiCanvas::referenceResolution)
         .field("renderMode", &UiCanvas::renderMode)
+        .field("screenMatchMode", &UiCanvas::screenMatchMode)
         .field("matchWidthOrHeight", &UiCanvas::matchWidthOrHeight)
         .field("sortingOrder", &UiCanvas::sortingOrder)
         .field("sortingLayerName", &UiCanvas::sortingLayerName);
@@ -51,6 +58,14 @@ template <>
 struct EnumNames<UiCanvas::RenderMode> {
   static const std::vector<std::string>& names() {
     static const std::vector<std::string> n{"Overlay", "WorldSpace"};
+    return n;
+  }
+};
+
+template <>
+struct EnumNames<UiCanvas::ScreenMatchMode> {
+  static const std::vector<std::string>& names() {
+    static const std::vector<std::string> n{"MatchWidthOrHeight", "Expand", "Shrink"};
     return n;
   }
 };

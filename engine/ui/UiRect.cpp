@@ -9,7 +9,8 @@ ENGINE_COMPONENT(UiRect, Behaviour)
 
 bool UiRect::worldCorners(Vec3 out[4]) const {
   if (!attached()) return false;
-  transform().rectCorners(size, pivot, out);
+  // Laid out by its canvas; elsewhere a plain rectangle about the object's own position.
+  if (!uiWorldQuad(object(), out)) transform().rectCorners(size, pivot, out);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Object.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingLayers.h"
@@ -18,34 +19,106 @@ namespace {
 
 const UiRect kDefaultRect;
 
-// Local corners of a UI object in canvas units (relative to its own transform).
-void localCorners(const Object& o, Vec3 out[4]) {
-  const UiRect* r = o.getComponent<UiRect>();
-  const Vec2 size = r ? r->size : kDefaultRect.size;
-  const Vec2 pivot = r ? r->pivot : kDefaultRect.pivot;
-  const float x0 = -pivot.x * size.x, x1 = x0 + size.x;
-  const float y0 = -pivot.y * size.y, y1 = y0 + size.y;
-  out[0] = {x0, y0, 0};
-  out[1] = {x1, y0, 0};
-  out[2] = {x1, y1, 0};
-  out[3] = {x0, y1, 0};
+// A 2D affine map: p' = [a c; b d] p + t.
+struct Affine {
+  float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+  Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+  // this after o.
+  Affine then(const Affine& o) const {
+    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d, a * o.tx + c * o.ty + tx,
+            b * o.tx + d * o.ty + ty};
+  }
+};
+
+// Where a UI object is: the map from its local units to its root canvas's units, and its own
+// rectangle in local units (lower-left corner and size; its pivot is the local origin).
+struct Layout {
+  Affine toCanvas;
+  Vec2 min, size;
+};
+
+Vec2 mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+
+// The safe area of the screen in the units of an overlay canvas (origin at the screen centre).
+void safeAreaInCanvas(const UiCanvas& canvas, Vec2& min, Vec2& size) {
+  const Vec2 screen = canvas.screenSize();
+  Rect safe{0, 0, screen.x, screen.y};
+  if (Platform* p = canvas.world().platform()) {
+    const Rect r = p->safeArea();
+    if (r.w > 0 && r.h > 0) safe = r;
+  }
+  const float k = canvas.scaleFactor();
+  min = {(safe.x - screen.x * 0.5f) / k, (safe.y - screen.y * 0.5f) / k};
+  size = {safe.w / k, safe.h / k};
 }
 
-// A local point of object `o` -> screen pixels, through its root canvas.
-bool toScreen(const Object& o, const UiCanvas& canvas, Vec3 local, Vec2& out) {
-  const Vec3 world = o.transform().transformPoint(local);
+bool layoutOf(const Object& o, const UiCanvas& canvas, Layout& out, int depth = 0) {
+  const UiRect* r = o.getComponent<UiRect>();
+  if (!r) r = &kDefaultRect;
+  if (&o == &canvas.object()) {
+    out.toCanvas = {};
+    if (canvas.renderMode == UiCanvas::Overlay) {
+      const float k = canvas.scaleFactor();
+      const Vec2 screen = canvas.screenSize();
+      out.size = {screen.x / k, screen.y / k};
+      out.min = out.size * -0.5f;
+    } else {
+      out.size = r->size;
+      out.min = mul(r->pivot, r->size) * -1.0f;
+    }
+    return true;
+  }
+  const Object* parent = o.parent();
+  Layout p;
+  if (!parent || depth > 256 || !layoutOf(*parent, canvas, p, depth + 1)) return false;
+  Vec2 boxMin, boxSize;
+  if (r->safeArea && parent == &canvas.object() && canvas.renderMode == UiCanvas::Overlay) {
+    safeAreaInCanvas(canvas, boxMin, boxSize);
+    boxMin = boxMin + mul(r->anchorMin, boxSize);
+    boxSize = mul(r->anchorMax - r->anchorMin, boxSize);
+  } else {
+    boxMin = p.min + mul(r->anchorMin, p.size);
+    boxSize = mul(r->anchorMax - r->anchorMin, p.size);
+  }
+  out.size = {std::max(0.0f, boxSize.x + r->size.x), std::max(0.0f, boxSize.y + r->size.y)};
+  out.min = mul(r->pivot, out.size) * -1.0f;
+  const Transform& t = o.transform();
+  const Vec2 anchor = boxMin + mul(r->pivot, boxSize);
+  const Vec3 pos = t.localPosition(), scale = t.localScale();
+  const float rad = t.localRotation() * kDeg2Rad, cs = std::cos(rad), sn = std::sin(rad);
+  const Affine local{cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, anchor.x + pos.x, anchor.y + pos.y};
+  out.toCanvas = p.toCanvas.then(local);
+  return true;
+}
+
+// Local corners of a UI object (bottom-left, bottom-right, top-right, top-left) in its own units.
+bool localCorners(const Object& o, const UiCanvas& canvas, Layout& lay, Vec2 out[4]) {
+  if (!layoutOf(o, canvas, lay)) return false;
+  const float x0 = lay.min.x, x1 = x0 + lay.size.x, y0 = lay.min.y, y1 = y0 + lay.size.y;
+  out[0] = {x0, y0};
+  out[1] = {x1, y0};
+  out[2] = {x1, y1};
+  out[3] = {x0, y1};
+  return true;
+}
+
+// Canvas units -> world (world-space canvases).
+Vec3 canvasToWorld(const UiCanvas& canvas, Vec2 p) { return canvas.transform().transformPoint({p.x, p.y, 0}); }
+
+// A local point of a laid-out object -> screen pixels, through its root canvas.
+bool toScreen(const Layout& lay, const UiCanvas& canvas, Vec2 local, Vec2& out) {
+  const Vec2 c = lay.toCanvas.apply(local);
   if (canvas.renderMode == UiCanvas::WorldSpace) {
     Camera* cam = Camera::main(canvas.world());
     if (!cam) return false;
-    Vec3 s = cam->worldToScreenPoint(world);
+    Vec3 s = cam->worldToScreenPoint(canvasToWorld(canvas, c));
     out = {s.x, s.y};
     return true;
   }
-  // Overlay: canvas units relative to the canvas object, scaled onto the screen centre.
-  const Vec3 rel = canvas.transform().inverseTransformPoint(world);
+  // Overlay: canvas units, scaled onto the screen centre.
   const Vec2 screen = canvas.screenSize();
   const float k = canvas.scaleFactor();
-  out = {screen.x * 0.5f + rel.x * k, screen.y * 0.5f + rel.y * k};
+  out = {screen.x * 0.5f + c.x * k, screen.y * 0.5f + c.y * k};
   return true;
 }
 
@@ -64,8 +137,9 @@ void spriteUv(const Sprite* s, float& u0, float& v0, float& u1, float& v1) {
 }
 
 void drawImage(Renderer& r, const Image& img, const UiCanvas& canvas) {
-  Vec3 c[4];
-  localCorners(img.object(), c);
+  Layout lay;
+  Vec2 c[4];
+  if (!localCorners(img.object(), canvas, lay, c)) return;
   float u0, v0, u1, v1;
   spriteUv(img.sprite.get(), u0, v0, u1, v1);
   if (img.fillMethod == Image::Horizontal) {
@@ -76,7 +150,7 @@ void drawImage(Renderer& r, const Image& img, const UiCanvas& canvas) {
   }
   Vec2 s[4];
   for (int i = 0; i < 4; ++i)
-    if (!toScreen(img.object(), canvas, c[i], s[i])) return;
+    if (!toScreen(lay, canvas, c[i], s[i])) return;
   const Vec2 uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
   r.drawScreenQuad(s, uvs, img.sprite ? img.sprite->texture.get() : nullptr, tinted(img.color, img.stateTint));
 }
@@ -88,8 +162,9 @@ void drawText(Renderer& r, Text& text, const UiCanvas& canvas) {
   const int px = std::max(1, static_cast<int>(std::lround(text.fontSize * k)));
   Texture* tex = text.rendered(px);
   if (!tex) return;
-  Vec3 c[4];
-  localCorners(text.object(), c);
+  Layout lay;
+  Vec2 c[4];
+  if (!localCorners(text.object(), canvas, lay, c)) return;
   // Glyph box in canvas units, placed in the rect by the alignment, vertically centred.
   const float tw = tex->width() / k, th = tex->height() / k;
   const float rw = c[1].x - c[0].x, rh = c[3].y - c[0].y;
@@ -97,10 +172,10 @@ void drawText(Renderer& r, Text& text, const UiCanvas& canvas) {
   if (text.alignment == Text::Center) x0 += (rw - tw) * 0.5f;
   if (text.alignment == Text::Right) x0 += rw - tw;
   const float y0 = c[0].y + (rh - th) * 0.5f;
-  const Vec3 q[4] = {{x0, y0, 0}, {x0 + tw, y0, 0}, {x0 + tw, y0 + th, 0}, {x0, y0 + th, 0}};
+  const Vec2 q[4] = {{x0, y0}, {x0 + tw, y0}, {x0 + tw, y0 + th}, {x0, y0 + th}};
   Vec2 s[4];
   for (int i = 0; i < 4; ++i)
-    if (!toScreen(text.object(), canvas, q[i], s[i])) return;
+    if (!toScreen(lay, canvas, q[i], s[i])) return;
   const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   r.drawScreenQuad(s, uvs, tex, text.color);
 }
@@ -128,10 +203,21 @@ void walk(Object& o, UiCanvas& canvas, const std::function<void(Object&, UiCanva
 bool uiScreenQuad(const Object& o, Vec2 out[4]) {
   UiCanvas* canvas = UiCanvas::rootOf(o);
   if (!canvas) return false;
-  Vec3 c[4];
-  localCorners(o, c);
+  Layout lay;
+  Vec2 c[4];
+  if (!localCorners(o, *canvas, lay, c)) return false;
   for (int i = 0; i < 4; ++i)
-    if (!toScreen(o, *canvas, c[i], out[i])) return false;
+    if (!toScreen(lay, *canvas, c[i], out[i])) return false;
+  return true;
+}
+
+bool uiWorldQuad(const Object& o, Vec3 out[4]) {
+  UiCanvas* canvas = UiCanvas::rootOf(o);
+  if (!canvas || canvas->renderMode != UiCanvas::WorldSpace) return false;
+  Layout lay;
+  Vec2 c[4];
+  if (!localCorners(o, *canvas, lay, c)) return false;
+  for (int i = 0; i < 4; ++i) out[i] = canvasToWorld(*canvas, lay.toCanvas.apply(c[i]));
   return true;
 }
 
@@ -168,10 +254,11 @@ void UiSystem::drawOverlay() {
 
 void UiSystem::collectWorld(std::vector<DrawItem>& out) {
   Renderer& r = world_.service<Renderer>();
+  SortingLayers& layers = SortingLayers::of(world_);
   for (UiCanvas* c : canvases()) {
     if (c->renderMode != UiCanvas::WorldSpace) continue;
     DrawItem it;
-    it.layer = SortingLayers::order(c->sortingLayerName);
+    it.layer = layers.order(c->sortingLayerName);
     it.order = c->sortingOrder;
     it.seq = r.objectRank(c->object());
     it.source = c;

@@ -31,6 +31,9 @@ class UiSystem : public Service {
 
 /// On-screen quad of a UI object (bottom-left, bottom-right, top-right, top-left; screen pixels)
 /// and its rectangle. False when it is under no canvas or no camera shows a world-space canvas.
+/// Anchors and pivots are applied (see UiRect).
 bool uiScreenQuad(const Object& o, Vec2 out[4]);
+/// World corners of a UI object on a world-space canvas (same order). False otherwise.
+bool uiWorldQuad(const Object& o, Vec3 out[4]);
 
 }  // namespace engine

@@ -52,42 +52,6 @@ void sampleNearest(const std::uint8_t* src, int sw, int sh, std::uint8_t* dst, i
 
 }  // namespace
 
-VelmorMasking::VelmorMasking(const VelmorMasking& o)
-    : Behaviour(o),
-      enableTouch(o.enableTouch),
-      stopTouch(o.stopTouch),
-      isInitialAlphaZero(o.isInitialAlphaZero),
-      paintLayerMask(o.paintLayerMask),
-      isFollowObject(o.isFollowObject),
-      objectToFollow(o.objectToFollow),
-      connectBrushStokes(o.connectBrushStokes),
-      paintColor(o.paintColor),
-      brushSize(o.brushSize),
-      brushSizeMin(o.brushSizeMin),
-      brushSizeMax(o.brushSizeMax),
-      brushSizeDiv4(o.brushSizeDiv4),
-      realTimeTexUpdate(o.realTimeTexUpdate),
-      textureUpdateSpeed(o.textureUpdateSpeed),
-      brushAlphaStrength(o.brushAlphaStrength),
-      drawMode(o.drawMode),
-      useLockArea(o.useLockArea),
-      useMaskLayerOnly(o.useMaskLayerOnly),
-      smoothenMaskEdges(o.smoothenMaskEdges),
-      useThreshold(o.useThreshold),
-      paintThreshold(o.paintThreshold),
-      getAreaSize(o.getAreaSize),
-      canDrawOnBlack(o.canDrawOnBlack),
-      canvasSizeAdjust(o.canvasSizeAdjust),
-      customBrushes(o.customBrushes),
-      selectedBrush(o.selectedBrush),
-      previewLineCircle(o.previewLineCircle),
-      snapLinesToGrid(o.snapLinesToGrid),
-      gridResolution(o.gridResolution),
-      resolutionScaler(o.resolutionScaler),
-      overrideResolution(o.overrideResolution),
-      overrideWidth(o.overrideWidth),
-      overrideHeight(o.overrideHeight) {}
-
 void VelmorMasking::reflect(engine::Fields<VelmorMasking>& f) {
   f.field("enableTouch", &VelmorMasking::enableTouch)
       .field("stopTouch", &VelmorMasking::stopTouch)
@@ -112,6 +76,9 @@ void VelmorMasking::reflect(engine::Fields<VelmorMasking>& f) {
       .field("getAreaSize", &VelmorMasking::getAreaSize)
       .field("canDrawOnBlack", &VelmorMasking::canDrawOnBlack)
       .field("canvasSizeAdjust", &VelmorMasking::canvasSizeAdjust)
+      .field("targetTexture", &VelmorMasking::targetTexture)
+      .field("filterMode", &VelmorMasking::filterMode)
+      .field("clearColor", &VelmorMasking::clearColor)
       .field("customBrushes", &VelmorMasking::customBrushes)
       .field("selectedBrush", &VelmorMasking::selectedBrush)
       .field("previewLineCircle", &VelmorMasking::previewLineCircle)
@@ -196,8 +163,10 @@ void VelmorMasking::InitializeEverything() {
   pixelUVOlds.assign(kFingers, Vec2{});
 
   // 5. Checks that only log.
-  if (connectBrushStokes)
+  if (connectBrushStokes && !warnedStrokes_) {
+    warnedStrokes_ = true;
     Log::warning("Custom mesh used, but connectBrushStokes is enabled, it can cause problems on the mesh borders wrapping");
+  }
   if (!getComponent<engine::MeshCollider>()) Log::error("MeshCollider is missing, won't be able to raycast to canvas object");
   engine::MeshFilter* mf = getComponent<engine::MeshFilter>();
   if (!mf || !mf->mesh) Log::warning("Mesh or MeshFilter is missing, won't be able to see the canvas object");
@@ -362,14 +331,24 @@ engine::AssetRef<engine::Texture> VelmorMasking::GetScreenshot() {
   if (!cam || !mf || !mf->mesh || mf->mesh->vertices.size() < 4) return nullptr;
   auto& renderer = world().service<engine::Renderer>();
   renderer.renderWorld();
+  // The screen rectangle around the mesh's four corners, whatever order they come in (the
+  // engine's quads go bottom-left, bottom-right, top-right, top-left, so no fixed pair of
+  // corners spans both sides).
   const auto& v = mf->mesh->vertices;
-  const Vec3 p0 = cam->worldToScreenPoint(transform().transformPoint(v[0]));
-  const Vec3 p2 = cam->worldToScreenPoint(transform().transformPoint(v[2]));
-  const Vec3 p3 = cam->worldToScreenPoint(transform().transformPoint(v[3]));
-  const int w = truncToInt(p2.x - p0.x), h = truncToInt(p2.y - p3.y);
+  float minX = std::numeric_limits<float>::max(), minY = minX;
+  float maxX = std::numeric_limits<float>::lowest(), maxY = maxX;
+  for (size_t k = 0; k < 4; ++k) {
+    const Vec3 p = cam->worldToScreenPoint(transform().transformPoint(v[k]));
+    minX = std::min(minX, p.x);
+    minY = std::min(minY, p.y);
+    maxX = std::max(maxX, p.x);
+    maxY = std::max(maxY, p.y);
+  }
+  const int x0 = truncToInt(std::round(minX)), y0 = truncToInt(std::round(minY));
+  const int w = truncToInt(std::round(maxX)) - x0, h = truncToInt(std::round(maxY)) - y0;
   auto tex = engine::Texture::create(w, h);
   std::vector<std::uint8_t> shot;
-  if (renderer.readPixels({truncToInt(p0.x), truncToInt(p0.y), tex->width(), tex->height()}, shot) &&
+  if (renderer.readPixels({x0, y0, tex->width(), tex->height()}, shot) &&
       shot.size() == tex->byteSize())
     tex->upload(shot.data());
   return tex;

@@ -13,7 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Handle.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
 #include "engine/input/Input.h"
@@ -145,11 +145,6 @@ class VelmorMasking : public engine::Behaviour {
   /// Stamps left until the next alpha-percentage computation.
   int checkAlphaValue = 30;
 
-  VelmorMasking() = default;
-  /// A copy takes the configuration only: no buffers, texture, subscribers or stroke state.
-  VelmorMasking(const VelmorMasking& other);
-  std::unique_ptr<engine::Component> clone() const override { return std::make_unique<VelmorMasking>(*this); }
-
   // --- Engine steps ---------------------------------------------------------------------------
   void onCreate() override;
   void onFrame() override;
@@ -228,4 +223,5 @@ class VelmorMasking : public engine::Behaviour {
 
   CanvasTally tally_;
   CircleFootprint footprint_;
+  bool warnedStrokes_ = false;  // the stroke warning is said once per canvas, not per activation
 };

@@ -9,7 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
-#include "engine/core/Handle.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
 #include "engine/fx/ParticleSystem.h"
@@ -19,8 +19,9 @@ class GeneralFunctions : public engine::Behaviour {
   /// The GeneralFunctions of the current scene; replaced by each new one.
   static engine::Ref<GeneralFunctions> instance;
   /// The coming loading screen may show an interstitial. Reset before the first frame of every
-  /// scene that holds a GeneralFunctions.
-  static bool showAd;
+  /// scene that holds a GeneralFunctions. Defined here (inline) so that the scene flow, which
+  /// the workshop builds on, can write and read it without linking the workshop.
+  static inline bool showAd = false;
 
   std::vector<engine::Ref<engine::AudioSource>> taskSounds;
   /// Praise clips, played through the main camera's audio source.
@@ -44,9 +45,6 @@ class GeneralFunctions : public engine::Behaviour {
   void onCreate() override;
   void onStart() override;
 
-  GeneralFunctions() = default;
-  GeneralFunctions(const GeneralFunctions&) = default;
-  ENGINE_CLONEABLE(GeneralFunctions)
   static void reflect(engine::Fields<GeneralFunctions>& f) {
     f.field("taskSounds", &GeneralFunctions::taskSounds)
         .field("soundsAppreciation", &GeneralFunctions::soundsAppreciation)

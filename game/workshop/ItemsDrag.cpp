@@ -49,12 +49,6 @@ bool overCheckedTyre(engine::Object& car, int index, Vec3 p) {
 }  // namespace
 
 // Copies keep the configuration; the event handlers belong to the original.
-ItemsDrag::ItemsDrag(const ItemsDrag& o)
-    : Behaviour(o), originalScale(o.originalScale), originalPosition(o.originalPosition), isColide(o.isColide),
-      isAnimate(o.isAnimate), showIndicator(o.showIndicator), ind(o.ind), isTranslate(o.isTranslate),
-      particlesOn(o.particlesOn), particles(o.particles), particlesCollision(o.particlesCollision),
-      particlesOnColide(o.particlesOnColide), popUp(o.popUp), popUpSound(o.popUpSound), offset(o.offset) {}
-
 void ItemsDrag::onStart() { originalScale = transform().localScale(); }
 
 Vec3 ItemsDrag::pointerWorldPoint() const {

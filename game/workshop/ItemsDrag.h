@@ -8,7 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Handle.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
 #include "engine/fx/ParticleSystem.h"
@@ -64,9 +64,6 @@ class ItemsDrag : public engine::Behaviour {
   /// Grab offset (tool position minus the pointer's world point at the press), for tests.
   engine::Vec3 grabOffset() const { return offset; }
 
-  ItemsDrag() = default;
-  ItemsDrag(const ItemsDrag& o);
-  ENGINE_CLONEABLE(ItemsDrag)
   static void reflect(engine::Fields<ItemsDrag>& f) {
     f.field("originalScale", &ItemsDrag::originalScale)
         .field("originalPosition", &ItemsDrag::originalPosition)

@@ -10,10 +10,8 @@ class ScaleUpDownIndication : public engine::Behaviour {
  public:
   /// Scenes keep it switched off: it must not start before the tool has captured its scale.
   ScaleUpDownIndication() { setEnabled(false); }
-  ScaleUpDownIndication(const ScaleUpDownIndication&) = default;
 
   void onEnable() override;
 
-  ENGINE_CLONEABLE(ScaleUpDownIndication)
   static void reflect(engine::Fields<ScaleUpDownIndication>&) {}
 };

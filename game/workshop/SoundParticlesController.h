@@ -3,7 +3,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
-#include "engine/core/Handle.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "engine/fx/ParticleSystem.h"
 
@@ -19,9 +19,6 @@ class SoundParticlesController : public engine::Behaviour {
   void onStart() override;
   void onDestroy() override;
 
-  SoundParticlesController() = default;
-  SoundParticlesController(const SoundParticlesController& o) : Behaviour(o), sound(o.sound), particles(o.particles) {}
-  ENGINE_CLONEABLE(SoundParticlesController)
   static void reflect(engine::Fields<SoundParticlesController>& f) {
     f.field("sound", &SoundParticlesController::sound).field("particles", &SoundParticlesController::particles);
   }

@@ -13,9 +13,6 @@ class StickerButton : public engine::Behaviour {
   void onDestroy() override;
   void clicked();
 
-  StickerButton() = default;
-  StickerButton(const StickerButton& o) : Behaviour(o), sticker(o.sticker) {}
-  ENGINE_CLONEABLE(StickerButton)
   static void reflect(engine::Fields<StickerButton>& f) { f.field("sticker", &StickerButton::sticker); }
 
  private:

@@ -9,6 +9,5 @@ class Tyre : public engine::Behaviour {
   /// This tyre is the one the current activity works on.
   bool check = false;
 
-  ENGINE_CLONEABLE(Tyre)
   static void reflect(engine::Fields<Tyre>& f) { f.field("check", &Tyre::check); }
 };

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/fx/Animator.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/PointerRouter.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
@@ -71,6 +72,13 @@ void switchHint(Object& o, bool on) {
 
 Object* childOf(Object* o, int index) { return o ? o->child(index) : nullptr; }
 
+/// `o` is `root` or lies under it.
+bool isWithin(const Object* o, const Object& root) {
+  for (; o; o = o->parent())
+    if (o == &root) return true;
+  return false;
+}
+
 }  // namespace
 
 WorkShop* WorkShop::onMainCamera(engine::World& world) {
@@ -112,6 +120,10 @@ void WorkShop::onStart() {
   } else {
     engine::Log::error("WorkShop: no car " + std::to_string(myCar) + " in the car list", &object());
   }
+  activitiesEnded_ = 0;
+  // Stickers on a muddy car make no sense: the scene says after how many activities they come.
+  if (activitiesBeforeDecoration > 0)
+    if (Object* w = btnWork.get()) w->setActive(false);
   ActivateButton();
 }
 
@@ -142,6 +154,7 @@ void WorkShop::ButtonClick() {
   Object* t = tool(counter, "ButtonClick");
   if (!t) return;
   t->setActive(true);
+  refreshFinishedSurfaces(*t);
   const float x = t->name() == "brush" ? 2.74f : 4.5f;
   engine::Ref<WorkShop> self(this);
   engine::tweenMoveX(world().service<engine::Tweens>(), t->transform(), x, 1.0f).onComplete([self] {
@@ -151,6 +164,9 @@ void WorkShop::ButtonClick() {
     if (Object* now = ws->tool(ws->counter, "the end of its entry")) {
       switchCollider(*now, true);
       switchHint(*now, true);
+      // A finger that pressed the tool while it was still sliding in and stayed down gets it.
+      if (auto* col = now->getComponent<engine::Collider2D>())
+        ws->world().service<engine::PointerRouter>().pickUpHeldPointer(*col);
     }
   });
 }
@@ -174,6 +190,14 @@ void WorkShop::AfterActivity() {
   drag->isColide = false;
   switchCollider(*t, false);
   tint(drag->ind.get(), kClear, "the tool's indicator");
+
+  // The second tyre ends while the brush (tool 2) is in the hand and the end treatment goes to
+  // tool 3: a tool still out with nothing left to clean goes away too instead of pulsing on.
+  for (auto& other : items)
+    if (Object* o = other.get(); o && o != t && o->activeSelf()) sendAway(*o);
+  if (counter == 3)
+    if (Object* tyre2 = carChild(8))
+      if (auto* ty = tyre2->getComponent<Tyre>()) ty->check = false;
 
   Vec3 target = kToolExit;
   if (counter == 2) {
@@ -243,19 +267,84 @@ void WorkShop::activityEnd() {
 
   ++counter;
   if (counter != 3) ActivateButton();
+  if (++activitiesEnded_ == activitiesBeforeDecoration) showDecorationButton();
+}
+
+void WorkShop::sendAway(Object& o) {
+  auto* d = o.getComponent<ItemsDrag>();
+  if (d) {
+    if (d->popUpSound && d->popUp) d->popUp->stop();
+    if (d->particlesOn && d->particles) d->particles->stop();
+    if (d->particlesCollision && d->particlesOnColide) d->particlesOnColide->stop();
+    d->isColide = false;
+    tint(d->ind.get(), kClear, "the tool's indicator");
+  }
+  if (auto* own = o.getComponent<engine::AudioSource>()) own->stop();
+  switchCollider(o, false);
+  switchHint(o, false);
+  auto& tweens = world().service<engine::Tweens>();
+  tweens.kill(engine::TweenTarget::of(o.transform()));  // the hint pulse
+  if (d) o.transform().setLocalScale(d->originalScale);
+  engine::Ref<Object> ref(&o);
+  engine::tweenMove(tweens, o.transform(), kToolExit, 0.5f).onComplete([ref] {
+    if (Object* gone = ref.get()) gone->setActive(false);
+  });
+}
+
+void WorkShop::refreshFinishedSurfaces(Object& t) {
+  // A tool brought back for an activity whose watcher has already fired (the polisher after
+  // the polish, as button 3 unlocks again) would work a surface that can never end: give that
+  // surface back its unworked look and arm its watcher again.
+  Object* c = car.get();
+  if (!c) return;
+  for (terynaam* watcher : c->getComponentsInChildren<terynaam>()) {
+    if (watcher->chek || !watcher->isActiveAndEnabled()) continue;
+    auto* canvas = watcher->getComponent<VelmorMasking>();
+    if (!canvas || !isWithin(canvas->objectToFollow.get(), t)) continue;
+    if (watcher->remove) {
+      canvas->ClearImageWithImage();
+    } else if (watcher->fill) {
+      canvas->ClearImageWithAlphaZero();
+    } else {
+      continue;
+    }
+    watcher->chek = true;
+  }
+}
+
+void WorkShop::showDecorationButton() {
+  Object* w = btnWork.get();
+  if (!w) return;
+  w->setActive(true);
+  if (auto* anim = w->getComponent<engine::Animator>()) anim->setEnabled(true);
+}
+
+Object* WorkShop::decorationPanel() const {
+  return (myCar >= 0 && myCar < static_cast<int>(decorations.size())) ? decorations[static_cast<size_t>(myCar)].get()
+                                                                      : nullptr;
 }
 
 void WorkShop::StartDecoration() {
   playButtonClick();
   if (Object* w = btnWork.get()) w->setActive(false);
-  Object* panel = (myCar >= 0 && myCar < static_cast<int>(decorations.size()))
-                      ? decorations[static_cast<size_t>(myCar)].get()
-                      : nullptr;
+  Object* panel = decorationPanel();
   if (!panel) {
     engine::Log::error("WorkShop: no decoration panel for car " + std::to_string(myCar), &object());
     return;
   }
-  engine::tweenScale(world().service<engine::Tweens>(), panel->transform(), Vec3{1, 1, 1}, 1.0f);
+  auto& tweens = world().service<engine::Tweens>();
+  tweens.kill(engine::TweenTarget::of(panel->transform()));  // a close still under way
+  engine::tweenScale(tweens, panel->transform(), Vec3{1, 1, 1}, 1.0f);
+}
+
+void WorkShop::CloseDecoration() {
+  playButtonClick();
+  if (Object* panel = decorationPanel()) {
+    auto& tweens = world().service<engine::Tweens>();
+    tweens.kill(engine::TweenTarget::of(panel->transform()));
+    engine::tweenScale(tweens, panel->transform(), Vec3{0, 0, 1}, 0.3f);
+  }
+  showDecorationButton();
 }
 
 void WorkShop::Decoration(const engine::AssetRef<engine::Sprite>& sticker) {

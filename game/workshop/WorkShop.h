@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Handle.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -30,6 +30,9 @@ class WorkShop : public engine::Behaviour {
   engine::Ref<engine::Object> car;
   /// The current activity.
   int counter = 0;
+  /// How many activity ends must pass before btnWork (the sticker choice) is shown: the scene
+  /// decides when decorating becomes available. 0: shown from the start.
+  int activitiesBeforeDecoration = 0;
 
   void ActivateButton();
   /// Every activity button's click.
@@ -40,6 +43,10 @@ class WorkShop : public engine::Behaviour {
   void StartDecoration();
   /// Each sticker button, with its sticker.
   void Decoration(const engine::AssetRef<engine::Sprite>& sticker);
+  /// The sticker panel's close control: the panel shrinks away and btnWork comes back.
+  void CloseDecoration();
+  /// Activities ended so far in this scene (each activity-end step counts one).
+  int activitiesEnded() const { return activitiesEnded_; }
 
   void onStart() override;
 
@@ -47,7 +54,6 @@ class WorkShop : public engine::Behaviour {
   /// The WorkShop on the main camera object, or nullptr.
   static WorkShop* onMainCamera(engine::World& world);
 
-  ENGINE_CLONEABLE(WorkShop)
   static void reflect(engine::Fields<WorkShop>& f) {
     f.field("cars", &WorkShop::cars)
         .field("items", &WorkShop::items)
@@ -56,7 +62,8 @@ class WorkShop : public engine::Behaviour {
         .field("decorations", &WorkShop::decorations)
         .field("btnNext", &WorkShop::btnNext)
         .field("car", &WorkShop::car)
-        .field("counter", &WorkShop::counter);
+        .field("counter", &WorkShop::counter)
+        .field("activitiesBeforeDecoration", &WorkShop::activitiesBeforeDecoration);
   }
 
  private:
@@ -64,6 +71,11 @@ class WorkShop : public engine::Behaviour {
   engine::Object* carChild(int index) const;
   void activityEnd();
   void playButtonClick();
+  engine::Object* decorationPanel() const;
+  void showDecorationButton();
+  void refreshFinishedSurfaces(engine::Object& tool);
+  void sendAway(engine::Object& tool);
 
   int myCar = 0;
+  int activitiesEnded_ = 0;
 };

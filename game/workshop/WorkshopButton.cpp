@@ -43,9 +43,10 @@ void WorkshopButton::run() {
     engine::Log::error("WorkshopButton: no WorkShop on the main camera", &object());
     return;
   }
-  if (action == Activity) {
-    ws->ButtonClick();
-  } else {
-    ws->StartDecoration();
+  switch (action) {
+    case Activity: ws->ButtonClick(); break;
+    case Decorate: ws->StartDecoration(); break;
+    case CloseDecoration: ws->CloseDecoration(); break;
+    case Next: break;
   }
 }

@@ -1,6 +1,7 @@
 // Binds a UI button on the same object to one of the workshop's operations: an activity button
-// brings the current tool in, the decoration button opens the sticker choice, the next button
-// goes on to the next scene. (Scene files hold no method calls, so this sits on each button.)
+// brings the current tool in, the decoration button opens the sticker choice, the close control
+// of the sticker panel closes it, the next button goes on to the next scene. (Scene files hold
+// no method calls, so this sits on each button.)
 #pragma once
 
 #include <string>
@@ -10,7 +11,7 @@
 
 class WorkshopButton : public engine::Behaviour {
  public:
-  enum Action { Activity, Decorate, Next };
+  enum Action { Activity, Decorate, Next, CloseDecoration };
   Action action = Activity;
   /// Next: the scene to load.
   std::string scene = "Workshop";
@@ -20,9 +21,6 @@ class WorkshopButton : public engine::Behaviour {
   /// What a click does.
   void clicked();
 
-  WorkshopButton() = default;
-  WorkshopButton(const WorkshopButton& o) : Behaviour(o), action(o.action), scene(o.scene) {}
-  ENGINE_CLONEABLE(WorkshopButton)
   static void reflect(engine::Fields<WorkshopButton>& f) {
     f.field("action", &WorkshopButton::action).field("scene", &WorkshopButton::scene);
   }
@@ -35,7 +33,7 @@ class WorkshopButton : public engine::Behaviour {
 template <>
 struct engine::EnumNames<WorkshopButton::Action> {
   static const std::vector<std::string>& names() {
-    static const std::vector<std::string> n{"Activity", "Decorate", "Next"};
+    static const std::vector<std::string> n{"Activity", "Decorate", "Next", "CloseDecoration"};
     return n;
   }
 };

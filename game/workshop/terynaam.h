@@ -29,7 +29,6 @@ class terynaam : public engine::Behaviour {
   void onEnable() override;
   void onDisable() override;
 
-  ENGINE_CLONEABLE(terynaam)
   static void reflect(engine::Fields<terynaam>& f) {
     f.field("chek", &terynaam::chek)
         .field("value", &terynaam::value)

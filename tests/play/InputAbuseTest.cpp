@@ -13,6 +13,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/platform/sdl/SdlImageDecoder.h"
 #include "engine/ui/UiRect.h"
+#include "game/menus/ConfirmationPopup.h"
 #include "game/workshop/ItemsDrag.h"
 #include "game/workshop/WorkShop.h"
 #include "support/TestWorld.h"
@@ -26,7 +27,7 @@ constexpr float kShowerX = 964, kShowerY = 285.8f;  // the shower at rest, once 
 class InputAbuse : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::installSdlImageDecoder();
+    tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
     tw.world().service<engine::SceneLibrary>().install(CARWASH_SOURCE_DIR "/assets");
     ASSERT_TRUE(tw.world().loadSceneNow("Workshop"));
     tw.step(30);
@@ -153,7 +154,8 @@ TEST_F(InputAbuse, EventsFarOutsideTheWindowNeitherCrashNorStick) {
   expectNoError();
 }
 
-TEST_F(InputAbuse, TheBackKeyEveryFrameChangesNothing) {
+TEST_F(InputAbuse, TheBackKeyEveryFrameOpensTheHomeConfirmationOnce) {
+  const engine::Vec3 rest = showerAt();
   std::string script;
   for (int f = 0; f < 600; ++f) script += std::to_string(f) + " back\n";
   script += "100 mouse-down 80 110\n102 mouse-up 80 110\n";
@@ -165,33 +167,72 @@ TEST_F(InputAbuse, TheBackKeyEveryFrameChangesNothing) {
   }
   EXPECT_EQ(seen, 600) << "every press is seen, one a frame";
   EXPECT_EQ(tw.world().activeSceneName(), "Workshop");
-  EXPECT_NEAR(showerAt().x, 4.5f, 0.01f) << "the click between the presses still worked";
+  ConfirmationPopup* popup = ConfirmationPopup::instance.get();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->shown()) << "the back key asks whether to go home";
+  EXPECT_EQ(showerAt(), rest) << "the popup's blocker took the click between the presses";
+  expectNothingHeld();
+  // No: the workshop goes on and answers a plain click again.
+  popup->NoButton();
+  tw.step(2);
+  EXPECT_FALSE(popup->shown());
+  expectTheShowerComesInOnAClick();
   expectNothingHeld();
   expectNoError();
 }
 
 TEST_F(InputAbuse, AQuitInTheFrameOfASceneChangeEndsCleanly) {
-  engine::Object* next = nullptr;
-  for (engine::Object* o : tw.world().allObjects())
-    if (o->name() == "btnNext") next = o;
-  ASSERT_NE(next, nullptr);
-  next->setActive(true);  // as it is once the car wears its sticker
-  tw.step(2);
+  // The next button goes through a fade before the scene changes: find the frame of the change
+  // in a dry run of the same script, then play it again with a quit in that very frame.
+  const std::string click = [this] {
+    engine::Object* next = nullptr;
+    for (engine::Object* o : tw.world().allObjects())
+      if (o->name() == "btnNext") next = o;
+    if (!next) return std::string();
+    next->setActive(true);  // as it is once the car wears its sticker
+    tw.step(2);
+    // The button's centre: the green arrow at the bottom right.
+    const engine::Rect r = next->getComponent<engine::UiRect>()->screenRect();
+    const std::string x = std::to_string(r.x + r.w / 2), y = std::to_string(720 - (r.y + r.h / 2));
+    return "0 mouse-down " + x + " " + y + "\n2 mouse-up " + x + " " + y + "\n";
+  }();
+  ASSERT_FALSE(click.empty()) << "the workshop has a next button";
   const engine::Ref<engine::Object> oldCamera(&ws->object());
-  // The button's centre: the green arrow at the bottom right.
-  const engine::Rect r = next->getComponent<engine::UiRect>()->screenRect();
-  const float x = r.x + r.w / 2, y = 720 - (r.y + r.h / 2);
-  replay("0 mouse-down " + std::to_string(x) + " " + std::to_string(y) + "\n2 mouse-up " + std::to_string(x) + " " +
-         std::to_string(y) + "\n2 quit\n");
-  tw.step(2);
-  EXPECT_FALSE(tw.platform().quitRequested());
-  tw.step();  // the click, the scene load it asks for, and the quit, all in one frame
-  EXPECT_TRUE(tw.platform().quitRequested());
-  EXPECT_EQ(tw.world().activeSceneName(), "Workshop");
+  replay(click);
+  int change = -1;
+  for (int f = 0; f < 600 && change < 0; ++f) {
+    tw.step();
+    if (tw.world().activeSceneName() != "Workshop") change = f;
+  }
+  ASSERT_GE(change, 0) << "the next button changes the scene";
+  const std::string next = tw.world().activeSceneName();
   EXPECT_FALSE(oldCamera.get()) << "the old workshop is gone";
-  WorkShop* fresh = WorkShop::onMainCamera(tw.world());
-  ASSERT_NE(fresh, nullptr) << "the new one is whole";
-  EXPECT_EQ(fresh->counter, 0);
+
+  testkit::TestWorld again;
+  again.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
+  again.world().service<engine::SceneLibrary>().install(CARWASH_SOURCE_DIR "/assets");
+  ASSERT_TRUE(again.world().loadSceneNow("Workshop"));
+  again.step(30);
+  for (engine::Object* o : again.world().allObjects())
+    if (o->name() == "btnNext") o->setActive(true);
+  again.step(2);
+  const engine::Ref<engine::Object> shopCamera(&WorkShop::onMainCamera(again.world())->object());
+  std::vector<engine::TimedInputEvent> events;
+  std::string error;
+  ASSERT_TRUE(engine::parseInputScript(click + std::to_string(change) + " quit\n", events, error)) << error;
+  for (auto& e : events) e.frame += again.platform().framesPumped();
+  again.platform().schedule(events);
+  again.step(change);
+  EXPECT_FALSE(again.platform().quitRequested());
+  EXPECT_EQ(again.world().activeSceneName(), "Workshop");
+  again.step();  // the scene change and the quit, in one frame
+  EXPECT_TRUE(again.platform().quitRequested());
+  EXPECT_EQ(again.world().activeSceneName(), next);
+  EXPECT_FALSE(shopCamera.get()) << "the old workshop is gone";
+  again.step(3);
+  EXPECT_EQ(again.world().activeSceneName(), next) << "the new scene runs whole";
+  const auto errors = again.log().lines(engine::LogLevel::Error);
+  EXPECT_TRUE(errors.empty()) << errors.front();
   expectNoError();
 }
 

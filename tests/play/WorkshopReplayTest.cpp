@@ -72,10 +72,10 @@ TEST(WorkshopReplay, CarZeroFromTheShowerToItsSticker) {
   EXPECT_EQ(hereOnes, 3) << "each erasing activity logs \"Here 1\" just before \"Removed\"";
   EXPECT_TRUE(errors.empty()) << errors.front();
 
-  engine::installSdlImageDecoder();
+  engine::SdlImageDecoder decoder;
   Shot s;
   std::string why;
-  ASSERT_TRUE(engine::imageDecoder()->decode(shot, 0, 0, s.w, s.h, s.px, why)) << why;
+  ASSERT_TRUE(decoder.decode(shot, 0, 0, s.w, s.h, s.px, why)) << why;
   ASSERT_EQ(s.w, 1280);
   ASSERT_EQ(s.h, 720);
 

@@ -76,8 +76,8 @@ TEST(CanvasReplay, DragErasesWhereThePointerWent) {
   const std::vector<std::uint8_t>& shot = renderer.lastFrame();
   ASSERT_EQ(shot.size(), static_cast<size_t>(kW) * kH * 4);
   // Kept for a look: build/<folder>/canvas_drag.png.
-  engine::installSdlImageDecoder();
-  engine::writePng(std::string(CARWASH_BINARY_DIR) + "/canvas_drag.png", kW, kH, shot.data());
+  engine::SdlImageDecoder png;
+  engine::writePng(&png, std::string(CARWASH_BINARY_DIR) + "/canvas_drag.png", kW, kH, shot.data());
   // Screen pixel (x, y) with y up, both given on the replay's 320x180 screen; window row r is
   // screen row kH - r.
   auto at = [&](int x320, int windowRow320) {

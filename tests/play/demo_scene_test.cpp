@@ -19,8 +19,8 @@
 namespace {
 
 TEST(DemoScene, ReplayedDragChimesAndClickBursts) {
-  engine::setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
   testkit::TestWorld tw;
+  tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
   tw.world().service<engine::SceneLibrary>().install(std::string(CARWASH_SOURCE_DIR) + "/assets");
   ASSERT_TRUE(tw.world().loadSceneNow("Demo")) << ::testing::PrintToString(tw.log().lines());
 

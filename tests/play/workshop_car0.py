@@ -114,9 +114,12 @@ click(ui(-560, -125), "button 3: the polisher")
 wait(70)
 sweep("polish the car", REST, NOZZLE, rows(-4.7, 1.85, -0.2, -2.6, 0.3) * 2)
 wait(50)
+# The decoration button shows once the car is clean (after the polish); the sticker tray opens
+# along the bottom, pinned 10 units above the bottom edge, 130 high, stickers 104 apart.
+TRAY_Y = -360 + 10 + 65
 click(ui(-560, -250), "the decoration button")
 wait(70)
-click(ui(205, 275), "the star sticker")
+click(ui(-30 - 104 * 3.5, TRAY_Y), "the star sticker")
 wait(150)
 lines.append("# end: %d frames" % frame)
 

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/core/Reflect.h"
+#include "engine/data/EngineTypes.h"
+
 namespace testkit {
 
 using engine::InputEvent;
@@ -10,6 +13,8 @@ using engine::InputEvent;
 TestWorld::TestWorld(engine::Vec2i screen, float step)
     : platform_(screen, step), world_(&platform_), runner_(world_, platform_) {
   engine::Log::setStderr(false);
+  // What the app registers at start for the engine (game tests add the game's: GameTypesSetUp).
+  engine::registerEngineTypes(engine::TypeRegistry::get());
 }
 
 TestWorld::~TestWorld() = default;

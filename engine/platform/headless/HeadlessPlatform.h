@@ -21,7 +21,13 @@ class HeadlessPlatform : public Platform {
   float frameDelta() override { return step_; }
   Vec2i screenSize() const override { return size_; }
   float screenDpi() const override { return dpi_; }
+  Rect safeArea() const override {
+    const Rect whole = Platform::safeArea();
+    return {whole.x + insets_.x, whole.y + insets_.y, whole.w - insets_.x - insets_.w, whole.h - insets_.y - insets_.h};
+  }
   RenderDevice* renderDevice() override { return render_.get(); }
+  ImageDecoder* imageDecoder() override { return images_.get(); }
+  TextRasterizer* textRasterizer() override { return text_.get(); }
   AudioDevice* audioDevice() override { return audio_.get(); }
   std::string preferenceFolder() const override { return prefFolder_; }
   bool openUrl(const std::string& url) override {
@@ -36,9 +42,14 @@ class HeadlessPlatform : public Platform {
   void setScreenSize(Vec2i s) { size_ = s; }
   void setStep(float s) { step_ = s; }
   void setDpi(float d) { dpi_ = d; }
+  /// Pixels cut away from the screen's left, bottom, right and top edges (a notched phone).
+  void setSafeAreaInsets(float left, float bottom, float right, float top) { insets_ = {left, bottom, right, top}; }
   void setOnline(bool on) { online_ = on; }
   void setPreferenceFolder(std::string f) { prefFolder_ = std::move(f); }
   void setRenderDevice(std::shared_ptr<RenderDevice> r) { render_ = std::move(r); }
+  /// Art and text for a headless run (none by default: art fails to load, text is not drawn).
+  void setImageDecoder(std::shared_ptr<ImageDecoder> d) { images_ = std::move(d); }
+  void setTextRasterizer(std::shared_ptr<TextRasterizer> t) { text_ = std::move(t); }
   void setAudioDevice(std::shared_ptr<AudioDevice> a) { audio_ = std::move(a); }
   /// Events for a given frame (0 = the first frame pumped).
   void schedule(const std::vector<TimedInputEvent>& events);
@@ -55,10 +66,13 @@ class HeadlessPlatform : public Platform {
   Vec2i size_;
   float step_;
   float dpi_ = 96.0f;
+  Rect insets_;  // left, bottom, right, top
   bool online_ = true;
   bool quit_ = false;
   std::string prefFolder_;
   std::shared_ptr<RenderDevice> render_;
+  std::shared_ptr<ImageDecoder> images_;
+  std::shared_ptr<TextRasterizer> text_;
   std::shared_ptr<AudioDevice> audio_;
   // Sorted by frame (stable: events of one frame keep their order); next_ is the first event
   // not yet delivered, so a frame costs only its own events, however long the script.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Log.h"
 
@@ -27,6 +28,15 @@ int toMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0
 
 constexpr int kInitialChannels = 32;
 
+// The mixer sums its channels in float without clamping (measured with SDL 2.26: 0.8 + 0.8 mixes
+// to 1.6), so the limiter after it sees the true sum and keeps it under full scale. In the 16-bit
+// format the sum would already be clipped before any post-mix could act.
+void limitMix(void* udata, Uint8* stream, int len) {
+  auto* out = static_cast<SdlAudioDevice::LimitedOutput*>(udata);
+  const int frames = len / static_cast<int>(sizeof(float) * static_cast<size_t>(out->channels));
+  out->limiter.process(reinterpret_cast<float*>(stream), frames, out->channels);
+}
+
 }  // namespace
 
 SdlAudioDevice::~SdlAudioDevice() { close(); }
@@ -40,7 +50,7 @@ bool SdlAudioDevice::open() {
   // OGG support may be built into the mixer or loaded on demand; a failure here only matters
   // once an OGG file fails to load, which is reported there.
   Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
     Log::warning(std::string("No sound: the mixer could not open an output (") + Mix_GetError() + ")");
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -49,6 +59,14 @@ bool SdlAudioDevice::open() {
   int n = Mix_AllocateChannels(kInitialChannels);
   channels_.assign(static_cast<size_t>(n), Channel{});
   Mix_MasterVolume(MIX_MAX_VOLUME);
+  int freq = 0, outChannels = 0;
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&freq, &format, &outChannels) && format == AUDIO_F32SYS && outChannels > 0) {
+    limited_ = std::make_unique<LimitedOutput>(LimitedOutput{Limiter(kMixCeiling, 0.12f, freq), outChannels});
+    Mix_SetPostMix(limitMix, limited_.get());
+  } else {
+    Log::warning("The mixer did not open in float: the output is not limited");
+  }
   open_ = true;
   allPaused_ = false;
   return true;
@@ -57,11 +75,20 @@ bool SdlAudioDevice::open() {
 void SdlAudioDevice::close() {
   if (!open_) return;
   Mix_HaltChannel(-1);
+  Mix_SetPostMix(nullptr, nullptr);
+  if (limited_ && limited_->limiter.limitedFrames() > 0) {
+    char line[160];
+    std::snprintf(line, sizeof line, "Sound mix: peak %.3f before the limiter, %ld frames held under %.2f",
+                  static_cast<double>(limited_->limiter.peakIn()), limited_->limiter.limitedFrames(),
+                  static_cast<double>(kMixCeiling));
+    Log::info(line);
+  }
   for (auto& w : sounds_)
     if (auto s = w.lock()) static_cast<SdlSound&>(*s).release();
   sounds_.clear();
   channels_.clear();
   Mix_CloseAudio();
+  limited_.reset();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   open_ = false;

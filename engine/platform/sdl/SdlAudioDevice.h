@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/Limiter.h"
 
 namespace engine {
 
@@ -38,6 +39,15 @@ class SdlAudioDevice : public AudioDevice {
   /// Mixer master volume, 0..128.
   int masterVolume() const;
   int channelCount() const { return static_cast<int>(channels_.size()); }
+  /// The highest magnitude out of the limiter: every sample stays within it (about -1 dBFS).
+  static constexpr float kMixCeiling = 0.89f;
+  /// The limiter on the summed output (nullptr while closed or when the mixer is not in float).
+  const Limiter* limiter() const { return limited_ ? &limited_->limiter : nullptr; }
+
+  struct LimitedOutput {
+    Limiter limiter;
+    int channels;
+  };
 
  private:
   struct Channel {
@@ -51,6 +61,7 @@ class SdlAudioDevice : public AudioDevice {
   std::vector<Channel> channels_;
   VoiceId nextVoice_ = 1;
   std::vector<std::weak_ptr<DeviceSound>> sounds_;  // freed before the mixer closes
+  std::unique_ptr<LimitedOutput> limited_;           // runs on the audio thread, inside the mixer
 };
 
 /// Opens the SDL_mixer device; nullptr (and a warning, once per run) when it cannot.

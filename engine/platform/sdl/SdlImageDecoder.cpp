@@ -237,6 +237,5 @@ bool SdlImageDecoder::writePng(const std::string& path, int w, int h, const std:
   return ok;
 }
 
-void installSdlImageDecoder() { setImageDecoder(std::make_shared<SdlImageDecoder>()); }
 
 }  // namespace engine

@@ -25,6 +25,4 @@ class SdlImageDecoder : public ImageDecoder {
 bool svgDeclaredSize(const char* text, std::size_t size, double& w, double& h);
 
 /// Installs an SdlImageDecoder as the process-wide decoder.
-void installSdlImageDecoder();
-
 }  // namespace engine

@@ -5,10 +5,15 @@
 #include <net/if.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/platform/sdl/SdlImageDecoder.h"
 #include "engine/platform/sdl/SdlRenderDevice.h"
+#include "engine/platform/sdl/SdlTextRasterizer.h"
 
 namespace engine {
 
@@ -25,11 +30,24 @@ bool SdlPlatform::open(const Config& config, std::string& error) {
   // translate(), and no synthetic fingers are made from the mouse.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // Without a runtime folder no Wayland compositor can be reached; trying anyway only makes the
+  // Wayland library print an error of its own.
+  if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("XDG_RUNTIME_DIR"))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,KMSDRM,offscreen");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
     return false;
   }
   videoStarted_ = true;
+  // Without a display SDL falls back to drivers that show nothing: a game nobody sees.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+      !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+    error = kNoDisplay;
+    return false;
+  }
+  frameCap_ = std::max(0, config.frameCap);
   window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.size.x,
                              config.size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
@@ -38,6 +56,8 @@ bool SdlPlatform::open(const Config& config, std::string& error) {
   }
   device_ = SdlRenderDevice::forWindow(window_, error);
   if (!device_) return false;
+  vsync_ = device_->vsync();
+  busyAverage_ = frameCap_ > 0 ? 1.0 / frameCap_ : 0;
   if (char* p = SDL_GetPrefPath(config.organisation.c_str(), config.application.c_str())) {
     prefFolder_ = p;
     SDL_free(p);
@@ -48,6 +68,16 @@ bool SdlPlatform::open(const Config& config, std::string& error) {
 }
 
 RenderDevice* SdlPlatform::renderDevice() { return device_.get(); }
+
+ImageDecoder* SdlPlatform::imageDecoder() {
+  if (!images_) images_ = std::make_shared<SdlImageDecoder>();
+  return images_.get();
+}
+
+TextRasterizer* SdlPlatform::textRasterizer() {
+  if (!text_) text_ = std::make_shared<SdlTextRasterizer>();
+  return text_.get();
+}
 
 void SdlPlatform::updateSizes() {
   if (!window_) return;
@@ -67,9 +97,33 @@ float SdlPlatform::screenDpi() const {
   return 96.0f;
 }
 
+bool SdlPlatform::frameCapActive() const {
+  if (frameCap_ <= 0) return false;
+  // A vsync that really waits makes frames last about a display refresh; one that returns at
+  // once (some drivers, or a screen faster than the cap) leaves the pacing to the cap.
+  return !vsync_ || busyAverage_ < 0.9 / frameCap_;
+}
+
 float SdlPlatform::frameDelta() {
-  const unsigned long long now = SDL_GetPerformanceCounter();
-  const double dt = lastCounter_ ? static_cast<double>(now - lastCounter_) / SDL_GetPerformanceFrequency() : 1.0 / 60;
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  unsigned long long now = SDL_GetPerformanceCounter();
+  if (lastCounter_) {
+    const double busy = static_cast<double>(now - lastCounter_) / freq;
+    // A frame left out by the device did not wait for the display: the cap paces it.
+    const bool skipped = device_ && device_->lastPresentSkipped();
+    if (!skipped) busyAverage_ += (busy - busyAverage_) * 0.1;
+    if (frameCap_ > 0 && (skipped || frameCapActive())) {
+      // Frames start on a steady beat; a frame that ran late starts the beat again.
+      const auto period = static_cast<unsigned long long>(freq / frameCap_);
+      if (!nextFrame_ || now > nextFrame_ + period) nextFrame_ = now;
+      if (now < nextFrame_) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(static_cast<double>(nextFrame_ - now) / freq));
+        now = SDL_GetPerformanceCounter();
+      }
+      nextFrame_ += period;
+    }
+  }
+  const double dt = lastCounter_ ? static_cast<double>(now - lastCounter_) / freq : 1.0 / 60;
   lastCounter_ = now;
   // A stall (window dragged, debugger) must not turn into one huge step.
   return static_cast<float>(std::clamp(dt, 1e-4, 0.1));
@@ -146,27 +200,62 @@ void SdlPlatform::enterBackground(bool background) {
   for (auto& fn : lifecycle_) fn(background);
 }
 
+void SdlPlatform::setPaused(bool hidden, bool background) {
+  const bool was = paused();
+  hidden_ = hidden;
+  background_ = background;
+  if (was != paused()) enterBackground(paused());
+}
+
+bool SdlPlatform::handleLifecycle(const SDL_Event& e) {
+  if (e.type == SDL_APP_WILLENTERBACKGROUND || e.type == SDL_APP_DIDENTERBACKGROUND) {
+    setPaused(hidden_, true);
+    return true;
+  }
+  if (e.type == SDL_APP_DIDENTERFOREGROUND) {
+    setPaused(hidden_, false);
+    return true;
+  }
+  if (e.type != SDL_WINDOWEVENT) return false;
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_MINIMIZED:
+      setPaused(true, background_);
+      return true;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_EXPOSED:
+      setPaused(false, background_);
+      if (device_) device_->invalidate();
+      return true;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+      updateSizes();
+      if (device_) device_->invalidate();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void SdlPlatform::handle(const SDL_Event& e, Input& input) {
+  if (handleLifecycle(e)) return;
+  InputEvent ie;
+  if (translate(e, ie)) {
+    input.queue(ie);
+    if (ie.type == InputEvent::Quit) quit_ = true;
+  }
+}
+
 void SdlPlatform::pumpEvents(Input& input) {
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    if (e.type == SDL_WINDOWEVENT &&
-        (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)) {
-      updateSizes();
-      continue;
-    }
-    if (e.type == SDL_APP_WILLENTERBACKGROUND) {
-      enterBackground(true);
-      continue;
-    }
-    if (e.type == SDL_APP_DIDENTERFOREGROUND) {
-      enterBackground(false);
-      continue;
-    }
-    InputEvent ie;
-    if (translate(e, ie)) {
-      input.queue(ie);
-      if (ie.type == InputEvent::Quit) quit_ = true;
-    }
+  while (SDL_PollEvent(&e)) handle(e, input);
+  if (paused() && !quit_) {
+    // Asleep until shown again: no frames, no time, no sound.
+    while (paused() && !quit_ && SDL_WaitEvent(&e)) handle(e, input);
+    lastCounter_ = SDL_GetPerformanceCounter();
+    nextFrame_ = 0;
   }
   input.setScreenHeight(static_cast<float>(drawable_.y));
   input.update();

@@ -28,23 +28,35 @@ class SdlPlatform : public Platform {
     /// Names of the per-user preference folder (SDL_GetPrefPath).
     std::string organisation = "engine";
     std::string application = "game";
+    /// Frames per second at most when the display does not pace the frames itself (no vsync,
+    /// or a vsync that does not wait); 0: no cap.
+    int frameCap = 60;
   };
+
+  /// open()'s error when SDL found no display and fell back to a driver that shows nothing.
+  static constexpr const char* kNoDisplay = "no display";
 
   SdlPlatform();
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-  /// Starts SDL video, opens the window and its renderer. False with a message on failure.
+  /// Starts SDL video, opens the window and its renderer. False with a message on failure
+  /// (kNoDisplay when there is no display, unless SDL_VIDEODRIVER asks for such a driver).
   bool open(const Config& config, std::string& error);
 
   const char* name() const override { return "sdl"; }
+  /// Also where the game sleeps while its window is hidden or minimised (or the app is in the
+  /// background): sound and time stand still until it is shown again or asked to quit.
   void pumpEvents(Input& input) override;
+  /// Waits out the rest of the frame when the frame cap paces the frames, then measures it.
   float frameDelta() override;
   Vec2i screenSize() const override { return drawable_; }
   float screenDpi() const override;
   RenderDevice* renderDevice() override;
   AudioDevice* audioDevice() override { return audio_.get(); }
+  ImageDecoder* imageDecoder() override;
+  TextRasterizer* textRasterizer() override;
   std::string preferenceFolder() const override { return prefFolder_; }
   /// Hands the link to the system's opener (SDL_OpenURL, no shell). Links with control
   /// characters or without a scheme are refused.
@@ -72,15 +84,25 @@ class SdlPlatform : public Platform {
   void setPointScale(Vec2 s) { pointScale_ = s; }
   void setDrawableSize(Vec2i s) { drawable_ = s; }
   SDL_Window* window() const { return window_; }
+  /// Whether the window is hidden or minimised, or the app is in the background.
+  bool paused() const { return hidden_ || background_; }
+  /// Whether frames are paced by sleeping (no working vsync).
+  bool frameCapActive() const;
+  /// Applies a window or app event to the pause state (true when it was one).
+  bool handleLifecycle(const SDL_Event& e);
 
  private:
   void updateSizes();
   void enterBackground(bool background);
+  void setPaused(bool hidden, bool background);
+  void handle(const SDL_Event& e, Input& input);
   int fingerSlot(long long sdlFinger, bool release);
 
   SDL_Window* window_ = nullptr;
   std::unique_ptr<SdlRenderDevice> device_;
   std::shared_ptr<AudioDevice> audio_;
+  std::shared_ptr<ImageDecoder> images_;
+  std::shared_ptr<TextRasterizer> text_;
   Vec2i drawable_{1280, 720};
   Vec2 pointScale_{1, 1};
   std::string prefFolder_;
@@ -88,6 +110,12 @@ class SdlPlatform : public Platform {
   bool quit_ = false;
   bool videoStarted_ = false;
   unsigned long long lastCounter_ = 0;
+  int frameCap_ = 60;
+  unsigned long long nextFrame_ = 0;  // when the next capped frame may start
+  bool vsync_ = false;
+  double busyAverage_ = 0;  // seconds a frame takes before any sleep of ours
+  bool hidden_ = false;
+  bool background_ = false;
   std::map<long long, int> fingers_;
   std::vector<std::function<void(bool)>> lifecycle_;
 };

@@ -25,7 +25,9 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::forWindow(SDL_Window* window, 
     return nullptr;
   }
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-  return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(r, nullptr));
+  auto device = std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(r, nullptr));
+  device->deferred_ = true;
+  return device;
 }
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::offscreen(int w, int h, std::string& error) {
@@ -46,7 +48,9 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::offscreen(int w, int h, std::s
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* r, SDL_Surface* target) : renderer_(r), target_(target) {
   SDL_RendererInfo info;
-  software_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  const bool known = SDL_GetRendererInfo(r, &info) == 0;
+  software_ = known && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  vsync_ = known && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
@@ -61,7 +65,36 @@ Vec2i SdlRenderDevice::outputSize() const {
   return {w, h};
 }
 
+bool SdlRenderDevice::Frame::sameAs(const Frame& o) const {
+  if (!(clear == o.clear) || !(size == o.size) || draws.size() != o.draws.size() ||
+      vertices.size() != o.vertices.size() || indices != o.indices)
+    return false;
+  for (size_t i = 0; i < draws.size(); ++i) {
+    const Draw &a = draws[i], &b = o.draws[i];
+    if (a.texture != b.texture || a.firstVertex != b.firstVertex || a.vertexCount != b.vertexCount ||
+        a.firstIndex != b.firstIndex || a.indexCount != b.indexCount)
+      return false;
+  }
+  return vertices.empty() || std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(DeviceVertex)) == 0;
+}
+
+void SdlRenderDevice::flushFrame() {
+  if (flushed_) return;
+  flushed_ = true;
+  SDL_SetRenderDrawColor(renderer_, frame_.clear.r, frame_.clear.g, frame_.clear.b, frame_.clear.a);
+  SDL_RenderClear(renderer_);
+  for (const Frame::Draw& d : frame_.draws)
+    drawNow(d.texture, frame_.vertices.data() + d.firstVertex, d.vertexCount, frame_.indices.data() + d.firstIndex,
+            d.indexCount);
+}
+
+void SdlRenderDevice::textureChanging() {
+  changed_ = true;
+  if (deferred_ && !frame_.draws.empty()) flushFrame();
+}
+
 std::uint32_t SdlRenderDevice::createTexture(int w, int h, FilterMode filter) {
+  changed_ = true;
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!t) {
     Log::error(std::string("Cannot create a device texture: ") + SDL_GetError());
@@ -77,19 +110,22 @@ std::uint32_t SdlRenderDevice::createTexture(int w, int h, FilterMode filter) {
 void SdlRenderDevice::destroyTexture(std::uint32_t id) {
   auto it = textures_.find(id);
   if (it == textures_.end()) return;
+  textureChanging();
   SDL_DestroyTexture(it->second.texture);
   textures_.erase(it);
 }
 
 void SdlRenderDevice::setTextureFilter(std::uint32_t id, FilterMode filter) {
   auto it = textures_.find(id);
-  if (it != textures_.end())
-    SDL_SetTextureScaleMode(it->second.texture, filter == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  if (it == textures_.end()) return;
+  textureChanging();
+  SDL_SetTextureScaleMode(it->second.texture, filter == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
 }
 
 void SdlRenderDevice::updateTexture(std::uint32_t id, RectI rect, const std::uint8_t* pixels, int pitch) {
   auto it = textures_.find(id);
   if (it == textures_.end()) return;
+  textureChanging();
   // Rows are stored bottom row first on the device too, so the rectangle needs no flip. Only the
   // rectangle goes up: never lock and unlock (GLES2 re-uploads the whole texture on unlock).
   const SDL_Rect r{rect.x, rect.y, rect.w, rect.h};
@@ -98,12 +134,34 @@ void SdlRenderDevice::updateTexture(std::uint32_t id, RectI rect, const std::uin
 }
 
 void SdlRenderDevice::clear(Color32 c) {
+  if (deferred_) {
+    frame_.clear = c;
+    frame_.size = outputSize();
+    frame_.vertices.clear();
+    frame_.indices.clear();
+    frame_.draws.clear();
+    flushed_ = false;
+    return;
+  }
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(renderer_);
 }
 
 void SdlRenderDevice::drawGeometry(std::uint32_t texture, const DeviceVertex* vertices, int vertexCount,
                                    const int* indices, int indexCount) {
+  if (deferred_ && vertexCount > 0 && indexCount > 0) {
+    frame_.draws.push_back({texture, static_cast<int>(frame_.vertices.size()), vertexCount,
+                            static_cast<int>(frame_.indices.size()), indexCount});
+    frame_.vertices.insert(frame_.vertices.end(), vertices, vertices + vertexCount);
+    frame_.indices.insert(frame_.indices.end(), indices, indices + indexCount);
+    if (flushed_) drawNow(texture, vertices, vertexCount, indices, indexCount);
+    return;
+  }
+  drawNow(texture, vertices, vertexCount, indices, indexCount);
+}
+
+void SdlRenderDevice::drawNow(std::uint32_t texture, const DeviceVertex* vertices, int vertexCount, const int* indices,
+                              int indexCount) {
   if (!texture) {
     SDL_RenderGeometry(renderer_, nullptr, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount, indices, indexCount);
     return;
@@ -125,9 +183,23 @@ void SdlRenderDevice::drawGeometry(std::uint32_t texture, const DeviceVertex* ve
                      indexCount);
 }
 
-void SdlRenderDevice::present() { SDL_RenderPresent(renderer_); }
+void SdlRenderDevice::present() {
+  lastSkipped_ = false;
+  if (deferred_) {
+    if (!flushed_ && !changed_ && !invalid_ && frame_.sameAs(shown_)) {
+      lastSkipped_ = true;
+      ++skipped_;
+      return;
+    }
+    flushFrame();
+    std::swap(frame_, shown_);
+    changed_ = invalid_ = false;
+  }
+  SDL_RenderPresent(renderer_);
+}
 
 bool SdlRenderDevice::readPixels(RectI rect, std::vector<std::uint8_t>& out) {
+  if (deferred_) flushFrame();
   const Vec2i size = outputSize();
   const int x0 = std::max(0, rect.x), y0 = std::max(0, rect.y);
   const int x1 = std::min(size.x, rect.x + rect.w), y1 = std::min(size.y, rect.y + rect.h);

@@ -23,6 +23,16 @@ class SdlRenderDevice : public RenderDevice {
   static std::unique_ptr<SdlRenderDevice> forWindow(SDL_Window* window, std::string& error);
   /// The software renderer on a w x h RGBA surface.
   static std::unique_ptr<SdlRenderDevice> offscreen(int w, int h, std::string& error);
+  /// Whether present waits for the display's refresh (as the renderer reports it).
+  bool vsync() const { return vsync_; }
+  /// A window's device keeps each frame's drawing until present and leaves out a frame that is
+  /// the same as the one on screen (same clear, geometry, textures and size): a still picture
+  /// costs no drawing. invalidate() asks for the next frame to be drawn anyway (the window was
+  /// uncovered or shown again).
+  void invalidate() { invalid_ = true; }
+  /// Whether the last present() left an unchanged frame out.
+  bool lastPresentSkipped() const { return lastSkipped_; }
+  long presentsSkipped() const { return skipped_; }
   ~SdlRenderDevice() override;
 
   Vec2i outputSize() const override;
@@ -45,8 +55,35 @@ class SdlRenderDevice : public RenderDevice {
     SDL_Texture* texture;
     int w, h;
   };
+  // One frame's drawing, as given.
+  struct Frame {
+    Color32 clear{0, 0, 0, 255};
+    Vec2i size;
+    std::vector<DeviceVertex> vertices;
+    std::vector<int> indices;
+    struct Draw {
+      std::uint32_t texture;
+      int firstVertex, vertexCount, firstIndex, indexCount;
+    };
+    std::vector<Draw> draws;
+    bool sameAs(const Frame& o) const;
+  };
+  void drawNow(std::uint32_t texture, const DeviceVertex* vertices, int vertexCount, const int* indices, int indexCount);
+  /// Draws what the current frame holds so far; later draws of the frame go straight through.
+  void flushFrame();
+  /// A texture is about to change: a frame that already uses textures is drawn first.
+  void textureChanging();
+
   SDL_Renderer* renderer_;
   SDL_Surface* target_;  // offscreen only
+  bool deferred_ = false;  // window devices keep the frame until present
+  Frame frame_, shown_;
+  bool flushed_ = false;   // the current frame has gone to SDL (it will be presented)
+  bool changed_ = true;    // textures changed since the frame on screen
+  bool invalid_ = true;
+  bool lastSkipped_ = false;
+  long skipped_ = 0;
+  bool vsync_ = false;
   bool software_ = false;  // SDL's software rasteriser: large textured triangles are cut first
   std::unordered_map<std::uint32_t, DeviceTexture> textures_;
   std::uint32_t nextId_ = 1;

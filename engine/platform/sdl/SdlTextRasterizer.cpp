@@ -46,6 +46,5 @@ bool SdlTextRasterizer::render(const Font& font, int pixelSize, const std::strin
   return takeSurfaceBottomUp(s, w, h, out, error);
 }
 
-void installSdlTextRasterizer() { setTextRasterizer(std::make_shared<SdlTextRasterizer>()); }
 
 }  // namespace engine

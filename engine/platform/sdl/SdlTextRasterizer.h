@@ -26,7 +26,5 @@ class SdlTextRasterizer : public TextRasterizer {
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
 };
 
-/// Installs an SdlTextRasterizer as the process-wide text rasterizer.
-void installSdlTextRasterizer();
 
 }  // namespace engine

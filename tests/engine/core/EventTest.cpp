@@ -66,3 +66,43 @@ TEST(EventTest, ClearDuringRaiseStopsTheRest) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EventTest, ConnectionEndsItsSubscriptionAndSurvivesTheEvent) {
+  int calls = 0;
+  engine::Connection kept;
+  {
+    engine::Event<> e;
+    engine::Connection c = e.subscribeScoped([&] { ++calls; });
+    kept = e.subscribeScoped([&] { calls += 10; });
+    e.raise();
+    EXPECT_EQ(calls, 11);
+    c.disconnect();
+    EXPECT_FALSE(c.connected());
+    e.raise();
+    EXPECT_EQ(calls, 21);
+    {
+      engine::Connection scoped = e.subscribeScoped([&] { calls += 100; });
+    }  // gone with its scope
+    e.raise();
+    EXPECT_EQ(calls, 31);
+    EXPECT_EQ(e.size(), 1u);
+    EXPECT_TRUE(kept.connected());
+  }
+  EXPECT_FALSE(kept.connected());  // its event died first
+  kept.disconnect();
+}
+
+TEST(EventTest, CopyOfAnEventStartsEmpty) {
+  int calls = 0;
+  engine::Event<> e;
+  e.subscribe(nullptr, 1, [&] { ++calls; });
+  engine::Event<> copy(e);
+  copy.raise();
+  EXPECT_EQ(calls, 0);
+  e.raise();
+  EXPECT_EQ(calls, 1);
+}
+
+}  // namespace

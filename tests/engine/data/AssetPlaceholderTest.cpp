@@ -31,7 +31,7 @@ std::string readBytes(const std::string& path) {
 class AssetPlaceholders : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::installSdlImageDecoder();
+    fx.tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
     fx.loader.setPlaceholders(true);
     fx.root.write("art/broken.png", "not a png at all");
     fx.root.write("art/cut.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10", 24));
@@ -110,7 +110,7 @@ TEST_F(AssetPlaceholders, MissingAndDamagedSoundsAreShortSilence) {
 }
 
 TEST_F(AssetPlaceholders, TextInAMissingOrDamagedFontIsDrawnAsBoxes) {
-  engine::installSdlTextRasterizer();
+  fx.tw.platform().setTextRasterizer(std::make_shared<engine::SdlTextRasterizer>());
   fx.root.write("fonts/good.ttf", readBytes(kFontPath));
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"fonts/none.ttf", "missing asset file 'fonts/none.ttf'"},
@@ -170,11 +170,11 @@ TEST_F(AssetPlaceholders, WrongReferencesAreStillSceneErrors) {
 }
 
 TEST(ScenePlaceholders, TheRunningGameLoadsAroundMissingFilesAndKeepsItsSceneWhenASceneFails) {
-  engine::installSdlImageDecoder();
   TempRoot root("scene-faults");
   root.write("scenes/Good.json", R"({"objects": [{"name": "Keeper", "components": [{"type": "SpriteRenderer", "sprite": "art/gone.svg@10x10"}]}]})");
   root.write("scenes/Broken.json", R"({"objects": [{"name": "X", )");
   testkit::TestWorld tw;
+  tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
   tw.world().service<engine::SceneLibrary>().install(root.path());
   ASSERT_TRUE(tw.world().loadSceneNow("Good")) << "a missing file does not stop the scene";
   ASSERT_EQ(tw.log().lines(engine::LogLevel::Error).size(), 1u);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -104,7 +105,90 @@ TEST_F(Command, ReplayedSessionRecordsTheSameInput) {
   ASSERT_EQ(r.status, 0) << slurp(tmp.path() + "/err.txt");
   std::string recorded = slurp(tmp.path() + "/out.txt");
   ASSERT_FALSE(recorded.empty());
-  EXPECT_EQ(recorded.substr(recorded.find('\n') + 1), script) << recorded;
+  // The run ended at its frame count: the recording ends with a quit in its last frame.
+  EXPECT_EQ(recorded.substr(recorded.find('\n') + 1), script + "9 quit\n") << recorded;
+}
+
+TEST_F(Command, ARecordingReplaysToItsEndByItself) {
+  tmp.write("in.txt", "3 mouse-down 80 250\n5 mouse-up 80 250\n20 mouse-move 700 400\n");
+  const std::string prefs = " --prefs '" + tmp.path() + "'";
+  Result first = carwash("--headless --scene Workshop --frames 40 --replay '" + tmp.path() + "/in.txt' --record '" +
+                             tmp.path() + "/rec1.txt'" + prefs,
+                         tmp.path() + "/err.txt");
+  ASSERT_EQ(first.status, 0) << slurp(tmp.path() + "/err.txt");
+  const std::string rec1 = slurp(tmp.path() + "/rec1.txt");
+  EXPECT_NE(rec1.find("\n39 quit\n"), std::string::npos) << rec1;
+  // No --frames: the recording's own quit ends the run, in the same frame.
+  Result again = carwash("--headless --scene Workshop --replay '" + tmp.path() + "/rec1.txt' --record '" + tmp.path() +
+                             "/rec2.txt'" + prefs,
+                         tmp.path() + "/err.txt");
+  ASSERT_EQ(again.status, 0) << slurp(tmp.path() + "/err.txt");
+  EXPECT_EQ(slurp(tmp.path() + "/rec2.txt"), rec1);
+}
+
+TEST_F(Command, RefusalsSayWhyInOneLineWithStatusOne) {
+  struct Case {
+    std::string args;
+    std::string message;
+  };
+  tmp.write("noquit.txt", "0 mouse-down 10 10\n1 mouse-up 10 10\n");
+  tmp.write("quitearly.txt", "0 quit\n5 mouse-move 10 10\n");
+  const std::string needsEnd =
+      "carwash: a headless run needs an end: give --frames N, or a --replay file whose last event is quit\n";
+  const std::vector<Case> cases = {
+      {"--headless --frames 1 --car 4", "carwash: --car takes a car the game has, 0 to 3, got '4'\n"},
+      {"--headless --frames 1 --car -1", "carwash: --car takes a car the game has, 0 to 3, got '-1'\n"},
+      {"--headless --frames 1 --car 2x", "carwash: --car takes a car the game has, 0 to 3, got '2x'\n"},
+      {"--headless", needsEnd},
+      {"--headless --replay '" + tmp.path() + "/noquit.txt'", needsEnd},
+      {"--headless --replay '" + tmp.path() + "/quitearly.txt'", needsEnd},
+      {"--fps 0", "carwash: --fps takes frames per second from 1 to 1000, got '0'\n"},
+      {"--fps fast", "carwash: --fps takes frames per second from 1 to 1000, got 'fast'\n"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    Result r = carwash(c.args + " --prefs '" + tmp.path() + "'", tmp.path() + "/err.txt");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(slurp(tmp.path() + "/err.txt"), c.message);
+  }
+  // The last car is there.
+  Result last = carwash("--headless --frames 2 --car 3 --prefs '" + tmp.path() + "'", tmp.path() + "/err.txt");
+  EXPECT_EQ(last.status, 0) << slurp(tmp.path() + "/err.txt");
+}
+
+TEST_F(Command, WithoutADisplayAWindowIsRefusedAndHeadlessSuggested) {
+  // As a shell with no display: no DISPLAY, no Wayland, no driver asked for.
+  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR SDL_AUDIODRIVER=dummy '" +
+                          kCarwash + "' --frames 5 --prefs '" + tmp.path() + "' 2>'" + tmp.path() + "/err.txt'";
+  const int st = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 1);
+  EXPECT_EQ(slurp(tmp.path() + "/err.txt"), "carwash: no display to open a window on; use --headless to run without one\n");
+  // Asking for SDL's dummy driver by name is a choice, not a missing display.
+  Result dummy = carwash("--frames 5 --prefs '" + tmp.path() + "'", tmp.path() + "/err.txt");
+  EXPECT_EQ(dummy.status, 0) << slurp(tmp.path() + "/err.txt");
+}
+
+TEST_F(Command, TheConsoleShowsWarningsAndErrorsTheLogFileEveryLine) {
+  // The shower's work on car 0 logs info lines (the foam's percentages); only with --verbose do
+  // they reach the console, and the log file has them either way.
+  const std::string run = "--headless --scene Workshop --frames 700 --replay '" + std::string(CARWASH_SOURCE_DIR) +
+                          "/tests/play/workshop_car0.replay' --prefs '" + tmp.path() + "' --log '" + tmp.path() +
+                          "/log.txt'";
+  Result quiet = carwash(run, tmp.path() + "/err.txt");
+  ASSERT_EQ(quiet.status, 0);
+  const std::string console = slurp(tmp.path() + "/err.txt"), file = slurp(tmp.path() + "/log.txt");
+  EXPECT_EQ(console.find("INFO"), std::string::npos) << console;
+  EXPECT_NE(file.find("INFO: Filled\n"), std::string::npos) << file;
+  Result loud = carwash(run + " --verbose", tmp.path() + "/err2.txt");
+  ASSERT_EQ(loud.status, 0);
+  EXPECT_EQ(slurp(tmp.path() + "/err2.txt"), slurp(tmp.path() + "/log.txt"));
+  // The quiet console is the log file without its info lines.
+  std::istringstream lines(file);
+  std::string line, expected;
+  while (std::getline(lines, line))
+    if (line.rfind("INFO: ", 0) != 0) expected += line + "\n";
+  EXPECT_EQ(console, expected);
 }
 
 TEST_F(Command, BadDataEndsWithOneLineAndStatusOne) {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/data/AssetKinds.h"
+#include "engine/data/EngineTypes.h"
 #include "engine/data/SceneLibrary.h"
 
 namespace engine {
@@ -29,6 +30,12 @@ namespace {
 using nlohmann::json;
 
 const bool registered = [] {
+  // The engine's own types first, as the app registers them at start.
+  engine::registerEngineTypes(engine::TypeRegistry::get());
+  engine::TypeRegistry::get().add<Probe, engine::Behaviour>("Probe");
+  engine::TypeRegistry::get().add<SubProbe, Probe>("SubProbe");
+  engine::TypeRegistry::get().add<Linker, engine::Behaviour>("Linker");
+  engine::TypeRegistry::get().add<Shape, engine::Component>("Shape");
   engine::AssetKinds::addLoader(typeid(Note), "Note", {".txt"}, [](const engine::AssetRequest& r, std::string& error) {
     auto n = std::make_shared<Note>();
     if (!engine::readTextFile(r.file, n->text)) return std::shared_ptr<engine::Asset>();

@@ -19,7 +19,7 @@ namespace {
 class RenderAssets : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::installSdlImageDecoder();
+    fx.tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
     fx.root.write("art/box.svg",
                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\"><rect width=\"40\" height=\"20\" "
                   "fill=\"#ff0000\"/></svg>");
@@ -29,7 +29,6 @@ class RenderAssets : public ::testing::Test {
 };
 
 TEST_F(RenderAssets, DeclaredMeshesMaterialsAndSprites) {
-  engine::SortingLayers::reset();
   ASSERT_TRUE(fx.load(R"({
     "sortingLayers": [{"name": "Mud", "order": 7}],
     "materials": {"mud": {"textures": {"_MainTex": "art/box.svg@80x40", "_Mask": null}, "color": [1, 1, 1, 0.5]}},
@@ -64,7 +63,7 @@ TEST_F(RenderAssets, DeclaredMeshesMaterialsAndSprites) {
   EXPECT_EQ(half->sprite->texture->width(), 40) << "no @size: the SVG's own size";
   auto* whole = roots[3]->getComponent<engine::SpriteRenderer>();
   EXPECT_EQ(whole->sprite->texture, tex) << "one file at one size is rasterised once";
-  EXPECT_EQ(engine::SortingLayers::order("Mud"), 7);
+  EXPECT_EQ(engine::SortingLayers::of(fx.world()).order("Mud"), 7);
 }
 
 TEST_F(RenderAssets, FilesThatFailToLoadAreErrorsNamingThem) {
@@ -88,6 +87,7 @@ TEST_F(RenderAssets, FilesThatFailToLoadAreErrorsNamingThem) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.component);
     DataFixture local;
+    local.tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
     local.root.write("art/broken.png", "not a png at all");
     local.root.write("art/box.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>");
     local.root.write("audio/fake.ogg", "not a sound");

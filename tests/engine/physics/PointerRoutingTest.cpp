@@ -34,7 +34,6 @@ Object* w_pressed(TestWorld& tw) { return tw.world().service<PointerRouter>().pr
 }  // namespace
 
 TEST(PointerRouting, TheTopmostColliderByDrawingOrderTakesThePress) {
-  SortingLayers::add("Above", 1);
   const Layering cases[] = {
       {"higher order wins", true, "Default", 3, true, "Default", 1, "A"},
       {"higher layer beats order", true, "Above", 0, true, "Default", 50, "A"},
@@ -47,6 +46,7 @@ TEST(PointerRouting, TheTopmostColliderByDrawingOrderTakesThePress) {
     TestWorld tw;
     Object *a = nullptr, *b = nullptr;
     tw.build([&](World& w) {
+      SortingLayers::of(w).add("Above", 1);
       addCamera(w);
       a = &addBox(w, "A", {0, 0}, {2, 2});
       b = &addBox(w, "B", {0.5f, 0}, {2, 2});

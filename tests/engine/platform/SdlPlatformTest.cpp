@@ -4,9 +4,14 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/input/Input.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/platform/sdl/SdlRenderDevice.h"
+#include "engine/render/Texture.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -158,4 +163,84 @@ TEST(HeadlessServices, OfflineSwitchAndQuit) {
   EXPECT_FALSE(p.internetReachable());
   p.quit();
   EXPECT_TRUE(p.quitRequested());
+}
+
+TEST_F(SdlPlatformEvents, AHiddenWindowSleepsUntilShownWithTimeAndSoundHeld) {
+  std::vector<bool> seen;
+  platform_.addLifecycleListener([&](bool bg) { seen.push_back(bg); });
+  Input input;
+  platform_.frameDelta();
+  SDL_Event hidden{}, shown{}, quit{};
+  hidden.type = shown.type = SDL_WINDOWEVENT;
+  hidden.window.event = SDL_WINDOWEVENT_HIDDEN;
+  shown.window.event = SDL_WINDOWEVENT_SHOWN;
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&hidden);
+  std::thread later([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    SDL_PushEvent(&shown);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  platform_.pumpEvents(input);
+  const auto slept = std::chrono::steady_clock::now() - start;
+  later.join();
+  EXPECT_GE(slept, std::chrono::milliseconds(250)) << "pumpEvents returned before the window was shown";
+  EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(platform_.paused());
+  // The sleep is not a step of the game's time.
+  EXPECT_LT(platform_.frameDelta(), 0.05f);
+
+  // Closed while minimised: it wakes up to quit.
+  SDL_Event minimised = hidden;
+  minimised.window.event = SDL_WINDOWEVENT_MINIMIZED;
+  ASSERT_EQ(SDL_PushEvent(&minimised), 1) << SDL_GetError();
+  std::thread closing([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    SDL_PushEvent(&quit);
+  });
+  // SDL hands out an event pushed right after a wait only at the second poll: two frames.
+  platform_.pumpEvents(input);
+  if (!platform_.quitRequested()) platform_.pumpEvents(input);
+  closing.join();
+  EXPECT_TRUE(platform_.quitRequested());
+  EXPECT_TRUE(input.quitRequested());
+}
+
+TEST_F(SdlPlatformEvents, AnUnchangedFrameIsNotDrawnAgain) {
+  auto* dev = dynamic_cast<SdlRenderDevice*>(platform_.renderDevice());
+  ASSERT_NE(dev, nullptr);
+  const std::uint32_t tex = dev->createTexture(2, 2, FilterMode::Point);
+  ASSERT_NE(tex, 0u);
+  const std::uint8_t red[16] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+  dev->updateTexture(tex, {0, 0, 2, 2}, red, 8);
+  DeviceVertex v[4] = {{10, 10, {255, 255, 255, 255}, 0, 0}, {60, 10, {255, 255, 255, 255}, 1, 0},
+                       {60, 60, {255, 255, 255, 255}, 1, 1}, {10, 60, {255, 255, 255, 255}, 0, 1}};
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  auto frame = [&] {
+    dev->clear({0, 0, 40, 255});
+    dev->drawGeometry(tex, v, 4, idx, 6);
+    dev->present();
+    return dev->lastPresentSkipped();
+  };
+  EXPECT_FALSE(frame()) << "the first frame";
+  EXPECT_TRUE(frame()) << "the same frame again";
+  EXPECT_TRUE(frame());
+  v[2].x = 61;
+  EXPECT_FALSE(frame()) << "a vertex moved";
+  EXPECT_TRUE(frame());
+  dev->updateTexture(tex, {0, 0, 1, 1}, red, 8);
+  EXPECT_FALSE(frame()) << "a texture changed";
+  dev->invalidate();
+  EXPECT_FALSE(frame()) << "the window was uncovered";
+  EXPECT_TRUE(frame());
+  EXPECT_EQ(dev->presentsSkipped(), 4);
+  // What is read back is the frame, drawn or not.
+  dev->clear({0, 0, 40, 255});
+  dev->drawGeometry(tex, v, 4, idx, 6);
+  std::vector<std::uint8_t> px;
+  ASSERT_TRUE(dev->readPixels({30, dev->outputSize().y - 30, 1, 1}, px));
+  EXPECT_EQ(px[0], 255);
+  EXPECT_EQ(px[2], 0);
+  dev->present();
+  dev->destroyTexture(tex);
 }

@@ -106,3 +106,23 @@ TEST(CameraMain, IsTheFirstEnabledCameraTaggedMainCamera) {
   EXPECT_EQ(Camera::main(tw.world()), off);
   (void)untagged;
 }
+
+TEST(CameraMinimumHalfWidth, NarrowScreensShowMoreHeightAndKeepTheWidth) {
+  struct Case {
+    Vec2i screen;
+    float halfHeight;  // shown
+  };
+  // orthographicSize 5, minimumHalfWidth 5.5: wide screens are untouched, narrow ones grow.
+  for (const Case& c : {Case{{1280, 720}, 5}, Case{{960, 720}, 5}, Case{{700, 700}, 5.5f}, Case{{720, 1280}, 5.5f * 16 / 9}}) {
+    testkit::TestWorld tw(c.screen);
+    Camera& cam = makeCamera(tw, {c.screen, 5, {0, 0, -10}});
+    cam.minimumHalfWidth = 5.5f;
+    EXPECT_NEAR(cam.viewSize(), c.halfHeight, 1e-3f) << c.screen.x << "x" << c.screen.y;
+    const Vec3 bl = cam.screenToWorldPoint({0, 0, 0});
+    const Vec3 tr = cam.screenToWorldPoint({static_cast<float>(c.screen.x), static_cast<float>(c.screen.y), 0});
+    EXPECT_NEAR(tr.y - bl.y, 2 * c.halfHeight, 1e-3f);
+    EXPECT_GE(tr.x - bl.x, 11 - 1e-3f);
+    const Vec3 back = cam.worldToScreenPoint({5.5f, 0, 0});
+    EXPECT_LE(back.x, c.screen.x + 0.01f);
+  }
+}

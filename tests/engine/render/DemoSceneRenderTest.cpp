@@ -21,7 +21,7 @@ const Color32 kBlue{40, 70, 220, 255};
 class DemoRender : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSdlTextRasterizer();
+    ow_.platform().setTextRasterizer(std::make_shared<SdlTextRasterizer>());
     font_ = demo::findDemoFont(CARWASH_SOURCE_DIR "/assets");
     demo::registerDemoScene(ow_.world(), {0, font_});
     ASSERT_TRUE(ow_.world().loadSceneNow("Demo"));

@@ -45,8 +45,6 @@ struct OrderCase {
 }  // namespace
 
 TEST(DrawOrder, LayerThenOrderThenCreation) {
-  SortingLayers::add("Above", 1);
-  SortingLayers::add("Top", 5);
   const Color32 R{200, 0, 0, 255}, G{0, 200, 0, 255}, B{0, 0, 200, 255};
   const std::vector<OrderCase> cases = {
       {"creation order breaks ties", {{"Default", 0, R}, {"Default", 0, G}}, G},
@@ -58,6 +56,8 @@ TEST(DrawOrder, LayerThenOrderThenCreation) {
   for (const OrderCase& c : cases) {
     OffscreenWorld ow({200, 100});
     ow.build([&](World& w) {
+      SortingLayers::of(w).add("Above", 1);
+      SortingLayers::of(w).add("Top", 5);
       camera(w);
       for (const Layered& l : c.sprites) {
         auto& sr = w.createObject("S").addComponent<SpriteRenderer>();
@@ -127,9 +127,9 @@ TEST(DrawOrder, GuiPassDrawsOverEverythingLowerDepthOnTop) {
 }
 
 TEST(DrawOrder, WorldSpaceCanvasSortsAmongSprites) {
-  SortingLayers::add("Above", 1);
   OffscreenWorld ow({200, 100});
   ow.build([&](World& w) {
+    SortingLayers::of(w).add("Above", 1);
     camera(w);
     Object& canvas = w.createObject("World Canvas");
     canvas.transform().setLocalScale({0.01f, 0.01f, 1});

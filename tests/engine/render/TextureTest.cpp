@@ -94,26 +94,26 @@ TEST(Mesh, QuadIsCentredWithMatchingUvs) {
 class TextureFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSdlImageDecoder();
     Texture::clearLoadCache();
     dir_ = std::filesystem::temp_directory_path() / ("carwash_tex_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::filesystem::path dir_;
+  SdlImageDecoder decoder_;
 };
 
 TEST_F(TextureFiles, PngRoundTripKeepsRowsAndChannels) {
   std::vector<std::uint8_t> px(3 * 2 * 4);
   for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<std::uint8_t>(20 * i + 3);
   const std::string path = (dir_ / "a.png").string();
-  ASSERT_TRUE(writePng(path, 3, 2, px.data()));
-  auto t = Texture::load(path);
+  ASSERT_TRUE(writePng(&decoder_, path, 3, 2, px.data()));
+  auto t = Texture::load(&decoder_, path);
   ASSERT_NE(t, nullptr);
   ASSERT_EQ(t->width(), 3);
   ASSERT_EQ(t->height(), 2);
   EXPECT_EQ(std::vector<std::uint8_t>(t->pixels(), t->pixels() + px.size()), px);
-  EXPECT_EQ(Texture::load(path), t) << "the same path and size come from the cache";
+  EXPECT_EQ(Texture::load(&decoder_, path), t) << "the same path and size come from the cache";
 }
 
 TEST_F(TextureFiles, SvgIsRasterisedAtTheRequestedSizeAndCachedPerSize) {
@@ -121,14 +121,14 @@ TEST_F(TextureFiles, SvgIsRasterisedAtTheRequestedSizeAndCachedPerSize) {
   std::ofstream(path) << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10' viewBox='0 0 10 10'>"
                          "<rect x='0' y='0' width='10' height='5' fill='#ff0000'/>"
                          "<rect x='0' y='5' width='10' height='5' fill='#0000ff'/></svg>";
-  auto big = Texture::load(path, 40, 40);
-  auto small = Texture::load(path, 8, 8);
+  auto big = Texture::load(&decoder_, path, 40, 40);
+  auto small = Texture::load(&decoder_, path, 8, 8);
   ASSERT_NE(big, nullptr);
   ASSERT_NE(small, nullptr);
   EXPECT_EQ(big->width(), 40);
   EXPECT_EQ(small->width(), 8);
   EXPECT_NE(big, small);
-  EXPECT_EQ(Texture::load(path, 40, 40), big);
+  EXPECT_EQ(Texture::load(&decoder_, path, 40, 40), big);
   // The top of the picture (red) is the last row of our bottom-up layout.
   const std::uint8_t* top = big->pixels() + (39 * 40 + 20) * 4;
   const std::uint8_t* bottom = big->pixels() + (0 * 40 + 20) * 4;
@@ -137,8 +137,10 @@ TEST_F(TextureFiles, SvgIsRasterisedAtTheRequestedSizeAndCachedPerSize) {
   EXPECT_GT(bottom[2], 200);
 }
 
-TEST_F(TextureFiles, MissingFileIsALoggedNull) {
+TEST_F(TextureFiles, MissingFileOrNoDecoderIsALoggedNull) {
   testkit::TestWorld tw;
-  EXPECT_EQ(Texture::load((dir_ / "none.png").string()), nullptr);
+  EXPECT_EQ(Texture::load(&decoder_, (dir_ / "none.png").string()), nullptr);
   EXPECT_EQ(tw.log().lines(LogLevel::Error).size(), 1u);
+  EXPECT_EQ(Texture::load(nullptr, (dir_ / "none.png").string()), nullptr);
+  EXPECT_EQ(tw.log().lines(LogLevel::Error).size(), 2u);
 }

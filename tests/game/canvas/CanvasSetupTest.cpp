@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "CanvasScene.h"
+#include "engine/platform/sdl/SdlRenderDevice.h"
 
 namespace {
 
@@ -52,6 +53,16 @@ TEST(CanvasSetup, DefaultCanvasIsTheScreenSizeOpaqueWhiteAndOnlyWarnsAboutStroke
   EXPECT_EQ(c.transparentPixelCount(), 0);
   ASSERT_EQ(s.tw.log().entries().size(), 1u);
   expectLogged(s.tw.log(), {LogLevel::Warning, kConnectWarning, false});
+}
+
+TEST(CanvasSetup, TheStrokeWarningIsSaidOncePerCanvasNotPerActivation) {
+  CanvasScene s;
+  for (int i = 0; i < 3; ++i) {
+    s.canvas->object().setActive(false);
+    s.canvas->object().setActive(true);
+    s.canvas->InitializeEverything();
+  }
+  EXPECT_EQ(s.tw.log().count(kConnectWarning), 1);
 }
 
 TEST(CanvasSetup, EveryValidationMessageWithItsObject) {
@@ -218,7 +229,7 @@ TEST(CanvasSetup, SetCanvasImageReinitializesFromTheNewImage) {
   EXPECT_EQ(c.checkAlphaValue, 30 - 7);  // re-initialization keeps the countdown
   const float f = 1.0f * (90.0f * (1.0f / 480.0f));
   EXPECT_EQ(c.canvasSizeAdjust.x, 1.0f * f * f);
-  EXPECT_EQ(s.tw.log().count(kConnectWarning), 1);
+  EXPECT_EQ(s.tw.log().count(kConnectWarning), 0) << "said once, when the canvas was first set up";
   // Initializing again keeps the image read last as the clearing image.
   c.paintColor.a = 0;
   c.DrawCircle(12, 8);
@@ -249,6 +260,26 @@ TEST(CanvasSetup, ExportedTextureMatchesTheBufferAtAnyScale) {
   for (int y = 0; y < 90; ++y)
     for (int x = 0; x < 160; ++x)
       ASSERT_EQ(small->pixels()[(y * 160 + x) * 4 + 3], half.alphaAt(2 * x, 2 * y)) << x << "," << y;
+}
+
+TEST(CanvasSetup, ScreenshotOfAFullScreenQuadIsTheScreen) {
+  CanvasScene s;
+  std::string err;
+  std::shared_ptr<engine::RenderDevice> device = engine::SdlRenderDevice::offscreen(160, 90, err);
+  ASSERT_NE(device, nullptr) << err;
+  s.tw.platform().setRenderDevice(device);
+  VelmorMasking& c = *s.canvas;
+  s.tw.step();
+  auto shot = c.GetScreenshot();
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->width(), 160);
+  EXPECT_EQ(shot->height(), 90);
+  // The picture under the quad was read back: the white canvas, corner to corner.
+  auto at = [&](int x, int y) { return shot->pixels() + (static_cast<size_t>(y) * 160 + static_cast<size_t>(x)) * 4; };
+  for (auto [x, y] : {std::pair{0, 0}, {159, 0}, {0, 89}, {159, 89}, {80, 45}}) {
+    EXPECT_EQ(at(x, y)[0], 255) << x << "," << y;
+    EXPECT_EQ(at(x, y)[3], 255) << x << "," << y;
+  }
 }
 
 TEST(CanvasSetup, BrushSizeAndModeSetters) {

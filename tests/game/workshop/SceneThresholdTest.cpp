@@ -12,8 +12,8 @@
 namespace {
 
 TEST(WorkshopScene, EveryWatcherEndsAtFourFifthsOfItsLayer) {
-  engine::installSdlImageDecoder();
   testkit::TestWorld tw;
+  tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
   tw.world().service<engine::SceneLibrary>().install(CARWASH_SOURCE_DIR "/assets");
   ASSERT_TRUE(tw.world().loadSceneNow("Workshop"));
   // Every car, and below them the tyre canvases that wait inactive: their set-up runs now.

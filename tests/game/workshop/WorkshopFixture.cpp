@@ -16,6 +16,7 @@
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiRect.h"
 #include "game/road/LevelSelection.h"
+#include "game/workshop/LockedWobble.h"
 #include "game/workshop/WorkshopButton.h"
 
 using namespace engine;
@@ -90,6 +91,10 @@ Object& makeCar(World& w, Object* parent, int id) {
     Object& tyre = makeSpriteObject(w, "Tyre " + std::to_string(k + 1), &car, {k == 0 ? -2.0f : 1.0f, -1.2f, 0}, 1, 1);
     tyre.addComponent<Tyre>().check = (k == 0);
   }
+  // 9: the polish, a fill canvas the dryer works (the scene's own addition to the arrangement).
+  auto* polish = makeCanvas(w, "Shine", &car, 6, 3, 11, true).getComponent<terynaam>();
+  polish->fill = true;
+  polish->value = -50;
   return car;
 }
 
@@ -148,7 +153,7 @@ Vec2 toWindow(Vec3 p) { return {640 + p.x * kPixelsPerUnit, 360 - p.y * kPixelsP
 Workshop::Workshop(int selectedCar) {
   LevelSelection::selectedCar = selectedCar;
   tw.build([this](World& w) {
-    engine::SortingLayers::add("Drag", 10);  // as the workshop scene declares it
+    engine::SortingLayers::of(w).add("Drag", 10);  // as the workshop scene declares it
     Object& cam = w.createObject("Main Camera");
     cam.tag = "MainCamera";
     cam.transform().setLocalPosition({0, 0, -10});
@@ -160,6 +165,7 @@ Workshop::Workshop(int selectedCar) {
     w.createObject("EventSystem").addComponent<EventSystem>();
     buttonClick = &namedSource(w, "Button Click", 0.2f);
     dragSound = &namedSource(w, "Drag", 0.3f);
+    lockedSound = &namedSource(w, "Locked", 0.2f);
 
     Object& gfo = w.createObject("GeneralFunctions");
     gf = &gfo.addComponent<GeneralFunctions>();
@@ -183,6 +189,8 @@ Workshop::Workshop(int selectedCar) {
       tools.push_back(&makeTool(w, &toolsRoot, name, &arrow));
       drags.push_back(tools.back()->getComponent<ItemsDrag>());
     }
+    // The polish follows the dryer's point.
+    for (Object* car : cars) car->child(9)->getComponent<VelmorMasking>()->objectToFollow = tools[3]->child(1);
     // The brush gets its indicator from the sequence.
     drags[2]->ind = nullptr;
     drags[3]->ind = nullptr;
@@ -197,8 +205,10 @@ Workshop::Workshop(int selectedCar) {
       buttons.push_back(&b.addComponent<Button>());
       b.addComponent<Animator>().setEnabled(false);
       b.addComponent<WorkshopButton>();
+      b.addComponent<LockedWobble>().sound = lockedSound;
     }
     btnWork = &w.createObject("btnWork", &ui);
+    btnWork->addComponent<Animator>().setEnabled(false);
     btnNext = &w.createObject("btnNext", &ui);
     btnNext->setActive(false);
     for (int i = 0; i < 2; ++i) {
@@ -211,6 +221,7 @@ Workshop::Workshop(int selectedCar) {
     for (Object* t : tools) ws->items.push_back(t);
     for (Button* b : buttons) ws->buttons.push_back(b);
     ws->btnWork = btnWork;
+    ws->activitiesBeforeDecoration = 5;  // as the scene: stickers once the car is clean
     ws->btnNext = btnNext;
     for (Object* p : panels) ws->decorations.push_back(p);
   });

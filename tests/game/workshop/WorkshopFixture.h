@@ -1,6 +1,7 @@
 // A small workshop built in code: a camera with the WorkShop, one car with the nine children of
-// the workshop arrangement and small paint canvases, four tools, four activity buttons on a UI
-// canvas, the decoration panel, and the named sound objects. Screen 1280x720, camera size 5, so
+// the workshop arrangement (and a tenth, the dryer's polish canvas) and small paint canvases,
+// four tools, four activity buttons on a UI canvas, the decoration panel, and the named sound
+// objects. Screen 1280x720, camera size 5, so
 // one world unit is 72 pixels and the world origin is the screen centre.
 #pragma once
 
@@ -47,6 +48,7 @@ struct Workshop {
   engine::Object* btnNext = nullptr;
   engine::AudioSource* buttonClick = nullptr;
   engine::AudioSource* dragSound = nullptr;
+  engine::AudioSource* lockedSound = nullptr;
   engine::AudioSource* cameraSource = nullptr;
   GeneralFunctions* gf = nullptr;
   engine::ParticleSystem* praiseParticles = nullptr;
@@ -58,6 +60,8 @@ struct Workshop {
   terynaam* watcherOf(engine::Object* o) const { return o->getComponent<terynaam>(); }
   VelmorMasking* bodyCanvas() const { return canvasOf(child(0)); }
   terynaam* bodyWatcher() const { return watcherOf(child(0)); }
+  /// The dryer's polish canvas (car child 9).
+  engine::Object* polish() const { return child(9); }
   engine::Object* tyreSurface(int k) const { return child(k == 0 ? 2 : 3)->child(0); }
   engine::Animator* animatorOf(int button) const { return buttons[static_cast<size_t>(button)]->getComponent<engine::Animator>(); }
 

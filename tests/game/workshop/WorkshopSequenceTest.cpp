@@ -218,15 +218,14 @@ TEST(WorkshopSequence, ButtonThreeUnlocksAfterTheSecondTyreAndAgainAfterTheDryer
   EXPECT_EQ(s.ws->counter, 3);
   EXPECT_EQ(interactable(s), (std::vector<bool>{false, false, false, true}));
   EXPECT_TRUE(s.animatorOf(3)->enabled());
-  EXPECT_TRUE(s.tools[2]->activeSelf()) << "the brush stays";
+  EXPECT_FALSE(s.tools[2]->activeSelf()) << "the brush has nothing left to clean and goes";
   EXPECT_FALSE(s.tools[3]->activeSelf());
 
-  // The dryer's activity, on a canvas the scene provides: here the second tyre's, re-armed.
+  // The dryer's activity, on the polish canvas the scene provides.
   s.bringIn(3);
   EXPECT_TRUE(s.tools[3]->activeSelf());
   EXPECT_FLOAT_EQ(s.tools[3]->transform().position().x, 4.5f);
-  s.watcherOf(s.tyreSurface(1))->chek = true;
-  s.report(s.tyreSurface(1), 70);
+  s.report(s.polish(), -60);
   s.settle();
   EXPECT_FALSE(s.tools[3]->activeSelf());
   EXPECT_EQ(s.ws->counter, 3);

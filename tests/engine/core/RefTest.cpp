@@ -15,7 +15,7 @@ class Payload : public Behaviour {
   int value = 42;
 };
 
-TEST(HandleTest, RefToDestroyedObjectAndItsComponentsReadsEmpty) {
+TEST(RefTest, RefToDestroyedObjectAndItsComponentsReadsEmpty) {
   testkit::TestWorld tw;
   Object* o = nullptr;
   tw.build([&](engine::World& w) {
@@ -45,7 +45,29 @@ TEST(HandleTest, RefToDestroyedObjectAndItsComponentsReadsEmpty) {
   EXPECT_EQ(tw.log().lines(engine::LogLevel::Error).size(), 1u);
 }
 
-TEST(HandleTest, RefsCompareByTarget) {
+TEST(RefTest, EmptyRefsShareNothing) {
+  // Writes through one empty ref must not be read back through it or through another one.
+  testkit::TestWorld tw;
+  Ref<Payload> first;
+  Ref<Payload> second;
+  first->value = 7;
+  EXPECT_EQ(first->value, 42);
+  EXPECT_EQ(second->value, 42);
+  Ref<Object> a;
+  Ref<Object> b;
+  a->setName("Written");
+  a->tag = "Player";
+  EXPECT_NE(b->name(), "Written");
+  EXPECT_EQ(b->tag, "Untagged");
+  EXPECT_EQ(a->tag, "Untagged");
+  // Within one statement both stand-ins stay valid.
+  first->value = second->value + 1;
+  EXPECT_EQ(first->value, 42);
+  tw.step();  // the frame's end frees what was handed out
+  EXPECT_EQ(second->value, 42);
+}
+
+TEST(RefTest, RefsCompareByTarget) {
   testkit::TestWorld tw;
   Object* a = nullptr;
   Object* b = nullptr;
@@ -58,7 +80,7 @@ TEST(HandleTest, RefsCompareByTarget) {
   EXPECT_TRUE(Ref<Object>() == nullptr);
 }
 
-TEST(HandleTest, RemovedComponentReadsEmptyWhileItsObjectLives) {
+TEST(RefTest, RemovedComponentReadsEmptyWhileItsObjectLives) {
   testkit::TestWorld tw;
   Object* o = nullptr;
   tw.build([&](engine::World& w) {

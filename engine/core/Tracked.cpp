@@ -1,7 +1,10 @@
-#include "engine/core/Handle.h"
+#include "engine/core/Tracked.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/core/Ref.h"
 
 #include "engine/core/Log.h"
 
@@ -52,6 +55,27 @@ bool Tracked::alive(std::uint32_t slot, std::uint32_t generation) {
 namespace detail {
 void reportEmptyRef(const char* typeName) {
   Log::error(std::string("Reference to a destroyed or unset ") + typeName + " was used");
+}
+
+namespace {
+std::vector<std::shared_ptr<void>>& standIns() {
+  static auto* v = new std::vector<std::shared_ptr<void>>();  // outlives every static Tracked
+  return *v;
+}
+// Outside frames nothing releases them; past this many the oldest go (no statement holds that
+// many stand-ins at once).
+constexpr size_t kMaxStandIns = 1024;
+}  // namespace
+
+void keepStandIn(std::shared_ptr<void> standIn) {
+  auto& v = standIns();
+  if (v.size() >= kMaxStandIns) v.erase(v.begin(), v.begin() + kMaxStandIns / 2);
+  v.push_back(std::move(standIn));
+}
+
+void releaseStandIns() {
+  auto& v = standIns();
+  if (!v.empty()) v.clear();
 }
 }  // namespace detail
 

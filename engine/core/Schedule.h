@@ -1,0 +1,47 @@
+// The frame's schedule: every moment of a frame is a named slot, and this is the one place
+// their order is written. The World runs its own steps in the slots marked (world); services
+// and components add hooks to the others by name (World::addHook), and the hooks of one slot
+// run in the order they were added.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace engine {
+
+enum class FrameSlot : std::uint8_t {
+  InputRecord,      ///< an input recorder counts the frame before its events arrive
+  InputReplay,      ///< a replay in a window feeds the recorded events of this frame
+  InputEvents,      ///< the platform's events into Input
+  Physics,          ///< collider sync, the physics step, trigger enter/exit
+  UiPointer,        ///< the UI event system: presses on UI elements first
+  WorldPointer,     ///< presses on 2D colliders that no UI element took
+  Starts,           ///< (world) onStart of behaviours due
+  Behaviours,       ///< (world) onFrame
+  AfterBehaviours,  ///< services that follow what onFrame did (listener volume, ...)
+  Routines,         ///< (world) waiting routines and delayed calls
+  Tweens,           ///< the tween engine
+  EndOfFrame,       ///< (world) deferred destroys, then a requested scene load
+  RenderWorld,      ///< the world and the UI drawn
+  GuiPass,          ///< (world) onGui
+  RenderGui,        ///< what the GUI pass queued drawn
+  Present,          ///< the picture shown
+};
+
+/// The frame, in order.
+inline constexpr FrameSlot kFrameOrder[] = {
+    FrameSlot::InputRecord, FrameSlot::InputReplay, FrameSlot::InputEvents, FrameSlot::Physics,
+    FrameSlot::UiPointer,   FrameSlot::WorldPointer, FrameSlot::Starts,     FrameSlot::Behaviours,
+    FrameSlot::AfterBehaviours, FrameSlot::Routines, FrameSlot::Tweens,     FrameSlot::EndOfFrame,
+    FrameSlot::RenderWorld, FrameSlot::GuiPass,     FrameSlot::RenderGui,   FrameSlot::Present,
+};
+inline constexpr std::size_t kFrameSlotCount = sizeof(kFrameOrder) / sizeof(kFrameOrder[0]);
+
+/// The slot's name as written above ("UiPointer").
+const char* frameSlotName(FrameSlot slot);
+
+/// Older names of the frame's stages, kept for code written against them; each maps onto a
+/// slot (see World::addHook(Stage, ...)). New code names a FrameSlot.
+enum class Stage { Input, Physics, Pointer, Update, Tween, Render, Gui, Present };
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+// Registration of engine/render's component types (see Reflect.h).
+#pragma once
+
+namespace engine {
+class TypeRegistry;
+void registerRenderComponents(TypeRegistry& registry);
+}  // namespace engine

@@ -1,0 +1,176 @@
+// The frame's schedule: every slot runs in the order of kFrameOrder, the world's own steps in
+// theirs, hooks of a slot in the order added; hooks added or removed while a slot runs; the
+// scene requests a frame may make.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> trail;
+
+Routine afterNoTime() {
+  co_await waitSeconds(0);
+  trail.push_back("routine");
+}
+
+class Stepper : public Behaviour {
+ public:
+  int frames = 0;
+  void onStart() override { trail.push_back("onStart"); }
+  void onFrame() override {
+    trail.push_back("onFrame");
+    if (++frames == 2) startRoutine(afterNoTime());  // runs to its wait, resumed in Routines
+  }
+  void onGui() override { trail.push_back("onGui"); }
+};
+
+class Doomed : public Behaviour {
+ public:
+  void onFrame() override { world().destroy(object()); }
+  void onDestroy() override { trail.push_back("onDestroy"); }
+};
+
+TEST(Schedule, EverySlotRunsInTheWrittenOrderWithTheWorldsStepsInTheirs) {
+  testkit::TestWorld tw;
+  std::vector<Registration> hooks;
+  for (FrameSlot slot : kFrameOrder)
+    hooks.push_back(tw.world().scopedHook(slot, [slot] { trail.push_back(frameSlotName(slot)); }));
+  tw.build([](World& w) {
+    w.createObject("Stepper").addComponent<Stepper>();
+    w.createObject("Doomed").addComponent<Doomed>();
+  });
+  tw.step();
+  trail.clear();
+  tw.world().createObject("Doomed").addComponent<Doomed>();
+  tw.step();
+  const std::vector<std::string> expected = {
+      "InputRecord", "InputReplay", "InputEvents", "Physics", "UiPointer", "WorldPointer",
+      "Starts",                // nothing is due: both started in the first frame
+      "onFrame", "Behaviours", "AfterBehaviours",
+      "routine", "Routines", "Tweens",
+      "onDestroy", "EndOfFrame", "RenderWorld",
+      "onGui", "GuiPass", "RenderGui", "Present"};
+  EXPECT_EQ(trail, expected);
+
+  // The world's steps come before the hooks of their slot.
+  trail.clear();
+  tw.world().createObject("Late").addComponent<Stepper>();
+  tw.step();
+  const std::vector<std::string> head(trail.begin(), trail.begin() + 9);
+  EXPECT_EQ(head, (std::vector<std::string>{"InputRecord", "InputReplay", "InputEvents", "Physics", "UiPointer",
+                                            "WorldPointer", "onStart", "Starts", "onFrame"}));
+}
+
+TEST(Schedule, HooksOfOneSlotRunInTheOrderAddedAndChangesWaitOrSkip) {
+  testkit::TestWorld tw;
+  World& w = tw.world();
+  std::vector<std::string> ran;
+  int second = 0;
+  int added = 0;
+  const int first = w.addHook(FrameSlot::Tweens, [&] {
+    ran.push_back("first");
+    w.removeHook(second);  // removed before its turn: not called
+    if (!added) added = w.addHook(FrameSlot::Tweens, [&] { ran.push_back("added"); });  // next frame
+  });
+  second = w.addHook(FrameSlot::Tweens, [&] { ran.push_back("second"); });
+  w.addHook(FrameSlot::Tweens, [&] {
+    ran.push_back("third");
+    w.removeHook(first);  // removing the one that already ran this frame
+  });
+  tw.step();
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "third"}));
+  ran.clear();
+  tw.step();
+  EXPECT_EQ(ran, (std::vector<std::string>{"third", "added"}));
+  EXPECT_EQ(w.hookCount(FrameSlot::Tweens), 2u);
+  {
+    Registration r = w.scopedHook(FrameSlot::Tweens, [&] { ran.push_back("scoped"); });
+    EXPECT_EQ(w.hookCount(FrameSlot::Tweens), 3u);
+  }
+  EXPECT_EQ(w.hookCount(FrameSlot::Tweens), 2u);
+}
+
+TEST(Schedule, OlderStageNamesLandInTheSlotsThatServeThem) {
+  testkit::TestWorld tw;
+  World& w = tw.world();
+  const size_t ui = w.hookCount(FrameSlot::UiPointer), world = w.hookCount(FrameSlot::WorldPointer);
+  const size_t after = w.hookCount(FrameSlot::AfterBehaviours);
+  w.addHook(Stage::Pointer, [] {}, -100);
+  w.addHook(Stage::Pointer, [] {}, 0);
+  w.addHook(Stage::Update, [] {});
+  EXPECT_EQ(w.hookCount(FrameSlot::UiPointer), ui + 1);
+  EXPECT_EQ(w.hookCount(FrameSlot::WorldPointer), world + 1);
+  EXPECT_EQ(w.hookCount(FrameSlot::AfterBehaviours), after + 1);
+}
+
+class Loader : public Behaviour {
+ public:
+  std::vector<std::string> requests;
+  bool now = false;
+  bool nowResult = true;
+  void onFrame() override {
+    for (auto& r : requests) world().loadScene(r);
+    requests.clear();
+    if (now) {
+      now = false;
+      nowResult = world().loadSceneNow("B");
+    }
+  }
+};
+
+TEST(Schedule, SceneRequestsInAFrame) {
+  testkit::TestWorld tw;
+  World& w = tw.world();
+  w.registerScene("A", [](World& world) {
+    world.createObject("InA");
+    return true;
+  });
+  w.registerScene("B", [](World& world) {
+    world.createObject("InB");
+    return true;
+  });
+  Loader* loader = nullptr;
+  tw.build([&](World& world) {
+    Object& o = world.createObject("Loader");
+    loader = &o.addComponent<Loader>();
+    world.keepAcrossLoads(o);
+  });
+
+  // Two requests in one frame: the last wins, with a warning naming both.
+  loader->requests = {"A", "B"};
+  tw.log().clear();
+  tw.step();
+  EXPECT_EQ(w.activeSceneName(), "B");
+  EXPECT_NE(w.find("InB"), nullptr);
+  EXPECT_EQ(w.find("InA"), nullptr);
+  EXPECT_EQ(tw.log().lines(LogLevel::Warning),
+            (std::vector<std::string>{"Scene 'A' was requested and then replaced by 'B' in the same frame; only 'B' loads"}));
+
+  // One request per frame: no warning.
+  loader->requests = {"A"};
+  tw.log().clear();
+  tw.step();
+  EXPECT_EQ(w.activeSceneName(), "A");
+  EXPECT_TRUE(tw.log().lines(LogLevel::Warning).empty());
+
+  // A load now from inside a frame is refused; the scene stays.
+  loader->now = true;
+  tw.log().clear();
+  tw.step();
+  EXPECT_FALSE(loader->nowResult);
+  EXPECT_EQ(w.activeSceneName(), "A");
+  EXPECT_NE(w.find("InA"), nullptr);
+  EXPECT_EQ(tw.log().lines(LogLevel::Error),
+            (std::vector<std::string>{"loadSceneNow('B') was called inside a frame and refused; use loadScene"}));
+  EXPECT_TRUE(w.loadSceneNow("B"));  // outside a frame it loads
+  EXPECT_EQ(w.activeSceneName(), "B");
+}
+
+}  // namespace
