@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
 #include "engine/data/AssetCache.h"
@@ -102,6 +103,19 @@ struct SceneLoader::Impl : DeclarationContext {
       return nullptr;
     }
     std::string why;
+    if (self.placeholders_) {
+      bool placeholder = false;
+      auto a = self.assets_->loadOrPlaceholder(type, ref, why, placeholder);
+      if (!a) {
+        fail(where, why);
+        ok = false;
+      } else if (placeholder && !why.empty()) {
+        std::string line = file + ": " + (where.empty() ? "" : where + ": ") + why + "; a placeholder stands in";
+        Log::error(line);
+        self.substituted_.push_back(std::move(line));
+      }
+      return a;
+    }
     auto a = self.assets_->load(type, ref, why);
     if (!a) {
       fail(where, why);
@@ -437,6 +451,7 @@ SceneLoader::SceneLoader(World& world, AssetCache* assets) : world_(world), asse
 
 bool SceneLoader::load(const std::string& text, const std::string& file) {
   errors_.clear();
+  substituted_.clear();
   roots_.clear();
   declared_.clear();
   Impl impl(*this, file);

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "engine/platform/sdl/SdlSurfaceCopy.h"
 
@@ -20,27 +23,199 @@ bool endsWithSvg(const std::string& path) {
   return ext == ".svg";
 }
 
+std::string sizeText(long long w, long long h) { return std::to_string(w) + "x" + std::to_string(h); }
+
+std::string limitText() {
+  return "the limit is " + std::to_string(kMaxImageSide) + " pixels a side and " + std::to_string(kMaxImagePixels) +
+         " pixels in all";
+}
+
+std::uint32_t be32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+         static_cast<std::uint32_t>(p[2]) << 8 | static_cast<std::uint32_t>(p[3]);
+}
+
+// "12", "12.5px", "10mm", " 3in ": a length in pixels at 96 per inch; false for anything else
+// (percentages, em, garbage).
+bool svgLength(const std::string& s, double& px) {
+  const char* begin = s.c_str();
+  char* end = nullptr;
+  double v = std::strtod(begin, &end);
+  if (end == begin || !std::isfinite(v)) return false;
+  std::string unit(end);
+  unit.erase(std::remove_if(unit.begin(), unit.end(), [](unsigned char c) { return std::isspace(c); }), unit.end());
+  static const struct {
+    const char* name;
+    double factor;
+  } units[] = {{"", 1}, {"px", 1}, {"pt", 96.0 / 72}, {"pc", 16}, {"mm", 96 / 25.4}, {"cm", 96 / 2.54}, {"in", 96}};
+  for (auto& u : units)
+    if (unit == u.name) {
+      px = v * u.factor;
+      return true;
+    }
+  return false;
+}
+
 }  // namespace
 
-bool SdlImageDecoder::decode(const std::string& path, int targetW, int targetH, int& w, int& h,
-                             std::vector<std::uint8_t>& out, std::string& error) {
+bool svgDeclaredSize(const char* text, std::size_t size, double& w, double& h) {
+  const std::string s(text, size);
+  size_t i = 0;
+  // Skip the XML declaration, comments, doctypes and processing instructions to the root tag.
+  while ((i = s.find('<', i)) != std::string::npos) {
+    if (s.compare(i, 4, "<!--") == 0) {
+      i = s.find("-->", i + 4);
+      if (i == std::string::npos) return false;
+      continue;
+    }
+    if (i + 1 < s.size() && (s[i + 1] == '?' || s[i + 1] == '!')) {
+      i = s.find('>', i);
+      if (i == std::string::npos) return false;
+      continue;
+    }
+    break;
+  }
+  if (i == std::string::npos || s.compare(i, 4, "<svg") != 0 || i + 4 >= s.size() ||
+      !(std::isspace(static_cast<unsigned char>(s[i + 4])) || s[i + 4] == '>' || s[i + 4] == '/'))
+    return false;
+  i += 4;
+  std::string width, height, viewBox;
+  bool haveW = false, haveH = false, haveVb = false;
+  while (i < s.size()) {
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    if (i >= s.size() || s[i] == '>' || s[i] == '/') break;
+    size_t nameStart = i;
+    while (i < s.size() && s[i] != '=' && s[i] != '>' && !std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    std::string name = s.substr(nameStart, i - nameStart);
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    if (i >= s.size() || s[i] != '=') continue;  // an attribute without a value
+    ++i;
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    if (i >= s.size() || (s[i] != '"' && s[i] != '\'')) return false;
+    char quote = s[i++];
+    size_t close = s.find(quote, i);
+    if (close == std::string::npos) return false;
+    std::string value = s.substr(i, close - i);
+    i = close + 1;
+    if (name == "width") width = value, haveW = true;
+    if (name == "height") height = value, haveH = true;
+    if (name == "viewBox") viewBox = value, haveVb = true;
+  }
+  double vb[4] = {};
+  bool vbOk = false;
+  if (haveVb) {
+    std::replace(viewBox.begin(), viewBox.end(), ',', ' ');
+    const char* p = viewBox.c_str();
+    vbOk = true;
+    for (double& v : vb) {
+      char* end = nullptr;
+      v = std::strtod(p, &end);
+      if (end == p || !std::isfinite(v)) vbOk = false;
+      p = end;
+    }
+  }
+  if (!(haveW ? svgLength(width, w) : (vbOk && (w = vb[2], true)))) return false;
+  if (!(haveH ? svgLength(height, h) : (vbOk && (h = vb[3], true)))) return false;
+  return w > 0 && h > 0;
+}
+
+bool SdlImageDecoder::decodeBytes(const std::uint8_t* data, std::size_t size, bool svg, int targetW, int targetH, int& w,
+                                  int& h, std::vector<std::uint8_t>& out, std::string& error) {
+  if (size > kMaxImageFileBytes) {
+    error = "the file is larger than " + std::to_string(kMaxImageFileBytes >> 20) + " MiB";
+    return false;
+  }
+  targetW = std::max(0, targetW);
+  targetH = std::max(0, targetH);
+  if ((targetW > 0 || targetH > 0) && !imageSizeAllowed(std::max(1, targetW), std::max(1, targetH))) {
+    error = "the raster size " + sizeText(targetW, targetH) + " is too large (" + limitText() + ")";
+    return false;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+  if (!rw) {
+    error = SDL_GetError();
+    return false;
+  }
   SDL_Surface* loaded = nullptr;
-  if (endsWithSvg(path) && (targetW > 0 || targetH > 0)) {
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) {
-      error = SDL_GetError();
+  if (svg) {
+    // SDL_image fits the drawing inside the box it is given, keeping the aspect ratio, so a box
+    // within the limits bounds what it allocates whatever the file claims. An open side of the
+    // box gets the most the other side leaves.
+    int boxW = targetW, boxH = targetH;
+    if (boxW == 0 && boxH == 0) {
+      double dw = 0, dh = 0;
+      if (!svgDeclaredSize(reinterpret_cast<const char*>(data), size, dw, dh)) {
+        SDL_RWclose(rw);
+        error = "the SVG declares no width and height (or viewBox) in pixels; give a raster size (@WxH)";
+        return false;
+      }
+      if (!(dw <= kMaxImageSide && dh <= kMaxImageSide) ||
+          !imageSizeAllowed(static_cast<long long>(std::ceil(dw)), static_cast<long long>(std::ceil(dh)))) {
+        SDL_RWclose(rw);
+        error = "the SVG's own size " + sizeText(static_cast<long long>(std::ceil(std::min(dw, 1e9))),
+                                                 static_cast<long long>(std::ceil(std::min(dh, 1e9)))) +
+                " is too large (" + limitText() + ")";
+        return false;
+      }
+      boxW = static_cast<int>(std::ceil(dw));
+      boxH = static_cast<int>(std::ceil(dh));
+    } else if (boxH == 0) {
+      boxH = static_cast<int>(std::min<long long>(kMaxImageSide, kMaxImagePixels / boxW));
+    } else if (boxW == 0) {
+      boxW = static_cast<int>(std::min<long long>(kMaxImageSide, kMaxImagePixels / boxH));
+    }
+    loaded = IMG_LoadSizedSVG_RW(rw, boxW, boxH);
+  } else {
+    static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < 8 || std::memcmp(data, signature, 8) != 0) {
+      SDL_RWclose(rw);
+      error = "not a PNG image";
       return false;
     }
-    loaded = IMG_LoadSizedSVG_RW(rw, targetW, targetH);
-    SDL_RWclose(rw);
-  } else {
-    loaded = IMG_Load(path.c_str());
+    // The header chunk comes first: its size is checked before anything is allocated for it.
+    if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) {
+      SDL_RWclose(rw);
+      error = "the PNG has no header";
+      return false;
+    }
+    const long long pw = be32(data + 16), ph = be32(data + 20);
+    if (!imageSizeAllowed(pw, ph)) {
+      SDL_RWclose(rw);
+      error = "the PNG's size " + sizeText(pw, ph) + " is " + (pw > 0 && ph > 0 ? "too large (" + limitText() + ")" : "empty");
+      return false;
+    }
+    loaded = IMG_LoadPNG_RW(rw);
   }
+  SDL_RWclose(rw);
   if (!loaded) {
     error = IMG_GetError();
     return false;
   }
+  if (!imageSizeAllowed(loaded->w, loaded->h)) {
+    error = "the decoded size " + sizeText(loaded->w, loaded->h) + " is outside the limits";
+    SDL_FreeSurface(loaded);
+    return false;
+  }
   return takeSurfaceBottomUp(loaded, w, h, out, error);
+}
+
+bool SdlImageDecoder::decode(const std::string& path, int targetW, int targetH, int& w, int& h,
+                             std::vector<std::uint8_t>& out, std::string& error) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) {
+    error = "cannot open the file";
+    return false;
+  }
+  const std::streamoff bytes = in.tellg();
+  if (bytes < 0 || static_cast<unsigned long long>(bytes) > kMaxImageFileBytes) {
+    error = "the file is larger than " + std::to_string(kMaxImageFileBytes >> 20) + " MiB";
+    return false;
+  }
+  std::vector<std::uint8_t> data(static_cast<size_t>(bytes));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(data.data()), bytes);
+  data.resize(static_cast<size_t>(in.gcount()));
+  return decodeBytes(data.data(), data.size(), endsWithSvg(path), targetW, targetH, w, h, out, error);
 }
 
 bool SdlImageDecoder::writePng(const std::string& path, int w, int h, const std::uint8_t* px, std::string& error) {
