@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+#include <unistd.h>
 
 #include "adsdk/TestNetwork.h"
 #include "engine/core/Log.h"
@@ -137,6 +140,27 @@ std::vector<Vec2> Autoplay::scrub(Vec2 from, Vec2 lo, Vec2 hi, int strokes) {
 }
 
 void Autoplay::idle(int frames) { plan_.push_back({frames, InputEvent::MouseMove, plan_.empty() ? Vec2{} : plan_.back().at}); }
+
+// --- Long runs ----------------------------------------------------------------------------------
+
+namespace {
+// Resident memory of this process in kB (Linux; 0 elsewhere).
+long residentKb() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  long pages = 0, resident = 0;
+  const int n = std::fscanf(f, "%ld %ld", &pages, &resident);
+  std::fclose(f);
+  return n == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+}  // namespace
+
+void Autoplay::noteLoop() const {
+  // One line a loop, so that a long run shows whether memory or objects pile up.
+  engine::Log::info("Autoplay: loop " + std::to_string(loops_) + " at frame " + std::to_string(frame_) + ", " +
+                    std::to_string(world_.allObjects().size()) + " objects, " + std::to_string(residentKb()) +
+                    " kB resident");
+}
 
 // --- Frame ----------------------------------------------------------------------------------------
 
@@ -314,6 +338,7 @@ void Autoplay::workshop() {
   if (pressableButton("btnNext", at)) {
     tap(at, 60);
     ++loops_;
+    noteLoop();
     sceneDone_ = true;
     return;
   }

@@ -58,6 +58,7 @@ class Autoplay {
   /// A scrubbing path over a rectangle: zig-zags with a child's wobble.
   std::vector<engine::Vec2> scrub(engine::Vec2 from, engine::Vec2 lo, engine::Vec2 hi, int strokes);
   void idle(int frames);
+  void noteLoop() const;
 
   // --- Deciding, one scene at a time ------------------------------------------------------------
   void decide();
