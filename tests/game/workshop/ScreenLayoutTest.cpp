@@ -3,6 +3,7 @@
 // and clear of the controls.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,10 +89,10 @@ std::string text(const Rect& r) {
 }
 
 TEST(WorkshopScreenLayout, EveryControlOnScreenApartAndReachableOnEveryShape) {
-  engine::installSdlImageDecoder();
   for (const Screen& s : kScreens) {
     SCOPED_TRACE(s.name);
     testkit::TestWorld tw(s.size);
+    tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
     tw.platform().setSafeAreaInsets(s.left, s.bottom, s.right, s.top);
     tw.world().service<engine::SceneLibrary>().install(CARWASH_SOURCE_DIR "/assets");
     ASSERT_TRUE(tw.world().loadSceneNow("Workshop"));
