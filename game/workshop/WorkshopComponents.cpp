@@ -1,8 +1,11 @@
 #include "game/workshop/WorkshopComponents.h"
 
 #include "engine/core/Reflect.h"
+#include "game/workshop/ActiveTyreHint.h"
 #include "game/workshop/GeneralFunctions.h"
 #include "game/workshop/ItemsDrag.h"
+#include "game/workshop/LockedWobble.h"
+#include "game/workshop/PraisePop.h"
 #include "game/workshop/ScaleUpDownIndication.h"
 #include "game/workshop/SoundParticlesController.h"
 #include "game/workshop/StickerButton.h"
@@ -13,8 +16,11 @@
 
 void registerWorkshopComponents(engine::TypeRegistry& r) {
   using engine::Behaviour;
+  r.add<ActiveTyreHint, Behaviour>("ActiveTyreHint");
   r.add<GeneralFunctions, Behaviour>("GeneralFunctions");
   r.add<ItemsDrag, Behaviour>("ItemsDrag");
+  r.add<LockedWobble, Behaviour>("LockedWobble");
+  r.add<PraisePop, Behaviour>("PraisePop");
   r.add<ScaleUpDownIndication, Behaviour>("ScaleUpDownIndication");
   r.add<SoundParticlesController, Behaviour>("SoundParticlesController");
   r.add<StickerButton, Behaviour>("StickerButton");
