@@ -3,7 +3,9 @@
 // software device. Heap calls and the heap's peak are counted by replacing the global
 // allocation functions of this program.
 #include <benchmark/benchmark.h>
+#include <execinfo.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -41,10 +43,23 @@ namespace {
 std::atomic<long> gAllocations{0};
 std::atomic<long> gLiveBytes{0};
 std::atomic<long> gPeakBytes{0};
+// BENCH_TRACE_ALLOCS=1: the call stack of every heap call in one steady idle frame, on stderr
+// (symbolise with addr2line), to find who allocates; =replay: of every call along the course.
+std::atomic<bool> gTrace{false};
+thread_local bool tInTrace = false;
 
 void* note(void* p) {
   if (!p) return p;
   gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (gTrace.load(std::memory_order_relaxed) && !tInTrace) {
+    tInTrace = true;
+    void* frames[24];
+    const int n = backtrace(frames, 24);
+    static const char kSep[] = "--- allocation\n";
+    (void)!write(2, kSep, sizeof kSep - 1);
+    backtrace_symbols_fd(frames, n, 2);
+    tInTrace = false;
+  }
   const long size = static_cast<long>(malloc_usable_size(p));
   const long live = gLiveBytes.fetch_add(size, std::memory_order_relaxed) + size;
   long peak = gPeakBytes.load(std::memory_order_relaxed);
@@ -160,6 +175,11 @@ void logicIdle(benchmark::State& state) {
     return;
   }
   for (int i = 0; i < 120; ++i) s.runner->tick();
+  if (std::getenv("BENCH_TRACE_ALLOCS")) {
+    gTrace = true;
+    s.runner->tick();
+    gTrace = false;
+  }
   const long before = gAllocations.load();
   long frames = 0;
   for (auto _ : state) {
@@ -189,9 +209,11 @@ void logicReplay(benchmark::State& state) {
     }
     s.runner->tick();
     const long allocsBefore = gAllocations.load();
+    gTrace = std::getenv("BENCH_TRACE_ALLOCS") && std::string(std::getenv("BENCH_TRACE_ALLOCS")) == "replay";
     const auto t0 = std::chrono::steady_clock::now();
     for (long f = 1; f < frames; ++f) s.runner->tick();
     const auto t1 = std::chrono::steady_clock::now();
+    gTrace = false;
     perFrameUs = std::chrono::duration<double, std::micro>(t1 - t0).count() / static_cast<double>(frames - 1);
     allocsPerFrame = static_cast<double>(gAllocations.load() - allocsBefore) / static_cast<double>(frames - 1);
     peakMb = static_cast<double>(gPeakBytes.load() - heapBefore) / (1024.0 * 1024.0);
