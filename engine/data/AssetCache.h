@@ -28,6 +28,12 @@ class AssetCache : public Service {
     return std::dynamic_pointer_cast<T>(load(std::type_index(typeid(T)), ref, error));
   }
   size_t size() const { return cache_.size(); }
+  /// Calls fn(Asset&) for every asset held.
+  template <class F>
+  void forEach(F&& fn) const {
+    for (const auto& [key, asset] : cache_)
+      if (asset) fn(*asset);
+  }
   void clear() { cache_.clear(); }
 
   /// Splits "path@WxH" (sizes 1..16384); false with `error` when the suffix is malformed.

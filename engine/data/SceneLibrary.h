@@ -27,6 +27,8 @@ class SceneLibrary : public Service {
   std::vector<std::string> names() const;
   /// Reads and builds the named scene into the world (inside a build). False with every error.
   bool build(const std::string& name, std::vector<std::string>& errors);
+  /// Decodes every sound clip held by the asset cache on the platform's sound device.
+  void decodeSounds();
 
   /// Path of a scene's file under the root, or empty with `error` when the name is unusable.
   std::string fileOf(const std::string& name, std::string& error) const;
