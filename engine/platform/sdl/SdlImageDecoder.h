@@ -10,7 +10,12 @@ class SdlImageDecoder : public ImageDecoder {
   bool decode(const std::string& path, int targetW, int targetH, int& w, int& h, std::vector<std::uint8_t>& rgbaBottomUp,
               std::string& error) override;
   bool writePng(const std::string& path, int w, int h, const std::uint8_t* rgbaBottomUp, std::string& error) override;
+  /// SVG asked for at a size: the size its rasterising gives, from the root element's width and
+  /// height (or its viewBox), read without rasterising. False for anything else.
+  bool measure(const std::string& path, int targetW, int targetH, int& w, int& h) override;
 };
 
-/// Installs an SdlImageDecoder as the process-wide decoder.
+/// The width and height (in pixels) of an SVG document's root element, from its width and height
+/// attributes (plain or "px" numbers), else its viewBox. False when neither says.
+bool svgDocumentSize(const std::string& text, float& w, float& h);
 }  // namespace engine

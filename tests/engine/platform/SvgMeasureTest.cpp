@@ -1,0 +1,77 @@
+// Vector art is sized without rasterising it (so that a scene can wait to rasterise what it does
+// not show yet): the size told must be the size the rasteriser gives, for every SVG at every size
+// the game's scenes ask for, and for the odd root elements a file may have.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/platform/sdl/SdlImageDecoder.h"
+
+namespace {
+
+TEST(SvgMeasure, EveryArtSizeTheScenesAskForIsToldExactly) {
+  engine::SdlImageDecoder dec;
+  const std::string root = CARWASH_SOURCE_DIR "/assets";
+  std::set<std::tuple<std::string, int, int>> refs;
+  const std::regex ref("\"(art/[^\"@]+\\.svg)@([0-9]+)x([0-9]+)\"");
+  for (const auto& e : std::filesystem::directory_iterator(root + "/scenes")) {
+    std::ifstream in(e.path());
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string text = ss.str();
+    for (std::sregex_iterator it(text.begin(), text.end(), ref), end; it != end; ++it)
+      refs.insert({(*it)[1].str(), std::stoi((*it)[2].str()), std::stoi((*it)[3].str())});
+  }
+  ASSERT_GT(refs.size(), 20u);
+  // One dimension only keeps the aspect ratio.
+  refs.insert({"art/bg/workshop.svg", 500, 0});
+  refs.insert({"art/bg/workshop.svg", 0, 333});
+  for (const auto& [path, tw, th] : refs) {
+    SCOPED_TRACE(path + "@" + std::to_string(tw) + "x" + std::to_string(th));
+    int mw = 0, mh = 0, w = 0, h = 0;
+    ASSERT_TRUE(dec.measure(root + "/" + path, tw, th, mw, mh));
+    std::vector<std::uint8_t> px;
+    std::string err;
+    ASSERT_TRUE(dec.decode(root + "/" + path, tw, th, w, h, px, err)) << err;
+    EXPECT_EQ(mw, w);
+    EXPECT_EQ(mh, h);
+  }
+}
+
+TEST(SvgMeasure, RootElementsOfEveryShape) {
+  struct Case {
+    const char* text;
+    bool told;
+    float w, h;
+  };
+  const Case cases[] = {
+      {"<svg width=\"40\" height=\"20\"></svg>", true, 40, 20},
+      {"<?xml version=\"1.0\"?>\n<svg xmlns=\"x\"\n  width='12.5px' height = \"7\">", true, 12.5f, 7},
+      {"<svg stroke-width=\"3\" viewBox=\"0 0 300 150\">", true, 300, 150},
+      {"<svg width=\"50%\" height=\"50%\" viewBox=\"0,0,64,32\">", true, 64, 32},
+      {"<svgfoo width=\"1\" height=\"1\"><svg width=\"8\" height=\"9\">", true, 8, 9},
+      {"<svg width=\"10em\" height=\"5\">", false, 0, 0},
+      {"<svg width=\"-4\" height=\"5\">", false, 0, 0},
+      {"<svg width=\"4\" height=\"5\"", false, 0, 0},
+      {"not an svg at all", false, 0, 0},
+      {"<svg viewBox=\"0 0 0 10\">", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    float w = 0, h = 0;
+    ASSERT_EQ(engine::svgDocumentSize(c.text, w, h), c.told);
+    if (c.told) {
+      EXPECT_FLOAT_EQ(w, c.w);
+      EXPECT_FLOAT_EQ(h, c.h);
+    }
+  }
+}
+
+}  // namespace
