@@ -3,9 +3,9 @@
 // the game's scenes ask for, and for the odd root elements a file may have.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -20,14 +20,21 @@ TEST(SvgMeasure, EveryArtSizeTheScenesAskForIsToldExactly) {
   engine::SdlImageDecoder dec;
   const std::string root = CARWASH_SOURCE_DIR "/assets";
   std::set<std::tuple<std::string, int, int>> refs;
-  const std::regex ref("\"(art/[^\"@]+\\.svg)@([0-9]+)x([0-9]+)\"");
   for (const auto& e : std::filesystem::directory_iterator(root + "/scenes")) {
     std::ifstream in(e.path());
     std::stringstream ss;
     ss << in.rdbuf();
     const std::string text = ss.str();
-    for (std::sregex_iterator it(text.begin(), text.end(), ref), end; it != end; ++it)
-      refs.insert({(*it)[1].str(), std::stoi((*it)[2].str()), std::stoi((*it)[3].str())});
+    // Every "art/....svg@WxH" in the file.
+    for (size_t at = text.find("\"art/"); at != std::string::npos; at = text.find("\"art/", at + 1)) {
+      const size_t end = text.find('"', at + 1);
+      if (end == std::string::npos) break;
+      const std::string r = text.substr(at + 1, end - at - 1);
+      const size_t sep = r.find(".svg@");
+      int w = 0, h = 0;
+      if (sep != std::string::npos && std::sscanf(r.c_str() + sep + 5, "%dx%d", &w, &h) == 2)
+        refs.insert({r.substr(0, sep + 4), w, h});
+    }
   }
   ASSERT_GT(refs.size(), 20u);
   // One dimension only keeps the aspect ratio.
