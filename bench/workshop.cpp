@@ -167,6 +167,33 @@ void startup(benchmark::State& state) {
 }
 BENCHMARK(startup)->Name("Startup/workshop")->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The car-0 course as the replay test runs it: drawn on the software device in its last frame
+// only (for the screenshot). The peak heap includes the device's textures (the software device
+// keeps them in memory) and every decoded picture.
+void replayWithScreenshot(benchmark::State& state) {
+  long frames = 0;
+  const std::vector<TimedInputEvent> replay = carZeroReplay(frames);
+  double peakMb = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    gPeakBytes.store(gLiveBytes.load());
+    const long heapBefore = gLiveBytes.load();
+    state.ResumeTiming();
+    Session s(true, &replay);
+    if (!s.ok()) {
+      state.SkipWithError(s.error.c_str());
+      return;
+    }
+    Runner* runner = s.runner.get();
+    s.world->service<Renderer>().setKeepLastFrame(true);
+    s.world->service<Renderer>().setFrameFilter([runner, frames] { return runner->framesRun() + 1 >= frames; });
+    for (long f = 0; f < frames; ++f) s.runner->tick();
+    peakMb = static_cast<double>(gPeakBytes.load() - heapBefore) / (1024.0 * 1024.0);
+  }
+  state.counters["peak_heap_MB"] = peakMb;
+}
+BENCHMARK(replayWithScreenshot)->Name("WorkshopReplay/screenshot")->Unit(benchmark::kMillisecond)->Iterations(2);
+
 // A frame of logic with no drawing, the workshop idle after it settled.
 void logicIdle(benchmark::State& state) {
   Session s(false);
