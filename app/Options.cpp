@@ -28,7 +28,7 @@ const char* usageText() {
   return "usage: carwash [--headless] [--scene NAME] [--frames N] [--dt SECONDS] [--size WxH]\n"
          "               [--screenshot PATH] [--replay FILE] [--record FILE] [--log FILE]\n"
          "               [--prefs DIR] [--assets DIR] [--seed N] [--car N] [--offline] [--check]\n"
-         "               [--fps N] [--verbose] [--components]\n";
+         "               [--fps N] [--verbose] [--autoplay] [--photos DIR] [--components]\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -43,6 +43,9 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       return true;
     };
     std::string v;
+    bool adOption = false;
+    if (!parseAdOption(args, i, o.ads, error, adOption)) return false;
+    if (adOption) continue;
     if (a == "--headless") {
       o.headless = true;
     } else if (a == "--offline") {
@@ -53,6 +56,14 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.components = true;
     } else if (a == "--verbose") {
       o.verbose = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--photos") {
+      if (!value(o.photos)) return false;
+      if (o.photos.empty()) {
+        error = "--photos needs a folder";
+        return false;
+      }
     } else if (a == "--fps") {
       long n;
       if (!value(v)) return false;

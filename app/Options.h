@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AdOptions.h"
 #include "engine/core/Math.h"
 
 namespace app {
@@ -32,6 +33,9 @@ struct Options {
   bool check = false;          ///< load every scene, report errors, exit
   bool components = false;     ///< print the reference of component types, exit
   bool help = false;
+  bool autoplay = false;       ///< the game plays itself through pointer events
+  std::string photos;          ///< folder for the car's photos; empty: the platform's pictures folder
+  AdOptions ads;               ///< the --ads-* switches (the test ad network)
 };
 
 /// Parses argv. On a bad option returns false with a one-line message in `error`.

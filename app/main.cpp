@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "app/DataCommands.h"
 #include "app/Options.h"
 #include "app/demo/DemoScene.h"
@@ -23,6 +24,7 @@
 #include "engine/render/Renderer.h"
 #include "game/GameTypes.h"
 #include "game/road/LevelSelection.h"
+#include "game/workshop/CarPhoto.h"
 
 namespace {
 
@@ -41,7 +43,8 @@ std::unique_ptr<engine::Platform> makePlatform(const app::Options& opt, std::str
     p->setTextRasterizer(std::make_shared<engine::SdlTextRasterizer>());
     p->setOnline(!opt.offline);
     p->setPreferenceFolder(opt.prefs);
-    if (!opt.screenshot.empty()) {
+    // Offscreen drawing for the screenshot, and for the car's photo when the game plays itself.
+    if (!opt.screenshot.empty() || opt.autoplay) {
       std::shared_ptr<engine::RenderDevice> dev = engine::SdlRenderDevice::offscreen(opt.size.x, opt.size.y, error);
       if (!dev) return nullptr;
       p->setRenderDevice(dev);
@@ -81,6 +84,7 @@ int main(int argc, char** argv) {
   }
   if (opt.help) {
     std::fputs(app::usageText(), stdout);
+    std::fputs(app::adUsageText(), stdout);
     return 0;
   }
   // Every type scenes can name: the game's module list, then the demo's. A type marked with
@@ -112,6 +116,10 @@ int main(int argc, char** argv) {
   engine::Runner runner(world, *platform);
   world.prefs().open(platform->preferenceFolder());
   if (opt.seed) world.random().seed(*opt.seed);
+  if (!app::applyAdOptions(opt.ads, app::assetsRoot(opt), error)) {
+    std::fprintf(stderr, "carwash: %s\n", error.c_str());
+    return 1;
+  }
   if (auto* sdl = dynamic_cast<engine::SdlPlatform*>(platform.get()))
     sdl->addLifecycleListener([&world](bool background) {
       // In the background the sources' clocks hold too, so nothing "finishes" unheard.
@@ -123,7 +131,7 @@ int main(int argc, char** argv) {
       }
     });
   world.service<engine::Renderer>().setKeepLastFrame(!opt.screenshot.empty());
-  if (opt.headless && !opt.screenshot.empty()) {
+  if (opt.headless && (!opt.screenshot.empty() || opt.autoplay)) {
     // Only the last frame is looked at (the screenshot): the frames before it are not drawn. The
     // last one is the frame count's last, or the frame in which a quit was asked for.
     engine::Platform* p = platform.get();
@@ -138,8 +146,12 @@ int main(int argc, char** argv) {
   // The demo now lives in scenes/Demo.json; the code version stays for a root without it.
   if (!world.sceneExists("Demo")) demo::registerDemoScene(world, {0, demo::findDemoFont(opt.assets)});
   if (opt.car) LevelSelection::selectedCar = *opt.car;
-  // Until the menus exist, a plain start opens the workshop.
-  std::string first = app::firstScene(opt, world, world.sceneExists("Workshop") ? "Workshop" : "Placeholder");
+  if (!opt.photos.empty()) platform->setPicturesFolder(opt.photos);
+  // A plain start opens the main menu; an assets root without it, the carousel or the workshop.
+  const char* fallback = world.sceneExists("CarSelection") ? "CarSelection"
+                         : world.sceneExists("Workshop")   ? "Workshop"
+                                                           : "Placeholder";
+  std::string first = app::firstScene(opt, world, fallback);
   app::InputSession input;
   if (!input.begin(opt, world, *platform, error)) {
     std::fprintf(stderr, "carwash: %s\n", error.c_str());
@@ -155,10 +167,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "carwash: cannot load scene '%s'\n", first.c_str());
     return 1;
   }
+  // --autoplay: a player made of pointer events, queued before each frame.
+  std::unique_ptr<app::Autoplay> autoplay;
+  if (opt.autoplay) autoplay = std::make_unique<app::Autoplay>(world, opt.seed.value_or(1));
   while (opt.frames < 0 || runner.framesRun() < opt.frames) {
+    if (autoplay) autoplay->beforeFrame();
     if (!runner.tick()) break;
   }
+  if (autoplay)
+    engine::Log::info("Autoplay: " + std::to_string(autoplay->loopsPlayed()) + " loops played, " +
+                      std::to_string(CarPhoto::saved) + " photos saved");
   if (!input.end(runner.framesRun(), error)) {
+    std::fprintf(stderr, "carwash: %s\n", error.c_str());
+    return 1;
+  }
+  if (!app::writeAdRequests(opt.ads, error)) {
     std::fprintf(stderr, "carwash: %s\n", error.c_str());
     return 1;
   }

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the scene loader as a scene file, with every engine component type
 // and asset kind registered and the real assets root, so references may reach real files. The
-// loader must report errors, never crash, leak or read out of bounds.
+// loader must report errors, never crash, leak or read out of bounds, with or without
+// placeholders for files that fail.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,6 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto& cache = world.service<engine::AssetCache>();
   cache.setRoot(CARWASH_ASSETS_DIR);
   engine::SceneLoader loader(world, &cache);
+  // Half the inputs as the running game loads (damaged files become placeholders), half as a
+  // check does (every fault an error).
+  loader.setPlaceholders(size % 2 == 1);
   bool ok = loader.load(text, "scenes/Fuzz.json");
   // A load either succeeds with no error or fails with at least one message and no objects.
   if (ok != loader.errors().empty()) __builtin_trap();

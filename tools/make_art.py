@@ -1372,6 +1372,50 @@ def road_bg():
     return document(1920, 1080, out, d)
 
 
+def loading_bg():
+    """The loading screen: a car rolling out of a wash tunnel under bubbles; the lower middle
+    (y 700..900) is kept calm for the progress bar and its label."""
+    d = Defs("ld")
+    sky = d.linear([(0, "#6FCBFF", 1), (100, "#D4F3FF", 1)])
+    glow = d.radial([(0, "#FFFFFF", 0.7), (100, "#FFFFFF", 0)])
+    out = [rect(0, 0, 1920, 1080, fill=sky)]
+    out.append(ellipse(960, 380, 760, 360, fill=glow))
+    out.append(cloud(260, 160, 1.2, op="0.9"))
+    out.append(cloud(1640, 220, 1.0, op="0.9"))
+    out.append(cloud(1180, 110, 0.7, op="0.8"))
+    # ground and a strip of wet floor
+    out.append(rect(0, 640, 1920, 440, fill="#8FA4BC"))
+    out.append(rect(0, 630, 1920, 20, fill="#6E83A0"))
+    for x in range(60, 1920, 240):
+        out.append(rect(x, 662, 120, 14, 7, fill="#FFD43B", fill_opacity="0.8"))
+    for cx, rx in ((420, 150), (1010, 210), (1560, 130)):
+        out.append(ellipse(cx, 990, rx, 26, fill="#BFE6FF", fill_opacity="0.6"))
+    # the wash tunnel: an arch with a striped top and two roller brushes
+    out.append(path("M560 640 L560 250 Q560 170 640 170 L1280 170 Q1360 170 1360 250 L1360 640 "
+                     "L1260 640 L1260 300 Q1260 270 1230 270 L690 270 Q660 270 660 300 L660 640 Z",
+                     fill="#FF5C5C", stroke=INK, stroke_width=12, stroke_linejoin="round"))
+    for i, x in enumerate(range(640, 1280, 80)):
+        out.append(rect(x + 6, 186, 68, 40, 10, fill=["#FFD43B", "#FFFFFF"][i % 2]))
+    for x, col in ((700, "#5EA8FF"), (1220, "#FF8AD8")):
+        out.append(rect(x - 28, 290, 56, 340, 26, fill=col, stroke=INK, stroke_width=8))
+        for y in range(310, 620, 34):
+            out.append(path("M%d %d L%d %d" % (x - 22, y, x + 22, y + 14), stroke=WHITE,
+                            stroke_opacity="0.6", stroke_width=6, stroke_linecap="round"))
+    # the car inside, sparkling clean
+    out.append(small_car_icon(960, 560, 4.2, "#3D8BFF"))
+    out.append(path(sparkle_d(1180, 380, 34), fill="#FFD43B", stroke=INK, stroke_width=5))
+    out.append(path(sparkle_d(760, 420, 24), fill="#FFD43B", stroke=INK, stroke_width=4))
+    # bubbles drifting up out of the tunnel
+    rng = random.Random(5150)
+    for _ in range(22):
+        x = rng.uniform(40, 1880)
+        y = rng.uniform(60, 600)
+        if 540 < x < 1380 and y > 160:
+            continue
+        out.append(bubble(x, y, rng.uniform(14, 46), ring="#9ED8FF", fill_op="0.5"))
+    return document(1920, 1080, out, d)
+
+
 # ----------------------------------------------------------------------------
 # buttons and UI
 # ----------------------------------------------------------------------------
@@ -1400,6 +1444,17 @@ def arrow_icon(direction=1, col=WHITE):
     pts = [(100 + direction * x, 100 + y) for x, y in pts]
     return [poly(rounded([(x, y, 6) for x, y in pts], 4), fill=col, stroke=INK,
                  stroke_width=8, stroke_linejoin="round")]
+
+
+def camera_icon():
+    """A chunky camera: body, viewfinder hump, big lens, a flash dot."""
+    return [
+        rect(40, 70, 120, 80, rx=18, fill=WHITE, stroke=INK, stroke_width=8),
+        rect(76, 54, 48, 24, rx=8, fill=WHITE, stroke=INK, stroke_width=8),
+        circle(100, 110, 30, fill="#5B6B80", stroke=INK, stroke_width=8),
+        circle(100, 110, 14, fill="#A9D8FF"),
+        circle(140, 88, 7, fill="#FFD34D", stroke=INK, stroke_width=4),
+    ]
 
 
 def gear_icon():
@@ -1609,6 +1664,7 @@ def main():
     write("bg/workshop.svg", workshop())
     write("bg/menu.svg", menu_bg())
     write("bg/road.svg", road_bg())
+    write("bg/loading.svg", loading_bg())
 
     write("ui/btn_shower.svg", badge("#7CC8FF", "#3D8BFF", tool_icon(shower_parts(), 0.58, 0, 0)))
     write("ui/btn_sponge.svg", badge("#FFE38A", "#FFB020", tool_icon(sponge_parts(), 0.58, 0, 2)))
@@ -1616,6 +1672,7 @@ def main():
     write("ui/btn_dryer.svg", badge("#D9B3FF", "#9B5CFF", tool_icon(dryer_parts(), 0.56, 0, 0)))
     write("ui/btn_decorate.svg", badge("#FFC2E6", "#FF4F8B", decorate_icon()))
     write("ui/btn_next.svg", badge("#7CE08E", "#2E9A4A", arrow_icon(1)))
+    write("ui/btn_photo.svg", badge("#FFE38A", "#FFB020", camera_icon()))
     write("ui/btn_home.svg", badge("#8CC0FF", "#2A66CC", house_icon()))
     write("ui/btn_settings.svg", badge("#C9CFDA", "#6E7A8E", gear_icon()))
     write("ui/btn_music_on.svg", badge("#D9B3FF", "#9B5CFF", note_icon()))

@@ -322,6 +322,21 @@ def s_pop():
     return fade(normalize(out, 0.75), 0, 0.02)
 
 
+def s_shutter():
+    """A camera's "ka-chick": a sharp click, the mirror's soft thump, a second lighter click."""
+    rng = random.Random(31)
+    dur = 0.26
+    n = int(dur * SR)
+    out = [0.0] * n
+    for start, level, ring in ((0.0, 1.0, 0.004), (0.075, 0.35, 0.012), (0.15, 0.7, 0.003)):
+        nz = bandpass(noise(rng, 0.05), lambda i: 2400, q=1.2)
+        tick = tone(1300 if level > 0.5 else 380, 0.05, ((1, 1.0), (2.3, 0.4)), decay=ring, attack=0.0003)
+        o = int(start * SR)
+        for i in range(min(len(nz), n - o)):
+            out[o + i] += level * (nz[i] * math.exp(-i / SR / 0.006) + 0.6 * tick[i])
+    return fade(normalize(out, 0.7), 0, 0.02)
+
+
 def s_car_engine():
     rng = random.Random(10)
     dur = 2.1
@@ -591,6 +606,7 @@ EFFECTS = [
     ("dryer_loop", s_dryer_loop), ("chime", s_chime), ("sparkle", s_sparkle),
     ("pop", s_pop), ("car_engine", s_car_engine), ("music_loop", s_music_loop),
     ("locked", s_locked), ("jingle_a", s_jingle_a), ("jingle_b", s_jingle_b),
+    ("shutter", s_shutter),
 ]
 
 

@@ -28,6 +28,8 @@ import json
 import os
 import sys
 
+import settings_overlay
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "assets", "scenes", "Workshop.json")
 
@@ -244,7 +246,7 @@ def ui():
                    button("btnWork", "btn_decorate", [-560, -250, 0], 110,
                           [{"type": "WorkshopButton", "action": "Decorate"}]),
                    button("btnNext", "btn_next", [560, -270, 0], 120,
-                          [source("click"), {"type": "WorkshopButton", "action": "Next", "scene": "Workshop"}],
+                          [source("click")] + settings_overlay.next_button_components("CarSelection", show_ad=True),
                           active=False),
                    obj("Decorations", children=panels),
                ])
@@ -359,7 +361,7 @@ def scene():
                 praise_effect("Stars", "star", [[1, 0.9, 0.3, 1], [1, 0.6, 0.2, 0]]),
                 praise_effect("Confetti", "confetti", [[1, 0.45, 0.7, 1], [0.4, 0.7, 1, 0]])]),
             ui(),
-        ],
+        ] + settings_overlay.objects(),
     }
 
 
@@ -378,7 +380,7 @@ CONTROL_ANCHORS.update({
     "btnWork": ([0, 0], [80, 90]),
     "btnNext": ([1, 0], [-80, 90]),
 })
-PANEL_ANCHOR = ([1, 1], [-270, -140])  # the sticker panels, top right
+PANEL_ANCHOR = ([1, 1], [-390, -140])  # the sticker panels, top right, left of the settings menu
 # Half the world width kept in view: the car's left side clear of the button column, the
 # resting tools on the right.
 VIEW_HALF_WIDTH = 6.3
@@ -446,10 +448,37 @@ def apply_screen_layout(data):
     return data
 
 
+# ----------------------------------------------------------------------------
+# The photo of the clean car
+# ----------------------------------------------------------------------------
+PHOTO_ANCHOR = ([1, 0], [-80, 230])   # above the next button, bottom right
+
+
+def car_photo(data):
+    """Once a sticker is on, a camera button above the next button saves the car as it stands
+    (the polish canvas frames it) to the player's pictures, with a white flash and a shutter."""
+    ui_root = find(data["objects"], "UI")
+    photo = button("btnPhoto", "btn_photo", [0, 0, 0], 110, [source("shutter", volume=0.8)], active=False)
+    pin(photo, PHOTO_ANCHOR[0], PHOTO_ANCHOR[1])
+    flash = obj("Flash", [{"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+                          {"type": "Image", "color": [1, 1, 1, 0], "raycastTarget": False}])
+    ui_root["children"] += [photo, flash]
+    cars = range(4)
+    data["objects"].append(obj("Photo", [{
+        "type": "CarPhoto",
+        "canvases": [{"object": "Cars/Car %d/Shine" % i, "type": "VelmorMasking"} for i in cars],
+        "stickers": ["Cars/Car %d/Sticker" % i for i in cars],
+        "photoButton": "UI/btnPhoto",
+        "flash": "UI/Flash",
+        "shutter": "UI/btnPhoto",
+    }]))
+    return data
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else OUT
     with open(out, "w") as f:
-        json.dump(workshop_feedback(apply_screen_layout(scene())), f, indent=1)
+        json.dump(car_photo(workshop_feedback(apply_screen_layout(scene()))), f, indent=1)
         f.write("\n")
 
 

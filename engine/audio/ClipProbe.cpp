@@ -69,16 +69,31 @@ float oggLength(const std::vector<unsigned char>& d) {
   return static_cast<float>(static_cast<double>(granule) / rate);
 }
 
-}  // namespace
-
-float probeClipLength(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return 0;
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+float probeVector(const std::vector<unsigned char>& data) {
+  if (data.size() > kMaxSoundFileBytes) return 0;
   if (data.size() >= 12 && std::memcmp(data.data(), "RIFF", 4) == 0 && std::memcmp(data.data() + 8, "WAVE", 4) == 0)
     return wavLength(data);
   if (data.size() >= 4 && std::memcmp(data.data(), "OggS", 4) == 0) return oggLength(data);
   return 0;
+}
+
+}  // namespace
+
+float probeClipLength(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return 0;
+  const std::streamoff size = in.tellg();
+  if (size < 0 || static_cast<std::uint64_t>(size) > kMaxSoundFileBytes) return 0;
+  std::vector<unsigned char> data(static_cast<size_t>(size));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(data.data()), size);
+  data.resize(static_cast<size_t>(in.gcount()));
+  return probeVector(data);
+}
+
+float probeClipBytes(const unsigned char* bytes, std::size_t size) {
+  if (size > kMaxSoundFileBytes) return 0;
+  return probeVector(std::vector<unsigned char>(bytes, bytes + size));
 }
 
 }  // namespace engine

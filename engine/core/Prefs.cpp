@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -82,6 +83,34 @@ bool Prefs::unescape(const std::string& s, std::string& out) {
 
 std::string Prefs::path() const { return (std::filesystem::path(folder_) / kFileName).string(); }
 
+bool Prefs::parse(const std::string& text, std::map<std::string, int>& out) {
+  std::map<std::string, int> parsed;
+  std::istringstream lines(text);
+  std::string line;
+  if (!std::getline(lines, line) || line != kHeader) return false;
+  while (std::getline(lines, line)) {
+    if (line.empty()) continue;
+    size_t eq = line.find('=');
+    std::string key;
+    if (eq == std::string::npos || !unescape(line.substr(0, eq), key)) return false;
+    std::string num = line.substr(eq + 1);
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(num.c_str(), &end, 10);
+    // The whole value: a NUL inside the line (zero-filled blocks of a torn file) is damage.
+    if (num.empty() || end != num.c_str() + num.size() || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
+    parsed[key] = static_cast<int>(v);
+  }
+  out = std::move(parsed);
+  return true;
+}
+
+std::string Prefs::format(const std::map<std::string, int>& values) {
+  std::string data = std::string(kHeader) + "\n";
+  for (auto& [k, v] : values) data += escape(k) + "=" + std::to_string(v) + "\n";
+  return data;
+}
+
 void Prefs::open(const std::string& folder) {
   folder_ = folder;
   values_.clear();
@@ -90,37 +119,14 @@ void Prefs::open(const std::string& folder) {
   std::filesystem::create_directories(folder_, ec);
   std::ifstream in(path(), std::ios::binary);
   if (!in) return;  // nothing stored yet
-  std::stringstream buf;
-  buf << in.rdbuf();
-  std::string text = buf.str();
-
-  std::map<std::string, int> parsed;
-  std::istringstream lines(text);
-  std::string line;
-  bool ok = static_cast<bool>(std::getline(lines, line)) && line == kHeader;
-  while (ok && std::getline(lines, line)) {
-    if (line.empty()) continue;
-    size_t eq = line.find('=');
-    std::string key;
-    if (eq == std::string::npos || !unescape(line.substr(0, eq), key)) {
-      ok = false;
-      break;
-    }
-    std::string num = line.substr(eq + 1);
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(num.c_str(), &end, 10);
-    if (num.empty() || *end != '\0' || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) {
-      ok = false;
-      break;
-    }
-    parsed[key] = static_cast<int>(v);
-  }
-  if (!ok) {
+  // Read one byte past the limit to tell a full-sized file from an oversized one.
+  std::string text(kMaxFileBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > kMaxFileBytes || in.bad() || !parse(text, values_)) {
     Log::error("Preferences file " + path() + " is damaged; starting with empty preferences");
-    return;
+    values_.clear();
   }
-  values_ = std::move(parsed);
 }
 
 int Prefs::getInt(const std::string& key, int defaultValue) const {
@@ -145,17 +151,22 @@ bool Prefs::deleteAll() {
 
 bool Prefs::save() {
   if (folder_.empty()) return true;
-  std::string data = std::string(kHeader) + "\n";
-  for (auto& [k, v] : values_) data += escape(k) + "=" + std::to_string(v) + "\n";
+  std::string data = format(values_);
   std::string target = path();
   std::string tmp = target + ".tmp";
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
   if (!writeDurably(tmp, data) || std::rename(tmp.c_str(), target.c_str()) != 0) {
-    Log::error("Could not write preferences to " + target + ": " + std::strerror(errno));
+    const int err = errno;
     std::remove(tmp.c_str());
+    // Once per run of failures (a full disk fails every write until space returns); the
+    // values stay in memory and the next write that succeeds stores them all.
+    if (!writeFailing_) Log::error("Could not write preferences to " + target + ": " + std::strerror(err));
+    writeFailing_ = true;
     return false;
   }
+  if (writeFailing_) Log::info("Preferences written to " + target + " again");
+  writeFailing_ = false;
   return true;
 }
 

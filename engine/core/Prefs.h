@@ -4,6 +4,7 @@
 // the next write replaces it cleanly.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -13,6 +14,8 @@ class Prefs {
  public:
   /// File name inside the preference folder.
   static constexpr const char* kFileName = "prefs.txt";
+  /// A stored file larger than this is treated as damaged (a few integers need a few bytes).
+  static constexpr std::size_t kMaxFileBytes = 1 << 20;
 
   /// Uses `folder` (created if missing) and reads what it holds. An empty folder name keeps the
   /// values in memory only.
@@ -20,8 +23,8 @@ class Prefs {
   const std::string& folder() const { return folder_; }
 
   int getInt(const std::string& key, int defaultValue = 0) const;
-  /// Stores and writes at once. Returns false (and logs) if the file could not be written; the
-  /// value is kept in memory either way.
+  /// Stores and writes at once. Returns false if the file could not be written (logged once
+  /// until a write succeeds again); the value is kept in memory either way.
   bool setInt(const std::string& key, int value);
   bool hasKey(const std::string& key) const { return values_.count(key) != 0; }
   bool deleteKey(const std::string& key);
@@ -34,11 +37,16 @@ class Prefs {
   /// File format helpers (exposed for tests).
   static std::string escape(const std::string& raw);
   static bool unescape(const std::string& escaped, std::string& out);
+  /// The whole text of a stored file; false (and `out` untouched) when it is damaged.
+  static bool parse(const std::string& text, std::map<std::string, int>& out);
+  /// The text that parse() reads back as `values`.
+  static std::string format(const std::map<std::string, int>& values);
 
  private:
   std::string path() const;
   std::string folder_;
   std::map<std::string, int> values_;
+  bool writeFailing_ = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/data/AssetCache.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -38,6 +39,37 @@ bool AssetCache::splitRef(const std::string& ref, std::string& path, int& w, int
 }
 
 std::shared_ptr<Asset> AssetCache::load(std::type_index type, const std::string& ref, std::string& error) {
+  bool fileFailed = false;
+  return loadFile(type, ref, error, fileFailed, nullptr);
+}
+
+std::shared_ptr<Asset> AssetCache::loadOrPlaceholder(std::type_index type, const std::string& ref, std::string& error,
+                                                     bool& placeholder) {
+  placeholder = false;
+  auto key = std::make_pair(type, ref);
+  if (auto it = placeholders_.find(key); it != placeholders_.end()) {
+    placeholder = true;
+    return it->second;
+  }
+  bool fileFailed = false;
+  AssetRequest req;
+  auto asset = loadFile(type, ref, error, fileFailed, &req);
+  if (asset || !fileFailed) return asset;
+  const AssetKinds::Loader* kind = AssetKinds::loader(type);
+  if (!kind || !kind->placeholder) return nullptr;
+  asset = kind->placeholder(req);
+  if (!asset) return nullptr;
+  asset->name = ref;
+  placeholders_.emplace(key, asset);
+  placeholder = true;
+  // One report per file, whatever kinds and raster sizes ask for it.
+  if (!failedFiles_.insert(req.path).second) error.clear();
+  return asset;
+}
+
+std::shared_ptr<Asset> AssetCache::loadFile(std::type_index type, const std::string& ref, std::string& error,
+                                            bool& fileFailed, AssetRequest* request) {
+  fileFailed = false;
   auto key = std::make_pair(type, ref);
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
 
@@ -46,7 +78,8 @@ std::shared_ptr<Asset> AssetCache::load(std::type_index type, const std::string&
     error = "no loader for this kind of asset ('" + ref + "')";
     return nullptr;
   }
-  AssetRequest req;
+  AssetRequest local;
+  AssetRequest& req = request ? *request : local;
   req.ref = ref;
   if (Platform* p = world_.platform()) req.images = p->imageDecoder();
   std::string why;
@@ -61,11 +94,16 @@ std::shared_ptr<Asset> AssetCache::load(std::type_index type, const std::string&
   std::error_code ec;
   if (!std::filesystem::is_regular_file(req.file, ec)) {
     error = "missing asset file '" + req.path + "'";
+    fileFailed = true;
     return nullptr;
   }
   std::shared_ptr<Asset> asset = kind->load(req, why);
   if (!asset) {
     error = "cannot load " + kind->typeName + " '" + req.path + "'" + (why.empty() ? "" : ": " + why);
+    // A file of the kind's own type that fails is damaged; any other is a wrong reference.
+    const auto dot = req.path.rfind('.');
+    const std::string ext = dot == std::string::npos ? "" : req.path.substr(dot);
+    fileFailed = std::find(kind->extensions.begin(), kind->extensions.end(), ext) != kind->extensions.end();
     return nullptr;
   }
   // Named as written, so that a scene written back refers to the same file and size.

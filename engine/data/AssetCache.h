@@ -4,12 +4,17 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <typeindex>
 #include <utility>
 
 #include "engine/core/Asset.h"
 #include "engine/core/World.h"
+
+namespace engine {
+struct AssetRequest;
+}
 
 namespace engine {
 
@@ -27,6 +32,12 @@ class AssetCache : public Service {
   std::shared_ptr<T> load(const std::string& ref, std::string& error) {
     return std::dynamic_pointer_cast<T>(load(std::type_index(typeid(T)), ref, error));
   }
+  /// Like load(), but a file that is missing or cannot be decoded gives its kind's placeholder
+  /// (when it has one): `placeholder` is set, and `error` says why the first time only, as the
+  /// placeholder is kept for later references to the same file (as any kind, at any size). nullptr (with `error`) for
+  /// every other failure, such as a malformed reference.
+  std::shared_ptr<Asset> loadOrPlaceholder(std::type_index type, const std::string& ref, std::string& error,
+                                           bool& placeholder);
   size_t size() const { return cache_.size(); }
   /// Calls fn(Asset&) for every asset held.
   template <class F>
@@ -34,7 +45,11 @@ class AssetCache : public Service {
     for (const auto& [key, asset] : cache_)
       if (asset) fn(*asset);
   }
-  void clear() { cache_.clear(); }
+  void clear() {
+    cache_.clear();
+    placeholders_.clear();
+    failedFiles_.clear();
+  }
 
   /// Splits "path@WxH" (sizes 1..16384); false with `error` when the suffix is malformed.
   static bool splitRef(const std::string& ref, std::string& path, int& w, int& h, std::string& error);
@@ -42,7 +57,12 @@ class AssetCache : public Service {
  private:
   World& world_;
   std::string root_;
+  /// `fileFailed`: the reference was good but its file is missing or could not be decoded.
+  std::shared_ptr<Asset> loadFile(std::type_index type, const std::string& ref, std::string& error, bool& fileFailed,
+                                  AssetRequest* request);
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> cache_;
+  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> placeholders_;
+  std::set<std::string> failedFiles_;
 };
 
 }  // namespace engine

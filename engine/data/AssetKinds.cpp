@@ -24,8 +24,13 @@ void AssetKinds::addLoader(std::type_index type, std::string typeName, std::vect
                            AssetLoader load) {
   auto& v = table().loaders;
   v.erase(std::remove_if(v.begin(), v.end(), [&](const Loader& l) { return l.type == type; }), v.end());
-  v.push_back({type, std::move(typeName), std::move(extensions), std::move(load)});
+  v.push_back({type, std::move(typeName), std::move(extensions), std::move(load), {}});
   std::sort(v.begin(), v.end(), [](const Loader& a, const Loader& b) { return a.typeName < b.typeName; });
+}
+
+void AssetKinds::setPlaceholder(std::type_index type, AssetPlaceholder placeholder) {
+  for (auto& l : table().loaders)
+    if (l.type == type) l.placeholder = std::move(placeholder);
 }
 
 void AssetKinds::addDeclarations(std::string section, std::type_index type, std::string typeName,

@@ -31,6 +31,10 @@ struct AssetRequest {
 /// Loads a file; on failure returns nullptr and sets `error` (the caller adds the file name).
 using AssetLoader = std::function<std::shared_ptr<Asset>(const AssetRequest& request, std::string& error)>;
 
+/// Makes what stands in for a file of this kind that is missing or cannot be decoded (a visible
+/// placeholder for art, silence for a sound), so the game goes on.
+using AssetPlaceholder = std::function<std::shared_ptr<Asset>(const AssetRequest& request)>;
+
 /// What a declaration builder may ask of the scene being loaded.
 class DeclarationContext {
  public:
@@ -57,6 +61,8 @@ class AssetKinds {
   /// Registers the loader of an asset type. `typeName` appears in messages and in the
   /// reference; `extensions` (".svg", ".png") in the reference only.
   static void addLoader(std::type_index type, std::string typeName, std::vector<std::string> extensions, AssetLoader loader);
+  /// Gives a registered loader a placeholder for files that fail.
+  static void setPlaceholder(std::type_index type, AssetPlaceholder placeholder);
   /// Registers a top-level section of named asset declarations: "materials": {"name": {...}}.
   static void addDeclarations(std::string section, std::type_index type, std::string typeName,
                               std::string description, AssetDeclarationBuilder builder);
@@ -68,6 +74,7 @@ class AssetKinds {
     std::string typeName;
     std::vector<std::string> extensions;
     AssetLoader load;
+    AssetPlaceholder placeholder;  ///< empty: a failing file is only an error
   };
   struct Declarations {
     std::string section;

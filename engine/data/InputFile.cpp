@@ -12,7 +12,15 @@ namespace engine {
 bool readInputFile(const std::string& path, std::vector<TimedInputEvent>& out, std::string& error) {
   std::string text;
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec) || !readTextFile(path, text)) {
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    error = "cannot read input file '" + path + "'";
+    return false;
+  }
+  if (std::filesystem::file_size(path, ec) > kMaxInputFileBytes && !ec) {
+    error = "input file '" + path + "' is larger than " + std::to_string(kMaxInputFileBytes >> 20) + " MiB";
+    return false;
+  }
+  if (!readTextFile(path, text)) {
     error = "cannot read input file '" + path + "'";
     return false;
   }

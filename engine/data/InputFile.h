@@ -2,6 +2,7 @@
 // with the frame each event arrived in. The text format is that of engine/input/InputScript.h.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@
 #include "engine/input/InputScript.h"
 
 namespace engine {
+
+/// Largest input file read: about two million events, hours of play.
+constexpr std::size_t kMaxInputFileBytes = std::size_t{64} << 20;
 
 /// Reads and parses an input file; false with "FILE: line N: what" (or "cannot read FILE").
 bool readInputFile(const std::string& path, std::vector<TimedInputEvent>& out, std::string& error);

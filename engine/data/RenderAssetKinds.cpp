@@ -35,9 +35,19 @@ std::shared_ptr<Asset> loadTexture(const AssetRequest& r, std::string& error) {
     error = "a raster size (@WxH) is for .svg art only";
     return nullptr;
   }
-  auto t = Texture::load(r.images, r.file, r.width, r.height);
-  if (!t) error = "the image could not be decoded";
+  std::string why;
+  auto t = Texture::load(r.images, r.file, r.width, r.height, why);
+  if (!t) error = "the image could not be decoded (" + why + ")";
   return t;
+}
+
+// At the asked raster size, so that what stands in covers what the art would have covered.
+std::shared_ptr<Asset> placeholderTexture(const AssetRequest& r) { return Texture::makePlaceholder(r.width, r.height); }
+
+std::shared_ptr<Asset> placeholderSprite(const AssetRequest& r) {
+  auto s = Sprite::create(Texture::makePlaceholder(r.width, r.height));
+  s->name = r.ref;
+  return s;
 }
 
 std::shared_ptr<Asset> loadSprite(const AssetRequest& r, std::string& error) {
@@ -162,7 +172,8 @@ std::shared_ptr<Asset> declareSprite(const json& body, DeclarationContext& ctx) 
     return nullptr;
   }
   if (rd.has("pivot")) rd.vec2("pivot", s->pivot);
-  if (rd.has("rect")) {
+  // A placeholder does not have the art's size: it stands in whole.
+  if (rd.has("rect") && !t->placeholder) {
     float r[4];
     if (!rd.numbers("rect", 4, r)) return nullptr;
     for (float v : r)
@@ -211,6 +222,9 @@ void registerRenderAssetKinds() {
   AssetKinds::addLoader(typeid(Texture), "Texture", {".svg", ".png"}, loadTexture);
   AssetKinds::addLoader(typeid(Sprite), "Sprite", {".svg", ".png"}, loadSprite);
   AssetKinds::addLoader(typeid(Font), "Font", {".ttf", ".otf"}, loadFont);
+  AssetKinds::setPlaceholder(typeid(Texture), placeholderTexture);
+  AssetKinds::setPlaceholder(typeid(Sprite), placeholderSprite);
+  AssetKinds::setPlaceholder(typeid(Font), [](const AssetRequest&) -> std::shared_ptr<Asset> { return Font::makePlaceholder(); });
   AssetKinds::addDeclarations("materials", typeid(Material), "Material",
                               "{\"textures\": {\"_MainTex\": texture or null}, \"color\": [r, g, b, a]}; one instance per scene",
                               declareMaterial);

@@ -84,11 +84,17 @@ bool SceneLibrary::build(const std::string& name, std::vector<std::string>& erro
     return false;
   }
   std::string text;
+  std::error_code ec;
+  if (fs::file_size(file, ec) > kMaxSceneFileBytes && !ec) {
+    errors.push_back(shown + ": the file is larger than " + std::to_string(kMaxSceneFileBytes >> 20) + " MiB");
+    return false;
+  }
   if (!readTextFile(file, text)) {
     errors.push_back(shown + ": cannot read the file");
     return false;
   }
   SceneLoader loader(world_, &world_.service<AssetCache>());
+  loader.setPlaceholders(placeholders_);
   bool ok = loader.load(text, shown);
   errors.insert(errors.end(), loader.errors().begin(), loader.errors().end());
   if (ok) decodeSounds();
@@ -117,6 +123,7 @@ std::vector<std::string> checkScenes(const std::string& assetsRoot, int& scenesC
     World w(platform);
     SceneLibrary& l = w.service<SceneLibrary>();
     l.install(assetsRoot);
+    l.setPlaceholders(false);  // a check reports every missing or damaged file
     w.beginBuild();
     l.build(name, errors);
     for (Object* r : w.roots()) w.destroyImmediate(*r);

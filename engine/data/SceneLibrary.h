@@ -1,8 +1,10 @@
 // The scene files of a world: assets/scenes/<Name>.json under the assets root, supplied to the
 // World by name through its scene provider. A scene with errors is logged line by line and not
-// loaded.
+// loaded; an asset file it names that is missing or damaged is logged and replaced by a
+// placeholder, so the game goes on.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,9 @@ class Platform;
 
 class SceneLibrary : public Service {
  public:
+  /// Largest scene file read (the biggest scene, the workshop, is under 100 KiB).
+  static constexpr std::size_t kMaxSceneFileBytes = std::size_t{16} << 20;
+
   explicit SceneLibrary(World& world) : world_(world) {}
 
   /// Sets the assets root (of this library and of the world's AssetCache) and becomes the
@@ -29,6 +34,9 @@ class SceneLibrary : public Service {
   bool build(const std::string& name, std::vector<std::string>& errors);
   /// Decodes every sound clip held by the asset cache on the platform's sound device.
   void decodeSounds();
+  /// Whether a missing or damaged asset file is replaced by a placeholder (logged once) rather
+  /// than failing the scene: on for the running game, off for checks (see SceneLoader).
+  void setPlaceholders(bool on) { placeholders_ = on; }
 
   /// Path of a scene's file under the root, or empty with `error` when the name is unusable.
   std::string fileOf(const std::string& name, std::string& error) const;
@@ -36,6 +44,7 @@ class SceneLibrary : public Service {
  private:
   World& world_;
   std::string root_;
+  bool placeholders_ = true;
 };
 
 /// Reads a whole file; false when it cannot be read.

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
 #include "engine/data/AssetCache.h"
@@ -102,6 +103,19 @@ struct SceneLoader::Impl : DeclarationContext {
       return nullptr;
     }
     std::string why;
+    if (self.placeholders_) {
+      bool placeholder = false;
+      auto a = self.assets_->loadOrPlaceholder(type, ref, why, placeholder);
+      if (!a) {
+        fail(where, why);
+        ok = false;
+      } else if (placeholder && !why.empty()) {
+        std::string line = file + ": " + (where.empty() ? "" : where + ": ") + why + "; a placeholder stands in";
+        Log::error(line);
+        self.substituted_.push_back(std::move(line));
+      }
+      return a;
+    }
     auto a = self.assets_->load(type, ref, why);
     if (!a) {
       fail(where, why);
@@ -195,9 +209,20 @@ struct SceneLoader::Impl : DeclarationContext {
       return;
     }
     const std::string& name = n->get_ref<const std::string&>();
-    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    // Siblings that must share a name (the game looks some objects up by name) tell themselves
+    // apart in paths by an "id", which stands for the name in the object's path.
+    std::string segment = name;
+    if (auto id = j.find("id"); id != j.end()) {
+      if (!id->is_string() || id->get_ref<const std::string&>().empty()) {
+        fail("object " + quote(parentPath.empty() ? name : parentPath + "/" + name) + ", field \"id\"",
+             "expected a non-empty string, got " + describeJson(*id));
+        return;
+      }
+      segment = id->get_ref<const std::string&>();
+    }
+    std::string path = parentPath.empty() ? segment : parentPath + "/" + segment;
     std::string where = "object " + quote(path);
-    if (name.find('/') != std::string::npos) {
+    if (segment.find('/') != std::string::npos) {
       fail(where, "object names cannot contain '/' (paths use it)");
       return;
     }
@@ -205,19 +230,19 @@ struct SceneLoader::Impl : DeclarationContext {
       fail(where, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
       return;
     }
-    bool duplicate = !siblings.insert(name).second;
+    bool duplicate = !siblings.insert(segment).second;
     if (duplicate) fail(where, "duplicate path: another object at " + quote(path));
 
     Object& o = world().createObject(name, parent);
     if (!parent) made.push_back(&o);
     if (!duplicate) byPath[path] = &o;
 
-    static const std::set<std::string> keys{"//", "name", "active", "layer", "tag", "position",
+    static const std::set<std::string> keys{"//", "name", "id", "active", "layer", "tag", "position",
                                             "scale", "rotation", "components", "children"};
     for (auto& [key, value] : j.items())
       if (!keys.count(key))
         fail(where, "unknown key " + quote(key) +
-                        " (objects have name, active, layer, tag, position, scale, rotation, components, children)");
+                        " (objects have name, id, active, layer, tag, position, scale, rotation, components, children)");
 
     if (auto it = j.find("active"); it != j.end()) {
       if (it->is_boolean())
@@ -426,6 +451,7 @@ SceneLoader::SceneLoader(World& world, AssetCache* assets) : world_(world), asse
 
 bool SceneLoader::load(const std::string& text, const std::string& file) {
   errors_.clear();
+  substituted_.clear();
   roots_.clear();
   declared_.clear();
   Impl impl(*this, file);

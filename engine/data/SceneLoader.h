@@ -26,6 +26,13 @@ class SceneLoader {
   bool load(const std::string& text, const std::string& file);
 
   const std::vector<std::string>& errors() const { return errors_; }
+  /// With placeholders on, an asset file that is missing or cannot be decoded is not a scene
+  /// error: it is logged once (file, object path, field, why) and its kind's placeholder stands
+  /// in, so the scene loads and the game goes on. Off by default (checks and tools see every
+  /// fault as an error).
+  void setPlaceholders(bool on) { placeholders_ = on; }
+  /// What the last load logged about files replaced by placeholders.
+  const std::vector<std::string>& substituted() const { return substituted_; }
   /// Root objects of the last successful load, in scene order.
   const std::vector<Ref<Object>>& roots() const { return roots_; }
   /// Assets the scene declared itself, by name (without '#').
@@ -39,6 +46,8 @@ class SceneLoader {
   World& world_;
   AssetCache* assets_;
   std::vector<std::string> errors_;
+  std::vector<std::string> substituted_;
+  bool placeholders_ = false;
   std::vector<Ref<Object>> roots_;
   std::map<std::string, std::shared_ptr<Asset>> declared_;
 };

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
@@ -35,16 +36,22 @@ ordered_json ordered(const json& v) {
 
 struct Writer {
   std::map<const Object*, std::string> paths;
+  std::map<const Object*, std::string> ids;
   std::vector<std::string>* problems;
 
   void note(const std::string& s) {
     if (problems) problems->push_back(s);
   }
 
-  void index(const Object& o, const std::string& parent) {
-    std::string path = parent.empty() ? o.name() : parent + "/" + o.name();
+  void index(const Object& o, const std::string& parent, std::set<std::string>& siblings) {
+    // A name a sibling already has gets an id of its own, which paths use instead.
+    std::string segment = o.name();
+    for (int k = 2; !siblings.insert(segment).second; ++k) segment = o.name() + " " + std::to_string(k);
+    if (segment != o.name()) ids[&o] = segment;
+    std::string path = parent.empty() ? segment : parent + "/" + segment;
     paths[&o] = path;
-    for (Transform* c : o.transform().children()) index(c->object(), path);
+    std::set<std::string> children;
+    for (Transform* c : o.transform().children()) index(c->object(), path, children);
   }
 
   ordered_json value(const FieldInfo& fi, void* p, const std::string& where) {
@@ -106,6 +113,7 @@ struct Writer {
     const std::string& path = paths[&o];
     ordered_json j;
     j["name"] = o.name();
+    if (auto id = ids.find(&o); id != ids.end()) j["id"] = id->second;
     if (!o.activeSelf()) j["active"] = false;
     if (o.layer != 0) j["layer"] = o.layer;
     if (o.tag != "Untagged") j["tag"] = o.tag;
@@ -176,7 +184,8 @@ void format(const ordered_json& v, int indent, std::string& out) {
 ordered_json writeScene(const std::vector<Object*>& roots, std::vector<std::string>* problems) {
   Writer w;
   w.problems = problems;
-  for (Object* r : roots) w.index(*r, "");
+  std::set<std::string> rootNames;
+  for (Object* r : roots) w.index(*r, "", rootNames);
   ordered_json objs = ordered_json::array();
   for (Object* r : roots) objs.push_back(w.object(*r));
   ordered_json doc;

@@ -118,4 +118,11 @@ void Input::update() {
   events.clear();
 }
 
+void Input::swallow() {
+  touches_.clear();
+  mouseFinger_ = -1;
+  mouseHeld_ = mouseDown_ = mouseUp_ = false;
+  back_ = false;
+}
+
 }  // namespace engine

@@ -71,6 +71,12 @@ class Input : public Service {
   /// Builds this frame's state from the queued events. An up that arrives in the same frame as
   /// its down is kept for the next frame, so a quick tap is seen as a press and a release.
   void update();
+  /// Events waiting for a later update() (an up held back after its down).
+  size_t queuedCount() const { return queued_.size(); }
+  /// Hides this frame's pointer and back key from everything that reads the input after the
+  /// caller (a full-screen overlay that owns them): no touches, no mouse press or release, no
+  /// back. Presses in progress end without a release; their later events are ignored.
+  void swallow();
 
  private:
   Vec2 toScreen(Vec2 windowPos) const { return {windowPos.x, screenHeight_ - windowPos.y}; }

@@ -1,5 +1,6 @@
 #include "engine/input/InputScript.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -7,28 +8,37 @@
 namespace engine {
 namespace {
 
+// The whole token must be the number: a NUL byte inside it would otherwise end the C string
+// early and pass for a number's end (an empty token for 0).
+bool wholeToken(const std::string& tok, const char* end) { return !tok.empty() && end == tok.c_str() + tok.size(); }
+
 bool readNumber(std::istringstream& in, float& v) {
   std::string tok;
   if (!(in >> tok)) return false;
   char* end = nullptr;
   v = std::strtof(tok.c_str(), &end);
-  return end && *end == '\0' && std::isfinite(v);
+  return wholeToken(tok, end) && std::isfinite(v);
 }
 
 bool readInt(std::istringstream& in, long& v) {
   std::string tok;
   if (!(in >> tok)) return false;
   char* end = nullptr;
+  errno = 0;
   v = std::strtol(tok.c_str(), &end, 10);
-  return end && *end == '\0';
+  return wholeToken(tok, end) && errno != ERANGE;
 }
 
+// Whole pixels as integers, fractions to a thousandth; beyond ten million (no fraction is left
+// in a float there) the shortest text that reads back exactly, which "%.3f" would overflow.
 std::string num(float v) {
   char buf[32];
   if (v == std::floor(v) && std::fabs(v) < 1e7f)
     std::snprintf(buf, sizeof buf, "%ld", static_cast<long>(v));
-  else
+  else if (std::fabs(v) < 1e7f)
     std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(v));
+  else
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
   return buf;
 }
 

@@ -49,6 +49,11 @@ class Platform {
 
   /// Folder of the preferences file.
   virtual std::string preferenceFolder() const = 0;
+  /// Folder where pictures the player saves go (created on first save). Set by the app
+  /// (`--photos`); otherwise the user's pictures folder when the platform knows one, else a
+  /// "photos" folder beside the preferences.
+  std::string picturesFolder() const;
+  void setPicturesFolder(std::string folder) { picturesFolder_ = std::move(folder); }
   /// Opens a link in the browser or the store app. True when an opener was launched (which
   /// does not prove the page opened).
   virtual bool openUrl(const std::string& url) = 0;
@@ -61,8 +66,13 @@ class Platform {
   virtual void setSleepTimeout(int seconds) { sleepTimeout_ = seconds; }
   int sleepTimeout() const { return sleepTimeout_; }
 
+ protected:
+  /// The device's own pictures folder ("" when it has none).
+  virtual std::string systemPicturesFolder() const { return {}; }
+
  private:
   int sleepTimeout_ = -2;  // the system's own setting
+  std::string picturesFolder_;
 };
 
 }  // namespace engine

@@ -2,12 +2,23 @@
 // the image library. A platform service (Platform::imageDecoder), like the render device.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+/// Limits of the image files the game reads; larger ones are refused before they are decoded.
+constexpr std::size_t kMaxImageFileBytes = std::size_t{16} << 20;
+constexpr int kMaxImageSide = 8192;
+/// 64 MiB of RGBA8.
+constexpr long long kMaxImagePixels = 4096LL * 4096LL;
+/// Whether a decoded size lies within the limits.
+inline bool imageSizeAllowed(long long w, long long h) {
+  return w >= 1 && h >= 1 && w <= kMaxImageSide && h <= kMaxImageSide && w * h <= kMaxImagePixels;
+}
 
 class ImageDecoder : public std::enable_shared_from_this<ImageDecoder> {
  public:

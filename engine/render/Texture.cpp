@@ -79,7 +79,11 @@ bool Texture::ensurePixels() const {
   int w = 0, h = 0;
   std::vector<std::uint8_t> rgba;
   if (!dec || !dec->decode(source_->path, source_->targetW, source_->targetH, w, h, rgba, err)) {
+    // Shown as any image that could not be loaded: the placeholder's checkerboard.
     Log::error("Cannot decode texture '" + source_->path + "': " + err);
+    AssetRef<Texture> stand = makePlaceholder(width_, height_);
+    std::memcpy(pixels_.data(), stand->pixels_.data(), pixels_.size());
+    keepCpu_ = true;
     return false;
   }
   if (w != width_ || h != height_ || rgba.size() != byteSize()) {
@@ -118,12 +122,20 @@ std::map<LoadKey, std::weak_ptr<Texture>>& loadCache() {
 }  // namespace
 
 AssetRef<Texture> Texture::load(ImageDecoder* dec, const std::string& path, int targetW, int targetH) {
+  std::string err;
+  auto t = load(dec, path, targetW, targetH, err);
+  if (!t) Log::error("Cannot load texture '" + path + "': " + err);
+  return t;
+}
+
+AssetRef<Texture> Texture::load(ImageDecoder* dec, const std::string& path, int targetW, int targetH,
+                                std::string& error) {
   LoadKey key{path, std::max(0, targetW), std::max(0, targetH)};
   auto& cache = loadCache();
   if (auto it = cache.find(key); it != cache.end())
     if (auto t = it->second.lock()) return t;
   if (!dec) {
-    Log::error("Cannot load texture '" + path + "': no image decoder");
+    error = "no image decoder";
     return nullptr;
   }
   // A decoder held by a shared pointer can be asked again later: then the file is decoded when
@@ -141,13 +153,9 @@ AssetRef<Texture> Texture::load(ImageDecoder* dec, const std::string& path, int 
   }
   int w = 0, h = 0;
   std::vector<std::uint8_t> rgba;
-  std::string err;
-  if (!dec->decode(path, std::get<1>(key), std::get<2>(key), w, h, rgba, err)) {
-    Log::error("Cannot load texture '" + path + "': " + err);
-    return nullptr;
-  }
+  if (!dec->decode(path, std::get<1>(key), std::get<2>(key), w, h, rgba, error)) return nullptr;
   if (w <= 0 || h <= 0 || rgba.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) {
-    Log::error("Cannot load texture '" + path + "': decoder returned a malformed image");
+    error = "decoder returned a malformed image";
     return nullptr;
   }
   auto tex = create(w, h, FilterMode::Bilinear);
@@ -156,6 +164,28 @@ AssetRef<Texture> Texture::load(ImageDecoder* dec, const std::string& path, int 
   tex->keepCpu_ = !source;
   tex->name = path;
   cache[key] = tex;
+  return tex;
+}
+
+AssetRef<Texture> Texture::makePlaceholder(int w, int h) {
+  if (w < 1) w = 64;
+  if (h < 1) h = 64;
+  auto tex = create(w, h, FilterMode::Point);
+  // Squares of an eighth of the shorter side (at least 2 texels): plainly not art.
+  const int square = std::max(2, std::min(w, h) / 8);
+  std::uint8_t* px = tex->pixels();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t* p = px + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+      const bool magenta = ((x / square) + (y / square)) % 2 == 0;
+      p[0] = magenta ? 255 : 0;
+      p[1] = 0;
+      p[2] = magenta ? 255 : 0;
+      p[3] = 255;
+    }
+  tex->applyRect({0, 0, w, h});
+  tex->placeholder = true;
+  tex->name = "placeholder";
   return tex;
 }
 

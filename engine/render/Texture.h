@@ -71,6 +71,14 @@ class Texture : public Asset {
   /// is null or fails). SVG is rasterised at targetW x targetH (0 = its own size); results are
   /// cached per path and size, so asking twice returns the same texture.
   static AssetRef<Texture> load(ImageDecoder* decoder, const std::string& path, int targetW = 0, int targetH = 0);
+  /// As load(), with no log: on failure nullptr and `error` says why.
+  static AssetRef<Texture> load(ImageDecoder* decoder, const std::string& path, int targetW, int targetH,
+                                std::string& error);
+  /// What is drawn where an image could not be loaded: a magenta and black checkerboard (sizes
+  /// below 1 become 64), marked as a placeholder.
+  static AssetRef<Texture> makePlaceholder(int w = 64, int h = 64);
+  /// Stands in for an image that could not be loaded.
+  bool placeholder = false;
   /// Forgets the load cache (tests).
   static void clearLoadCache();
 

@@ -9,4 +9,11 @@ AssetRef<Font> Font::load(const std::string& path) {
   return f;
 }
 
+AssetRef<Font> Font::makePlaceholder() {
+  auto f = std::make_shared<Font>();
+  f->name = "placeholder";
+  f->placeholder = true;
+  return f;
+}
+
 }  // namespace engine

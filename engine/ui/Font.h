@@ -15,6 +15,12 @@ class Font : public Asset {
  public:
   std::string path;
   static AssetRef<Font> load(const std::string& path);
+  /// Stands in for a font file that is missing or damaged: texts in it are drawn as a box per
+  /// character, so the label still shows where it is.
+  static AssetRef<Font> makePlaceholder();
+  bool placeholder = false;
+  /// Set once the rasterizer has failed on this font (reported once; drawn as boxes since).
+  bool failed = false;
 };
 
 /// Turns a line of text into white-on-transparent RGBA8 pixels (bottom row first).

@@ -1,6 +1,13 @@
 #include "game/ads/AdsComponents.h"
 
 #include "engine/core/Reflect.h"
+#include "game/ads/AdTestButton.h"
+#include "game/ads/AdsCallingScript.h"
+#include "game/ads/MobAdsNetwork.h"
 
-// One line per component type of this folder: r.add<Type, engine::Behaviour>("Type");
-void registerAdsComponents(engine::TypeRegistry& r) { (void)r; }
+void registerAdsComponents(engine::TypeRegistry& r) {
+  using engine::Behaviour;
+  r.add<AdTestButton, Behaviour>("AdTestButton");
+  r.add<AdsCallingScript, Behaviour>("AdsCallingScript");
+  r.add<MobAdsNetwork, Behaviour>("MobAdsNetwork");
+}

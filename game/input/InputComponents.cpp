@@ -1,6 +1,13 @@
 #include "game/input/InputComponents.h"
 
 #include "engine/core/Reflect.h"
+#include "game/input/CameraController.h"
+#include "game/input/ItemMover.h"
+#include "game/input/MainScript.h"
 
-// One line per component type of this folder: r.add<Type, engine::Behaviour>("Type");
-void registerInputComponents(engine::TypeRegistry& r) { (void)r; }
+void registerInputComponents(engine::TypeRegistry& r) {
+  using engine::Behaviour;
+  r.add<CameraController, Behaviour>("CameraController");
+  r.add<ItemMover, Behaviour>("ItemMover");
+  r.add<MainScript, Behaviour>("MainScript");
+}

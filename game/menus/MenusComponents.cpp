@@ -1,6 +1,21 @@
 #include "game/menus/MenusComponents.h"
 
 #include "engine/core/Reflect.h"
+#include "game/menus/ConcentAndPolicy.h"
+#include "game/menus/ConfirmationPopup.h"
+#include "game/menus/ExitPopup.h"
+#include "game/menus/MainMenu.h"
+#include "game/menus/MenuButton.h"
+#include "game/menus/ParentGate.h"
+#include "game/menus/PrivacyPolicyController.h"
 
 // One line per component type of this folder: r.add<Type, engine::Behaviour>("Type");
-void registerMenusComponents(engine::TypeRegistry& r) { (void)r; }
+void registerMenusComponents(engine::TypeRegistry& r) {
+  r.add<MainMenu, engine::Behaviour>("MainMenu");
+  r.add<ExitPopup, engine::Behaviour>("ExitPopup");
+  r.add<PrivacyPolicyController, engine::Behaviour>("PrivacyPolicyController");
+  r.add<ConcentAndPolicy, engine::Behaviour>("ConcentAndPolicy");
+  r.add<ConfirmationPopup, engine::Behaviour>("ConfirmationPopup");
+  r.add<ParentGate, engine::Behaviour>("ParentGate");
+  r.add<MenuButton, engine::Behaviour>("MenuButton");
+}

@@ -1,3 +1,69 @@
 #include "game/road/LevelSelection.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "game/road/CarData.h"
+
+ENGINE_COMPONENT(LevelSelection, engine::Behaviour)
+
 int LevelSelection::selectedCar = 0;
+
+namespace {
+
+void playChime(engine::World& world, const engine::Object& context) {
+  engine::Object* chime = world.find("Chime");
+  auto* source = chime ? chime->getComponent<engine::AudioSource>() : nullptr;
+  if (source) {
+    source->play();
+  } else {
+    engine::Log::error("LevelSelection: the scene has no object \"Chime\" with an audio source", &context);
+  }
+}
+
+template <class F>
+void forEachCar(const std::vector<engine::Ref<engine::Object>>& cars, const engine::Object& context, F f) {
+  for (const auto& ref : cars) {
+    engine::Object* car = ref.get();
+    CarData* data = car ? car->getComponent<CarData>() : nullptr;
+    if (data) {
+      f(*data);
+    } else {
+      engine::Log::error("LevelSelection: a car of the row has no CarData", &context);
+    }
+  }
+}
+
+}  // namespace
+
+LevelSelection* LevelSelection::onMainCamera(engine::World& world) {
+  engine::Camera* cam = engine::Camera::main(world);
+  return cam ? cam->object().getComponent<LevelSelection>() : nullptr;
+}
+
+void LevelSelection::onStart() { selectedCar = 0; }
+
+void LevelSelection::onFrame() {
+  if (engine::Button* b = btnRight.get()) b->interactable = carsCounter != 3;
+  if (engine::Button* b = btnLeft.get()) b->interactable = carsCounter != 0;
+}
+
+void LevelSelection::MoveForward() {
+  if (carsCounter > 2) return;
+  playChime(world(), object());
+  if (engine::Button* b = btnLeft.get()) b->interactable = true;
+  if (engine::Object* layer = buttonsCanvas.get()) layer->setActive(false);
+  ++carsCounter;
+  forEachCar(cars, object(), [](CarData& c) { c.MoveForward(); });
+}
+
+void LevelSelection::MoveBackward() {
+  if (carsCounter < 1) return;
+  playChime(world(), object());
+  if (engine::Button* b = btnRight.get()) b->interactable = true;
+  if (engine::Object* layer = buttonsCanvas.get()) layer->setActive(false);
+  --carsCounter;
+  forEachCar(cars, object(), [](CarData& c) { c.MoveBackward(); });
+}

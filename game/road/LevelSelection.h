@@ -1,9 +1,50 @@
-// The car chosen in the carousel: its id indexes the car lists of the road and workshop scenes.
-// The carousel behaviour itself lives here later; for now the class only carries the choice.
+// The car carousel's controller on the main camera: the arrow buttons slide the whole row of
+// cars one place sideways, and the static selectedCar carries the chosen car's id to the road
+// and the workshop.
 #pragma once
 
-class LevelSelection {
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Reflect.h"
+#include "engine/ui/Button.h"
+
+class LevelSelection : public engine::Behaviour {
  public:
-  /// Id of the chosen car, 0 at start-up; outlives scene loads and is never saved.
+  /// Id of the chosen car (the carID of its CarData), 0 at start-up and again whenever a
+  /// carousel starts; indexes the car lists of the road and workshop scenes. Never saved.
   static int selectedCar;
+
+  /// The cars of the row, each with a CarData.
+  std::vector<engine::Ref<engine::Object>> cars;
+  /// The layer holding the arrow buttons; hidden while the cars move.
+  engine::Ref<engine::Object> buttonsCanvas;
+  /// Moves the row forward / back.
+  engine::Ref<engine::Button> btnRight;
+  engine::Ref<engine::Button> btnLeft;
+
+  /// One place forward (btnRight); nothing at the last place.
+  void MoveForward();
+  /// One place back (btnLeft); nothing at the first place.
+  void MoveBackward();
+
+  /// How many places the row has moved forward: 0 to 3.
+  int position() const { return carsCounter; }
+  /// The LevelSelection on the main camera object, or nullptr.
+  static LevelSelection* onMainCamera(engine::World& world);
+
+  void onStart() override;
+  void onFrame() override;
+
+  ENGINE_CLONEABLE(LevelSelection)
+  static void reflect(engine::Fields<LevelSelection>& f) {
+    f.field("cars", &LevelSelection::cars)
+        .field("buttonsCanvas", &LevelSelection::buttonsCanvas)
+        .field("btnRight", &LevelSelection::btnRight)
+        .field("btnLeft", &LevelSelection::btnLeft);
+  }
+
+ private:
+  int carsCounter = 0;
 };

@@ -1,6 +1,19 @@
 #include "game/road/RoadComponents.h"
 
 #include "engine/core/Reflect.h"
+#include "game/road/CarData.h"
+#include "game/road/CarouselButton.h"
+#include "game/road/LevelSelection.h"
+#include "game/road/ParallaxLayer.h"
+#include "game/road/RoadMud.h"
+#include "game/road/RoadScene.h"
 
-// One line per component type of this folder: r.add<Type, engine::Behaviour>("Type");
-void registerRoadComponents(engine::TypeRegistry& r) { (void)r; }
+void registerRoadComponents(engine::TypeRegistry& r) {
+  using engine::Behaviour;
+  r.add<CarData, Behaviour>("CarData");
+  r.add<CarouselButton, Behaviour>("CarouselButton");
+  r.add<LevelSelection, Behaviour>("LevelSelection");
+  r.add<ParallaxLayer, Behaviour>("ParallaxLayer");
+  r.add<RoadMud, Behaviour>("RoadMud");
+  r.add<RoadScene, Behaviour>("RoadScene");
+}

@@ -14,7 +14,6 @@
 ENGINE_COMPONENT(GeneralFunctions, engine::Behaviour)
 
 engine::Ref<GeneralFunctions> GeneralFunctions::instance;
-bool GeneralFunctions::showAd = false;
 
 using engine::Object;
 

@@ -19,8 +19,9 @@ class GeneralFunctions : public engine::Behaviour {
   /// The GeneralFunctions of the current scene; replaced by each new one.
   static engine::Ref<GeneralFunctions> instance;
   /// The coming loading screen may show an interstitial. Reset before the first frame of every
-  /// scene that holds a GeneralFunctions.
-  static bool showAd;
+  /// scene that holds a GeneralFunctions. Defined here (inline) so that the scene flow, which
+  /// the workshop builds on, can write and read it without linking the workshop.
+  static inline bool showAd = false;
 
   std::vector<engine::Ref<engine::AudioSource>> taskSounds;
   /// Praise clips, played through the main camera's audio source.

@@ -1,6 +1,7 @@
 #include "game/workshop/WorkshopComponents.h"
 
 #include "engine/core/Reflect.h"
+#include "game/workshop/CarPhoto.h"
 #include "game/workshop/ActiveTyreHint.h"
 #include "game/workshop/GeneralFunctions.h"
 #include "game/workshop/ItemsDrag.h"
@@ -16,6 +17,7 @@
 
 void registerWorkshopComponents(engine::TypeRegistry& r) {
   using engine::Behaviour;
+  r.add<CarPhoto, Behaviour>("CarPhoto");
   r.add<ActiveTyreHint, Behaviour>("ActiveTyreHint");
   r.add<GeneralFunctions, Behaviour>("GeneralFunctions");
   r.add<ItemsDrag, Behaviour>("ItemsDrag");

@@ -4,9 +4,24 @@
 
 namespace engine {
 
+namespace {
+bool earlier(const TimedInputEvent& a, const TimedInputEvent& b) { return a.frame < b.frame; }
+}  // namespace
+
 void HeadlessPlatform::schedule(const std::vector<TimedInputEvent>& events) {
+  // Delivered events are dropped first, so the merge only moves what is still to come.
+  script_.erase(script_.begin(), script_.begin() + static_cast<std::ptrdiff_t>(next_));
+  next_ = 0;
+  const auto middle = static_cast<std::ptrdiff_t>(script_.size());
   script_.insert(script_.end(), events.begin(), events.end());
-  std::stable_sort(script_.begin(), script_.end(), [](const auto& a, const auto& b) { return a.frame < b.frame; });
+  std::stable_sort(script_.begin() + middle, script_.end(), earlier);
+  std::inplace_merge(script_.begin(), script_.begin() + middle, script_.end(), earlier);
+}
+
+void HeadlessPlatform::schedule(long frame, const InputEvent& e) {
+  // After the events already scheduled for that frame.
+  TimedInputEvent t{frame, e};
+  script_.insert(std::upper_bound(script_.begin() + static_cast<std::ptrdiff_t>(next_), script_.end(), t, earlier), t);
 }
 
 void HeadlessPlatform::pumpEvents(Input& input) {
@@ -18,17 +33,13 @@ void HeadlessPlatform::pumpEvents(Input& input) {
   };
   for (auto& e : immediate_) deliver(e);
   immediate_.clear();
-  // Keep events of later frames; deliver this frame's in order.
-  auto it = script_.begin();
-  while (it != script_.end()) {
-    if (it->frame == frame_) {
-      deliver(it->event);
-      it = script_.erase(it);
-    } else if (it->frame < frame_) {
-      it = script_.erase(it);  // scheduled for a frame already past
-    } else {
-      ++it;
-    }
+  // Events scheduled for a frame already past are skipped; this frame's go in order.
+  while (next_ < script_.size() && script_[next_].frame < frame_) ++next_;
+  while (next_ < script_.size() && script_[next_].frame == frame_) deliver(script_[next_++].event);
+  // Forget what was delivered once it is most of the script, so memory stays bounded too.
+  if (next_ > 4096 && next_ * 2 > script_.size()) {
+    script_.erase(script_.begin(), script_.begin() + static_cast<std::ptrdiff_t>(next_));
+    next_ = 0;
   }
   input.update();
   ++frame_;

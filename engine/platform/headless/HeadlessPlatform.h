@@ -53,7 +53,7 @@ class HeadlessPlatform : public Platform {
   void setAudioDevice(std::shared_ptr<AudioDevice> a) { audio_ = std::move(a); }
   /// Events for a given frame (0 = the first frame pumped).
   void schedule(const std::vector<TimedInputEvent>& events);
-  void schedule(long frame, const InputEvent& e) { script_.push_back({frame, e}); }
+  void schedule(long frame, const InputEvent& e);
   /// Events for the very next frame.
   void push(const InputEvent& e) { immediate_.push_back(e); }
   long framesPumped() const { return frame_; }
@@ -74,7 +74,10 @@ class HeadlessPlatform : public Platform {
   std::shared_ptr<ImageDecoder> images_;
   std::shared_ptr<TextRasterizer> text_;
   std::shared_ptr<AudioDevice> audio_;
+  // Sorted by frame (stable: events of one frame keep their order); next_ is the first event
+  // not yet delivered, so a frame costs only its own events, however long the script.
   std::vector<TimedInputEvent> script_;
+  size_t next_ = 0;
   std::vector<InputEvent> immediate_;
   std::vector<TimedInputEvent> delivered_;
   long frame_ = 0;

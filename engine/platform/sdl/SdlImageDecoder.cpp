@@ -6,11 +6,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <string>
 #include <cstring>
+#include <fstream>
 
 #include "engine/platform/sdl/SdlSurfaceCopy.h"
 
@@ -25,53 +23,199 @@ bool endsWithSvg(const std::string& path) {
   return ext == ".svg";
 }
 
-// The value of attribute `name` inside one element's text, or "" (attribute names are matched
-// whole, so "width" does not match "stroke-width").
-std::string attribute(const std::string& element, const std::string& name) {
-  for (size_t at = element.find(name); at != std::string::npos; at = element.find(name, at + 1)) {
-    const bool startsName = at > 0 && std::isspace(static_cast<unsigned char>(element[at - 1]));
-    size_t eq = at + name.size();
-    while (eq < element.size() && std::isspace(static_cast<unsigned char>(element[eq]))) ++eq;
-    if (!startsName || eq >= element.size() || element[eq] != '=') continue;
-    size_t q = eq + 1;
-    while (q < element.size() && std::isspace(static_cast<unsigned char>(element[q]))) ++q;
-    if (q >= element.size() || (element[q] != '"' && element[q] != '\'')) return "";
-    const size_t end = element.find(element[q], q + 1);
-    return end == std::string::npos ? "" : element.substr(q + 1, end - q - 1);
-  }
-  return "";
+std::string sizeText(long long w, long long h) { return std::to_string(w) + "x" + std::to_string(h); }
+
+std::string limitText() {
+  return "the limit is " + std::to_string(kMaxImageSide) + " pixels a side and " + std::to_string(kMaxImagePixels) +
+         " pixels in all";
 }
 
-// A length in pixels: a plain number or one ending in "px"; false otherwise (%, em, mm...).
-bool pixelLength(const std::string& v, float& out) {
-  if (v.empty()) return false;
+std::uint32_t be32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+         static_cast<std::uint32_t>(p[2]) << 8 | static_cast<std::uint32_t>(p[3]);
+}
+
+// "12", "12.5px", "10mm", " 3in ": a length in pixels at 96 per inch; false for anything else
+// (percentages, em, garbage).
+bool svgLength(const std::string& s, double& px) {
+  const char* begin = s.c_str();
   char* end = nullptr;
-  const float f = std::strtof(v.c_str(), &end);
-  std::string rest(end);
-  while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back()))) rest.pop_back();
-  if (!(rest.empty() || rest == "px") || !(f > 0) || !(f < 1e6f)) return false;
-  out = f;
-  return true;
+  double v = std::strtod(begin, &end);
+  if (end == begin || !std::isfinite(v)) return false;
+  std::string unit(end);
+  unit.erase(std::remove_if(unit.begin(), unit.end(), [](unsigned char c) { return std::isspace(c); }), unit.end());
+  static const struct {
+    const char* name;
+    double factor;
+  } units[] = {{"", 1}, {"px", 1}, {"pt", 96.0 / 72}, {"pc", 16}, {"mm", 96 / 25.4}, {"cm", 96 / 2.54}, {"in", 96}};
+  for (auto& u : units)
+    if (unit == u.name) {
+      px = v * u.factor;
+      return true;
+    }
+  return false;
 }
 
 }  // namespace
 
-bool svgDocumentSize(const std::string& text, float& w, float& h) {
-  size_t at = text.find("<svg");
-  while (at != std::string::npos && at + 4 < text.size() && !std::isspace(static_cast<unsigned char>(text[at + 4])))
-    at = text.find("<svg", at + 1);
-  if (at == std::string::npos) return false;
-  const size_t close = text.find('>', at);
-  if (close == std::string::npos) return false;
-  const std::string element = text.substr(at, close - at);
-  if (pixelLength(attribute(element, "width"), w) && pixelLength(attribute(element, "height"), h)) return true;
-  float box[4];
-  const std::string vb = attribute(element, "viewBox");
-  if (std::sscanf(vb.c_str(), "%f%*[ ,]%f%*[ ,]%f%*[ ,]%f", &box[0], &box[1], &box[2], &box[3]) != 4) return false;
-  if (!(box[2] > 0 && box[2] < 1e6f && box[3] > 0 && box[3] < 1e6f)) return false;
-  w = box[2];
-  h = box[3];
-  return true;
+bool svgDeclaredSize(const char* text, std::size_t size, double& w, double& h) {
+  const std::string s(text, size);
+  size_t i = 0;
+  // Skip the XML declaration, comments, doctypes and processing instructions to the root tag.
+  while ((i = s.find('<', i)) != std::string::npos) {
+    if (s.compare(i, 4, "<!--") == 0) {
+      i = s.find("-->", i + 4);
+      if (i == std::string::npos) return false;
+      continue;
+    }
+    if (i + 1 < s.size() && (s[i + 1] == '?' || s[i + 1] == '!')) {
+      i = s.find('>', i);
+      if (i == std::string::npos) return false;
+      continue;
+    }
+    break;
+  }
+  if (i == std::string::npos || s.compare(i, 4, "<svg") != 0 || i + 4 >= s.size() ||
+      !(std::isspace(static_cast<unsigned char>(s[i + 4])) || s[i + 4] == '>' || s[i + 4] == '/'))
+    return false;
+  i += 4;
+  std::string width, height, viewBox;
+  bool haveW = false, haveH = false, haveVb = false;
+  while (i < s.size()) {
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    if (i >= s.size() || s[i] == '>' || s[i] == '/') break;
+    size_t nameStart = i;
+    while (i < s.size() && s[i] != '=' && s[i] != '>' && !std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    std::string name = s.substr(nameStart, i - nameStart);
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    if (i >= s.size() || s[i] != '=') continue;  // an attribute without a value
+    ++i;
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    if (i >= s.size() || (s[i] != '"' && s[i] != '\'')) return false;
+    char quote = s[i++];
+    size_t close = s.find(quote, i);
+    if (close == std::string::npos) return false;
+    std::string value = s.substr(i, close - i);
+    i = close + 1;
+    if (name == "width") width = value, haveW = true;
+    if (name == "height") height = value, haveH = true;
+    if (name == "viewBox") viewBox = value, haveVb = true;
+  }
+  double vb[4] = {};
+  bool vbOk = false;
+  if (haveVb) {
+    std::replace(viewBox.begin(), viewBox.end(), ',', ' ');
+    const char* p = viewBox.c_str();
+    vbOk = true;
+    for (double& v : vb) {
+      char* end = nullptr;
+      v = std::strtod(p, &end);
+      if (end == p || !std::isfinite(v)) vbOk = false;
+      p = end;
+    }
+  }
+  if (!(haveW ? svgLength(width, w) : (vbOk && (w = vb[2], true)))) return false;
+  if (!(haveH ? svgLength(height, h) : (vbOk && (h = vb[3], true)))) return false;
+  return w > 0 && h > 0;
+}
+
+bool SdlImageDecoder::decodeBytes(const std::uint8_t* data, std::size_t size, bool svg, int targetW, int targetH, int& w,
+                                  int& h, std::vector<std::uint8_t>& out, std::string& error) {
+  if (size > kMaxImageFileBytes) {
+    error = "the file is larger than " + std::to_string(kMaxImageFileBytes >> 20) + " MiB";
+    return false;
+  }
+  targetW = std::max(0, targetW);
+  targetH = std::max(0, targetH);
+  if ((targetW > 0 || targetH > 0) && !imageSizeAllowed(std::max(1, targetW), std::max(1, targetH))) {
+    error = "the raster size " + sizeText(targetW, targetH) + " is too large (" + limitText() + ")";
+    return false;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+  if (!rw) {
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_Surface* loaded = nullptr;
+  if (svg) {
+    // SDL_image fits the drawing inside the box it is given, keeping the aspect ratio, so a box
+    // within the limits bounds what it allocates whatever the file claims. An open side of the
+    // box gets the most the other side leaves.
+    int boxW = targetW, boxH = targetH;
+    if (boxW == 0 && boxH == 0) {
+      double dw = 0, dh = 0;
+      if (!svgDeclaredSize(reinterpret_cast<const char*>(data), size, dw, dh)) {
+        SDL_RWclose(rw);
+        error = "the SVG declares no width and height (or viewBox) in pixels; give a raster size (@WxH)";
+        return false;
+      }
+      if (!(dw <= kMaxImageSide && dh <= kMaxImageSide) ||
+          !imageSizeAllowed(static_cast<long long>(std::ceil(dw)), static_cast<long long>(std::ceil(dh)))) {
+        SDL_RWclose(rw);
+        error = "the SVG's own size " + sizeText(static_cast<long long>(std::ceil(std::min(dw, 1e9))),
+                                                 static_cast<long long>(std::ceil(std::min(dh, 1e9)))) +
+                " is too large (" + limitText() + ")";
+        return false;
+      }
+      boxW = static_cast<int>(std::ceil(dw));
+      boxH = static_cast<int>(std::ceil(dh));
+    } else if (boxH == 0) {
+      boxH = static_cast<int>(std::min<long long>(kMaxImageSide, kMaxImagePixels / boxW));
+    } else if (boxW == 0) {
+      boxW = static_cast<int>(std::min<long long>(kMaxImageSide, kMaxImagePixels / boxH));
+    }
+    loaded = IMG_LoadSizedSVG_RW(rw, boxW, boxH);
+  } else {
+    static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < 8 || std::memcmp(data, signature, 8) != 0) {
+      SDL_RWclose(rw);
+      error = "not a PNG image";
+      return false;
+    }
+    // The header chunk comes first: its size is checked before anything is allocated for it.
+    if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) {
+      SDL_RWclose(rw);
+      error = "the PNG has no header";
+      return false;
+    }
+    const long long pw = be32(data + 16), ph = be32(data + 20);
+    if (!imageSizeAllowed(pw, ph)) {
+      SDL_RWclose(rw);
+      error = "the PNG's size " + sizeText(pw, ph) + " is " + (pw > 0 && ph > 0 ? "too large (" + limitText() + ")" : "empty");
+      return false;
+    }
+    loaded = IMG_LoadPNG_RW(rw);
+  }
+  SDL_RWclose(rw);
+  if (!loaded) {
+    error = IMG_GetError();
+    return false;
+  }
+  if (!imageSizeAllowed(loaded->w, loaded->h)) {
+    error = "the decoded size " + sizeText(loaded->w, loaded->h) + " is outside the limits";
+    SDL_FreeSurface(loaded);
+    return false;
+  }
+  return takeSurfaceBottomUp(loaded, w, h, out, error);
+}
+
+bool SdlImageDecoder::decode(const std::string& path, int targetW, int targetH, int& w, int& h,
+                             std::vector<std::uint8_t>& out, std::string& error) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) {
+    error = "cannot open the file";
+    return false;
+  }
+  const std::streamoff bytes = in.tellg();
+  if (bytes < 0 || static_cast<unsigned long long>(bytes) > kMaxImageFileBytes) {
+    error = "the file is larger than " + std::to_string(kMaxImageFileBytes >> 20) + " MiB";
+    return false;
+  }
+  std::vector<std::uint8_t> data(static_cast<size_t>(bytes));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(data.data()), bytes);
+  data.resize(static_cast<size_t>(in.gcount()));
+  return decodeBytes(data.data(), data.size(), endsWithSvg(path), targetW, targetH, w, h, out, error);
 }
 
 bool SdlImageDecoder::measure(const std::string& path, int targetW, int targetH, int& w, int& h) {
@@ -82,40 +226,24 @@ bool SdlImageDecoder::measure(const std::string& path, int targetW, int targetH,
   std::string head(4096, '\0');
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<size_t>(in.gcount()));
-  float dw = 0, dh = 0;
-  if (!svgDocumentSize(head, dw, dh)) return false;
-  // The rasteriser keeps the aspect ratio: the smaller scale of the two asked for.
+  double dw = 0, dh = 0;
+  if (!svgDeclaredSize(head.data(), head.size(), dw, dh) || !(dw > 0 && dh > 0)) return false;
+  // The rasteriser fits the drawing in the box asked for, keeping the aspect ratio: the smaller
+  // scale of the two (computed in float, as it does).
+  const float fw = static_cast<float>(dw), fh = static_cast<float>(dh);
   float scale;
   if (targetW > 0 && targetH > 0)
-    scale = std::min(static_cast<float>(targetW) / dw, static_cast<float>(targetH) / dh);
+    scale = std::min(static_cast<float>(targetW) / fw, static_cast<float>(targetH) / fh);
   else if (targetW > 0)
-    scale = static_cast<float>(targetW) / dw;
+    scale = static_cast<float>(targetW) / fw;
   else
-    scale = static_cast<float>(targetH) / dh;
-  w = static_cast<int>(std::ceil(dw * scale));
-  h = static_cast<int>(std::ceil(dh * scale));
-  return w > 0 && h > 0;
-}
-
-bool SdlImageDecoder::decode(const std::string& path, int targetW, int targetH, int& w, int& h,
-                             std::vector<std::uint8_t>& out, std::string& error) {
-  SDL_Surface* loaded = nullptr;
-  if (endsWithSvg(path) && (targetW > 0 || targetH > 0)) {
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) {
-      error = SDL_GetError();
-      return false;
-    }
-    loaded = IMG_LoadSizedSVG_RW(rw, targetW, targetH);
-    SDL_RWclose(rw);
-  } else {
-    loaded = IMG_Load(path.c_str());
-  }
-  if (!loaded) {
-    error = IMG_GetError();
-    return false;
-  }
-  return takeSurfaceBottomUp(loaded, w, h, out, error);
+    scale = static_cast<float>(targetH) / fh;
+  const double mw = std::ceil(static_cast<double>(fw * scale)), mh = std::ceil(static_cast<double>(fh * scale));
+  if (!(mw >= 1 && mh >= 1 && mw <= kMaxImageSide && mh <= kMaxImageSide)) return false;
+  if (!imageSizeAllowed(static_cast<long long>(mw), static_cast<long long>(mh))) return false;
+  w = static_cast<int>(mw);
+  h = static_cast<int>(mh);
+  return true;
 }
 
 bool SdlImageDecoder::writePng(const std::string& path, int w, int h, const std::uint8_t* px, std::string& error) {

@@ -1,5 +1,8 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include <SDL2/SDL.h>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -56,6 +59,7 @@ bool SdlPlatform::open(const Config& config, std::string& error) {
   }
   device_ = SdlRenderDevice::forWindow(window_, error);
   if (!device_) return false;
+  appFolderName_ = config.title;
   vsync_ = device_->vsync();
   busyAverage_ = frameCap_ > 0 ? 1.0 / frameCap_ : 0;
   if (char* p = SDL_GetPrefPath(config.organisation.c_str(), config.application.c_str())) {
@@ -68,6 +72,21 @@ bool SdlPlatform::open(const Config& config, std::string& error) {
 }
 
 RenderDevice* SdlPlatform::renderDevice() { return device_.get(); }
+
+std::string SdlPlatform::systemPicturesFolder() const {
+  // The desktop's pictures folder: $XDG_PICTURES_DIR when the session exports it, else
+  // ~/Pictures when that exists. A folder named after the game keeps its photos together.
+  std::string base;
+  if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && xdg[0] == '/') base = xdg;
+  if (base.empty())
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
+      std::error_code ec;
+      const std::string pictures = std::string(home) + "/Pictures";
+      if (std::filesystem::is_directory(pictures, ec)) base = pictures;
+    }
+  if (base.empty()) return {};
+  return base + "/" + appFolderName_;
+}
 
 ImageDecoder* SdlPlatform::imageDecoder() {
   if (!images_) images_ = std::make_shared<SdlImageDecoder>();

@@ -91,6 +91,9 @@ class SdlPlatform : public Platform {
   /// Applies a window or app event to the pause state (true when it was one).
   bool handleLifecycle(const SDL_Event& e);
 
+ protected:
+  std::string systemPicturesFolder() const override;
+
  private:
   void updateSizes();
   void enterBackground(bool background);
@@ -106,6 +109,7 @@ class SdlPlatform : public Platform {
   Vec2i drawable_{1280, 720};
   Vec2 pointScale_{1, 1};
   std::string prefFolder_;
+  std::string appFolderName_ = "game";  ///< the subfolder of the user's pictures folder
   std::optional<bool> online_;
   bool quit_ = false;
   bool videoStarted_ = false;

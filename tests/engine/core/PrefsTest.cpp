@@ -53,14 +53,22 @@ TEST_F(PrefsTest, DamagedFileIsReportedOnceReadAsEmptyAndReplacedByTheNextWrite)
   fs::create_directories(dir);
   const std::vector<std::string> damaged = {"garbage", "prefs 1\nkey-without-value\n",
                                             "prefs 1\nk=12x\n", "prefs 1\nk=99999999999\n",
-                                            "prefs 1\nbad%zz=1\n", std::string("\0\1\2", 3)};
+                                            "prefs 1\nbad%zz=1\n", std::string("\0\1\2", 3),
+                                            // zero-filled blocks of a torn file once read as 5
+                                            std::string("prefs 1\nk=5\0\0\0\0\n", 16),
+                                            // whole lines, but more than a preferences file holds
+                                            [] {
+                                              std::string big = "prefs 1\n";
+                                              while (big.size() <= engine::Prefs::kMaxFileBytes) big += "k=1\n";
+                                              return big;
+                                            }()};
   for (const std::string& text : damaged) {
     std::ofstream(dir / engine::Prefs::kFileName, std::ios::binary) << text;
     log.clear();
     engine::Prefs p;
     p.open(dir.string());
     EXPECT_TRUE(p.values().empty());
-    EXPECT_EQ(log.lines(engine::LogLevel::Error).size(), 1u) << text;
+    EXPECT_EQ(log.lines(engine::LogLevel::Error).size(), 1u) << text.substr(0, 40);
     ASSERT_TRUE(p.setInt("ConsentSet", 1));
     engine::Prefs again;
     again.open(dir.string());

@@ -74,7 +74,7 @@ TEST_F(RenderAssets, FilesThatFailToLoadAreErrorsNamingThem) {
   const std::string at = "scenes/Test.json: object \"A\", ";
   const std::vector<Case> cases = {
       {R"({"type": "SpriteRenderer", "sprite": "art/broken.png"})",
-       at + "component SpriteRenderer, field \"sprite\": cannot load Sprite 'art/broken.png': the image could not be decoded"},
+       at + "component SpriteRenderer, field \"sprite\": cannot load Sprite 'art/broken.png': the image could not be decoded (not a PNG image)"},
       {R"({"type": "SpriteRenderer", "sprite": "audio/fake.ogg"})",
        at + "component SpriteRenderer, field \"sprite\": cannot load Sprite 'audio/fake.ogg': art is .svg or .png"},
       {R"({"type": "AudioSource", "clip": "audio/fake.ogg"})",
@@ -87,6 +87,7 @@ TEST_F(RenderAssets, FilesThatFailToLoadAreErrorsNamingThem) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.component);
     DataFixture local;
+    local.tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
     local.root.write("art/broken.png", "not a png at all");
     local.root.write("art/box.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>");
     local.root.write("audio/fake.ogg", "not a sound");

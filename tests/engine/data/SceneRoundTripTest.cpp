@@ -131,6 +131,33 @@ TEST(SceneRoundTrip, WrittenSceneLoadsWithEveryFieldKept) {
   EXPECT_EQ(engine::formatScene(rewritten), text);
 }
 
+TEST(SceneRoundTrip, SiblingsSharingANameAreToldApartByTheirIds) {
+  const char* source = R"({"objects": [
+      {"name": "Car", "children": [{"name": "Tire", "id": "Rear"}, {"name": "Tire", "id": "Front"}]},
+      {"name": "Links", "components": [{"type": "Linker", "target": "Car/Front"}]}
+    ]})";
+  DataFixture first;
+  ASSERT_TRUE(first.load(source)) << first.firstError();
+  Object* car = first.loader.roots()[0].get();
+  ASSERT_EQ(car->childCount(), 2);
+  EXPECT_EQ(car->child(0)->name(), "Tire");
+  EXPECT_EQ(car->child(1)->name(), "Tire");
+  auto* linker = first.loader.roots()[1]->getComponent<Linker>();
+  EXPECT_EQ(linker->target.get(), car->child(1));
+
+  // Written back, the second "Tire" carries an id of its own and the reference follows it.
+  std::vector<Object*> roots;
+  for (auto& r : first.loader.roots()) roots.push_back(r.get());
+  std::vector<std::string> problems;
+  std::string text = engine::formatScene(engine::writeScene(roots, &problems));
+  EXPECT_TRUE(problems.empty());
+  DataFixture second;
+  ASSERT_TRUE(second.load(text)) << second.firstError() << "\n" << text;
+  Object* again = second.loader.roots()[0].get();
+  EXPECT_EQ(again->child(1)->name(), "Tire");
+  EXPECT_EQ(second.loader.roots()[1]->getComponent<Linker>()->target.get(), again->child(1)) << text;
+}
+
 TEST(SceneRoundTrip, ReferencesOutsideTheWrittenObjectsAreReported) {
   DataFixture fx;
   ASSERT_TRUE(fx.load(R"({"objects": [{"name": "A", "components": [{"type": "Linker", "target": "B"}]}, {"name": "B"}]})"));

@@ -1,6 +1,8 @@
 // Per-frame input state from queued events, and the text form of scripted input.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 
@@ -88,6 +90,22 @@ TEST(InputScriptTest, ParsesFormatsAndRoundTrips) {
   EXPECT_EQ(engine::formatInputScript(reparsed), again);
 }
 
+TEST(InputScriptTest, PositionsFarOutsideTheWindowWriteBackExactly) {
+  // "%.3f" of 1e34 needs 39 characters: the text was cut and read back as another number.
+  for (float v : {1e34f, -3.4e38f, 12345678.0f, 16777217.0f, 1e7f, 0.125f, -0.5f, 1e-20f}) {
+    std::vector<engine::TimedInputEvent> events{{0, {InputEvent::TouchMove, 40, {v, -v}}}}, back;
+    std::string error;
+    ASSERT_TRUE(engine::parseInputScript(engine::formatInputScript(events), back, error)) << error;
+    ASSERT_EQ(back.size(), 1u);
+    if (std::fabs(v) >= 1e7f) {
+      EXPECT_EQ(back[0].event.position.x, v) << engine::formatInputScript(events);
+      EXPECT_EQ(back[0].event.position.y, -v);
+    } else {
+      EXPECT_NEAR(back[0].event.position.x, v, 0.0005f);
+    }
+  }
+}
+
 TEST(InputScriptTest, ErrorsNameTheLine) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"x mouse-down 1 2", "line 1: expected a frame number, got 'x'"},
@@ -98,6 +116,11 @@ TEST(InputScriptTest, ErrorsNameTheLine) {
       {"1 back now", "line 1: unexpected 'now'"},
       {"-1 back", "line 1: expected a frame number, got '-1'"},
       {"1 mouse-down nan 2", "line 1: expected x and y"},
+      // A NUL byte inside a token once passed for the end of a number (read as 0).
+      {std::string("0 touch-down \0!00 1 2", 21), "line 1: expected a finger id"},
+      {std::string("0 mouse-down 1\0x 2", 19), "line 1: expected x and y"},
+      {std::string("0\0 back", 8), std::string("line 1: expected a frame number, got '0\0'", 41)},
+      {"99999999999999999999 back", "line 1: expected a frame number, got '99999999999999999999'"},
   };
   for (auto& [text, message] : cases) {
     std::vector<engine::TimedInputEvent> events;

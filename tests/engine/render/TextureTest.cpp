@@ -187,3 +187,23 @@ TEST_F(TextureFiles, SvgIsDecodedWhenNeededAndItsCopyDroppedAfterUploadUnlessUse
   ASSERT_NE(eager, nullptr);
   EXPECT_TRUE(eager->hasCpuCopy());
 }
+
+// Art whose late decode fails (here its file went away after the load): shown as the
+// placeholder when it is first needed, with one error in the log.
+TEST_F(TextureFiles, ArtThatFailsItsLateDecodeShowsThePlaceholder) {
+  testkit::TestWorld tw;
+  const std::string path = (dir_ / "gone.svg").string();
+  std::ofstream(path) << "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
+                         "<rect width='16' height='16' fill='#00ff00'/></svg>";
+  auto shared = std::make_shared<SdlImageDecoder>();
+  auto t = Texture::load(shared.get(), path, 16, 16);
+  ASSERT_NE(t, nullptr);
+  ASSERT_FALSE(t->hasCpuCopy());
+  std::filesystem::remove(path);
+  const std::uint8_t* px = static_cast<const Texture&>(*t).pixels();
+  EXPECT_EQ(px[0], 255);
+  EXPECT_EQ(px[1], 0);
+  EXPECT_EQ(px[2], 255);
+  EXPECT_EQ(px[3], 255);
+  EXPECT_EQ(tw.log().lines(LogLevel::Error).size(), 1u);
+}

@@ -149,7 +149,13 @@ TEST(WorkshopScreenLayout, EveryControlOnScreenApartAndReachableOnEveryShape) {
     const Rect carRect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
     const Rect screen{0, 0, static_cast<float>(s.size.x), static_cast<float>(s.size.y)};
     EXPECT_TRUE(inside(carRect, screen)) << "car " << text(carRect);
-    for (const Rect& r : pulsing) EXPECT_FALSE(overlap(r, carRect)) << "a control over the car " << text(r);
+    // No control over the car; the sticker tray, open only once the car is clean, may reach over
+    // its wheels on short screens but never over the body where the sticker goes.
+    const Rect body{carRect.x, carRect.y + carRect.h * 0.3f, carRect.w, carRect.h * 0.7f};
+    for (size_t i = 0; i < pulsing.size(); ++i) {
+      const bool tray = std::string(kControls[i]).find("Panel") != std::string::npos;
+      EXPECT_FALSE(overlap(pulsing[i], tray ? body : carRect)) << kControls[i] << " over the car " << text(pulsing[i]);
+    }
     for (float x : {4.5f, 2.74f}) {
       const Vec3 c = cam->worldToScreenPoint({x, 1.03f, 0});
       const Vec3 c0 = cam->worldToScreenPoint({x - 0.8f, 1.03f - 0.8f, 0}), c1 = cam->worldToScreenPoint({x + 0.8f, 1.03f + 0.8f, 0});

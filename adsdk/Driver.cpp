@@ -1,0 +1,72 @@
+// attach(): the network's place in a world's frame.
+//
+//   InputEvents, after the platform's events (the runner's hook comes first: it is made with the
+//     world, before anything attaches the SDK): the clock advances; a full-screen ad takes the
+//     pointer and the back key (the UI and the game see none of them that frame), a banner
+//     the presses on it
+//   AfterBehaviours: due events are delivered, after every behaviour's per-frame step
+//   GuiPass, after the behaviours' onGui and before the queue is drawn: the creatives are
+//     queued on top of everything
+#include "adsdk/Ads.h"
+#include "adsdk/TestNetwork.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
+
+namespace adsdk {
+
+namespace {
+
+class NetworkDriver : public engine::Service {
+ public:
+  explicit NetworkDriver(engine::World& world) : world_(world) {
+    TestNetwork& n = TestNetwork::get();
+    if (!n.reachable) {
+      n.reachable = [&world] {
+        engine::Platform* p = world.platform();
+        return !p || p->internetReachable();
+      };
+      reachableOwner_ = true;
+    }
+    hooks_[0] = world_.addHook(engine::FrameSlot::InputEvents, [this] { input(); });
+    hooks_[1] = world_.addHook(engine::FrameSlot::AfterBehaviours, [] { TestNetwork::get().deliverDue(); });
+    hooks_[2] = world_.addHook(engine::FrameSlot::GuiPass, [this] { TestNetwork::get().draw(world_, screen()); });
+  }
+  ~NetworkDriver() override {
+    for (int id : hooks_) world_.removeHook(id);
+    // The reachability test reads this world's platform: it goes with the world.
+    if (reachableOwner_) TestNetwork::get().reachable = nullptr;
+  }
+
+ private:
+  engine::Vec2 screen() const {
+    if (engine::Renderer* r = world_.findService<engine::Renderer>()) return r->screenSize();
+    if (engine::Platform* p = world_.platform()) {
+      engine::Vec2i s = p->screenSize();
+      if (s.x > 0 && s.y > 0) return {static_cast<float>(s.x), static_cast<float>(s.y)};
+    }
+    return {1280, 720};
+  }
+
+  void input() {
+    TestNetwork& n = TestNetwork::get();
+    bool covered = n.fullScreenShowing();
+    n.advance(world_.time().unscaledDeltaTime);
+    engine::Input& in = world_.service<engine::Input>();
+    bool taken = false;
+    if (in.mouseButtonDown()) taken = n.press(in.mousePosition(), screen());
+    if (in.backPressed()) taken = n.backPressed() || taken;
+    if (covered || taken || n.fullScreenShowing()) in.swallow();
+  }
+
+  engine::World& world_;
+  int hooks_[3] = {0, 0, 0};
+  bool reachableOwner_ = false;
+};
+
+}  // namespace
+
+void attach(engine::World& world) { world.service<NetworkDriver>(); }
+
+}  // namespace adsdk

@@ -1,0 +1,331 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "adsdk/TestNetwork.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
+
+namespace app {
+
+using engine::InputEvent;
+using engine::Object;
+using engine::Vec2;
+
+namespace {
+
+constexpr int kTools = 4;
+const char* const kToolNames[kTools] = {"shower", "sponge", "brush", "dryer"};
+
+// Depth-first search below a root, active objects only.
+Object* findBelow(Object& root, const std::string& name) {
+  for (int i = 0; i < root.transform().childCount(); ++i) {
+    Object& c = root.transform().child(i)->object();
+    if (!c.activeInHierarchy()) continue;
+    if (c.name() == name) return &c;
+    if (Object* f = findBelow(c, name)) return f;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Autoplay::Autoplay(engine::World& world, std::uint32_t seed) : world_(world), random_(seed) {}
+
+// --- Looking at the screen ----------------------------------------------------------------------
+
+Object* Autoplay::shown(const std::string& name) const {
+  Object* o = world_.find(name);
+  return o && o->activeInHierarchy() ? o : nullptr;
+}
+
+bool Autoplay::onScreen(Vec2 at) const {
+  const engine::Vec2i s = world_.platform()->screenSize();
+  return at.x >= 0 && at.y >= 0 && at.x < static_cast<float>(s.x) && at.y < static_cast<float>(s.y);
+}
+
+bool Autoplay::screenCentre(const Object& o, Vec2& at) const {
+  const float h = static_cast<float>(world_.platform()->screenSize().y);
+  Vec2 q[4];
+  if (engine::uiScreenQuad(o, q)) {
+    at = {(q[0].x + q[2].x) * 0.5f, h - (q[0].y + q[2].y) * 0.5f};
+    return onScreen(at);
+  }
+  Vec2 lo, hi;
+  if (!screenBox(o, lo, hi)) return false;
+  at = {(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f};
+  return onScreen(at);
+}
+
+bool Autoplay::screenBox(const Object& o, Vec2& lo, Vec2& hi) const {
+  engine::Camera* cam = engine::Camera::main(world_);
+  auto* sr = o.getComponent<engine::SpriteRenderer>();
+  if (!cam || !sr) return false;
+  const engine::Bounds b = sr->bounds();
+  const float h = static_cast<float>(world_.platform()->screenSize().y);
+  const engine::Vec3 a = cam->worldToScreenPoint(b.min), c = cam->worldToScreenPoint(b.max);
+  lo = {std::min(a.x, c.x), h - std::max(a.y, c.y)};
+  hi = {std::max(a.x, c.x), h - std::min(a.y, c.y)};
+  return hi.x > lo.x && hi.y > lo.y;
+}
+
+bool Autoplay::pressableButton(Object* o, Vec2& at) const {
+  if (!o || !o->activeInHierarchy()) return false;
+  auto* b = o->getComponent<engine::Button>();
+  if (!b || !b->acceptsPresses() || !screenCentre(*o, at)) return false;
+  // What a finger would hit there: this button (or a part of it), not a panel over it or a
+  // button shrunk to nothing.
+  const float h = static_cast<float>(world_.platform()->screenSize().y);
+  for (Object* hit = engine::uiTargetAt(world_, {at.x, h - at.y}); hit; hit = hit->parent())
+    if (hit == o) return true;
+  return false;
+}
+
+bool Autoplay::pressableButton(const std::string& name, Vec2& at) const {
+  return pressableButton(world_.find(name), at);
+}
+
+// --- Hands --------------------------------------------------------------------------------------
+
+void Autoplay::tap(Vec2 at, int waitBefore) {
+  // A finger lands a little off centre and stays down for a few frames.
+  at.x += random_.range(-6.0f, 6.0f);
+  at.y += random_.range(-6.0f, 6.0f);
+  plan_.push_back({waitBefore, InputEvent::MouseMove, at});
+  plan_.push_back({1, InputEvent::MouseDown, at});
+  plan_.push_back({random_.range(3, 8), InputEvent::MouseUp, at});
+}
+
+void Autoplay::drag(const std::vector<Vec2>& path, int framesPerPoint) {
+  if (path.empty()) return;
+  plan_.push_back({10, InputEvent::MouseMove, path.front()});
+  plan_.push_back({1, InputEvent::MouseDown, path.front()});
+  for (size_t i = 1; i < path.size(); ++i) plan_.push_back({framesPerPoint, InputEvent::MouseMove, path[i]});
+  plan_.push_back({2, InputEvent::MouseUp, path.back()});
+}
+
+std::vector<Vec2> Autoplay::scrub(Vec2 from, Vec2 lo, Vec2 hi, int strokes) {
+  std::vector<Vec2> path;
+  path.push_back(from);
+  // Towards the work in a few steps, as a hand carries the tool over.
+  const Vec2 start{lo.x, lo.y};
+  for (int i = 1; i <= 8; ++i) {
+    const float t = static_cast<float>(i) / 8.0f;
+    path.push_back({from.x + (start.x - from.x) * t, from.y + (start.y - from.y) * t});
+  }
+  // Back and forth across the rectangle, row by row, with a wobble; then once more upwards.
+  for (int s = 0; s < strokes; ++s) {
+    const float rowT = strokes > 1 ? static_cast<float>(s) / static_cast<float>(strokes - 1) : 0.5f;
+    const float y = lo.y + (hi.y - lo.y) * rowT;
+    const bool rightward = s % 2 == 0;
+    for (int i = 0; i <= 12; ++i) {
+      float t = static_cast<float>(i) / 12.0f;
+      if (!rightward) t = 1 - t;
+      path.push_back({lo.x + (hi.x - lo.x) * t + random_.range(-8.0f, 8.0f), y + random_.range(-10.0f, 10.0f)});
+    }
+  }
+  return path;
+}
+
+void Autoplay::idle(int frames) { plan_.push_back({frames, InputEvent::MouseMove, plan_.empty() ? Vec2{} : plan_.back().at}); }
+
+// --- Frame ----------------------------------------------------------------------------------------
+
+void Autoplay::beforeFrame() {
+  const long frame = frame_++;
+  if (world_.activeSceneName() != scene_) {
+    // A new scene: whatever the hand was doing ends (a press still down is released).
+    scene_ = world_.activeSceneName();
+    engine::Log::info("Autoplay: scene \"" + scene_ + "\" from frame " + std::to_string(frame));
+    framesInScene_ = 0;
+    arrowTaps_ = 0;
+    sceneDone_ = false;
+    photoTaken_ = false;
+    if (!plan_.empty()) {
+      const Vec2 last = plan_.back().at;
+      plan_.clear();
+      plan_.push_back({0, InputEvent::MouseUp, last});
+    }
+  }
+  ++framesInScene_;
+  if (plan_.empty()) {
+    decide();
+    if (plan_.empty()) return;
+  }
+  Step& s = plan_.front();
+  if (s.wait > 0) {
+    --s.wait;
+    return;
+  }
+  engine::InputEvent e;
+  e.type = s.type;
+  e.position = s.at;
+  plan_.pop_front();
+  world_.service<engine::Input>().queue(e);
+}
+
+// --- Deciding -------------------------------------------------------------------------------------
+
+void Autoplay::decide() {
+  // Let every scene settle (fade in, slide-ins) before the first touch.
+  if (framesInScene_ < 30) return;
+  if (answerPopups()) return;
+  if (scene_ == "MainMenu" || scene_ == "Main Menu") mainMenu();
+  else if (scene_ == "CarSelection") carSelection();
+  else if (scene_ == "Road") road();
+  else if (scene_ == "Workshop") workshop();
+  // "Loading" and anything else: wait.
+  if (plan_.empty()) idle(10);
+}
+
+bool Autoplay::answerPopups() {
+  Vec2 at;
+  // A full-screen ad: wait for its close control, then close it (a rewarded ad is watched to
+  // its end first, as its countdown asks).
+  const adsdk::TestNetwork& ads = adsdk::TestNetwork::get();
+  if (ads.fullScreenShowing()) {
+    if (!ads.closeAvailable()) return idle(15), true;
+    const engine::Vec2i size = world_.platform()->screenSize();
+    const engine::Vec2 screen{static_cast<float>(size.x), static_cast<float>(size.y)};
+    const engine::Rect r = adsdk::TestNetwork::closeRect(screen);
+    return tap({r.x + r.w * 0.5f, screen.y - (r.y + r.h * 0.5f)}, 10), true;
+  }
+  // The settings menu open (a stray tap on it): close it with its own button.
+  if (shown("Black BG") && pressableButton("Settings", at)) return tap(at), true;
+  // Home confirmation: stay in the game.
+  if (Object* popup = shown("Popup")) {
+    if (pressableButton(findBelow(*popup, "No"), at)) return tap(at), true;
+    return idle(10), true;
+  }
+  if (Object* exitPopup = shown("Exit Popup")) {
+    if (pressableButton(findBelow(*exitPopup, "No"), at)) return tap(at), true;
+    return idle(10), true;
+  }
+  // The parent gate is for grown-ups: close it.
+  if (Object* gate = shown("Parent Gate")) {
+    if (Object* panel = findBelow(*gate, "Panel"); panel && pressableButton(findBelow(*panel, "Close"), at))
+      return tap(at), true;
+  }
+  // First run: the consent question (a child's parent would answer; the player declines), then
+  // the privacy notice's OK.
+  if (Object* consent = shown("Consent Panel")) {
+    if (pressableButton(findBelow(*consent, "Decline"), at)) return tap(at), true;
+    return idle(10), true;
+  }
+  if (Object* privacy = shown("Privacy Panel")) {
+    if (pressableButton(findBelow(*privacy, "OK"), at)) return tap(at), true;
+    return idle(10), true;
+  }
+  if (Object* notice = shown("Privacy Notice")) {
+    if (pressableButton(findBelow(*notice, "OK"), at)) return tap(at), true;
+    return idle(10), true;
+  }
+  return false;
+}
+
+void Autoplay::mainMenu() {
+  Vec2 at;
+  if (pressableButton("btnPlay", at)) tap(at, 30);
+}
+
+void Autoplay::carSelection() {
+  Vec2 at;
+  // Look at a car or two first, as a child does, then drive the one in the middle.
+  if (arrowTaps_ < 2) {
+    const bool right = random_.range(0, 3) != 0;
+    if (pressableButton(right ? "btnRight" : "btnLeft", at) || pressableButton(right ? "btnLeft" : "btnRight", at)) {
+      ++arrowTaps_;
+      tap(at, 30);
+      idle(200);  // the row slides for 3 s
+      return;
+    }
+    ++arrowTaps_;
+  }
+  if (pressableButton("btnPlay", at)) tap(at, 30);
+}
+
+void Autoplay::road() {
+  Vec2 at;
+  if (pressableButton("btnNext", at)) {
+    tap(at, 20);
+    sceneDone_ = true;
+  }
+}
+
+void Autoplay::workshop() {
+  Vec2 at;
+  Object* car = nullptr;
+  if (Object* cars = shown("Cars"))
+    for (int c = 0; c < cars->transform().childCount() && !car; ++c)
+      if (cars->transform().child(c)->object().activeInHierarchy()) car = &cars->transform().child(c)->object();
+  // A tool that has arrived (its collider on) is picked up and worked over what it cleans.
+  for (int i = 0; i < kTools; ++i) {
+    Object* tool = shown(kToolNames[i]);
+    if (!tool) continue;
+    auto* col = tool->getComponent<engine::Collider2D>();
+    if (!col || !col->enabled() || !screenCentre(*tool, at)) continue;
+    if (!car) return;
+    Vec2 lo, hi;
+    if (std::string(kToolNames[i]) == "brush") {
+      // The tyres in turn, one per pick-up: only the one that is due gets clean.
+      const char* tyre = tyreTurn_++ % 2 == 0 ? "Tyre 1" : "Tyre 2";
+      if (Object* t = findBelow(*car, tyre); t && screenBox(*t, lo, hi)) drag(scrub(at, lo, hi, 6), 2);
+      return;
+    }
+    if (!screenBox(*car, lo, hi)) return;
+    // Keep to the middle of the body: its corners are glass and air.
+    const Vec2 pad{(hi.x - lo.x) * 0.12f, (hi.y - lo.y) * 0.18f};
+    drag(scrub(at, {lo.x + pad.x, lo.y + pad.y}, {hi.x - pad.x, hi.y - pad.y}, 7), 2);
+    return;
+  }
+  // Decoration: open the tray, pick a sticker.
+  Object* sticker = car ? findBelow(*car, "Sticker") : nullptr;
+  auto* stickerSprite = sticker ? sticker->getComponent<engine::SpriteRenderer>() : nullptr;
+  const bool stickerOn = stickerSprite && stickerSprite->sprite;
+  for (int p = 0; p < 8 && !stickerOn; ++p) {
+    Object* panel = shown("Panel " + std::to_string(p));
+    // A tray still opening moves under the finger: wait until it stands.
+    if (!panel || panel->transform().localScale().x < 0.99f) continue;
+    std::vector<Object*> stickers;
+    for (int c = 0; c < panel->transform().childCount(); ++c) {
+      Object& s = panel->transform().child(c)->object();
+      if (s.name().rfind("Sticker", 0) == 0 && pressableButton(&s, at)) stickers.push_back(&s);
+    }
+    if (!stickers.empty()) {
+      Object* pick = stickers[static_cast<size_t>(random_.range(0, static_cast<int>(stickers.size())))];
+      if (pressableButton(pick, at)) tap(at, 5);
+      idle(30);
+      return;
+    }
+  }
+  if (!photoTaken_ && pressableButton("btnPhoto", at)) {
+    photoTaken_ = true;
+    return tap(at, 40);
+  }
+  if (pressableButton("btnNext", at)) {
+    tap(at, 60);
+    ++loops_;
+    sceneDone_ = true;
+    return;
+  }
+  if (!sceneDone_ && pressableButton("btnWork", at)) return tap(at, 30);
+  // The lit activity button (once the car is clean the sticker comes first: the dryer's
+  // button lights again for another polish, which a player may take or leave).
+  for (int b = 0; b < 4; ++b)
+    if (pressableButton("Button " + std::to_string(b), at)) {
+      tap(at, 30);
+      idle(75);  // the tool slides in over 1 s
+      return;
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,435 @@
+#include "game/ads/MobAdsNetwork.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "adsdk/Ads.h"
+#include "adsdk/BannerView.h"
+#include "adsdk/InterstitialAd.h"
+#include "adsdk/RewardedAd.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+
+ENGINE_COMPONENT(MobAdsNetwork, engine::Behaviour)
+
+engine::Ref<MobAdsNetwork> MobAdsNetwork::instance;
+std::shared_ptr<adsdk::BannerView> MobAdsNetwork::bannerView;
+std::shared_ptr<adsdk::InterstitialAd> MobAdsNetwork::interstitial;
+std::shared_ptr<adsdk::RewardedAd> MobAdsNetwork::rewardedAd;
+bool MobAdsNetwork::initialized = false;
+std::string MobAdsNetwork::outputMessage;
+
+using engine::Log;
+
+// --- Life ---------------------------------------------------------------------------------------
+
+void MobAdsNetwork::onCreate() {
+  if (!instance) {
+    world().keepAcrossLoads(object());
+    instance = this;
+    adsdk::attach(world());
+    wasOnline_ = online();
+    return;
+  }
+  // A later scene brought a second manager: it goes before any of its other steps run, and
+  // touches nothing of the first.
+  world().destroy(object());
+}
+
+void MobAdsNetwork::onStart() {
+  if (instance && initialized) return;
+  if (PackageName == "")
+    Log::error("Enter a valid package name in inspector view!");
+  else
+    Log::info("Package Name IS :" + PackageName);
+}
+
+void MobAdsNetwork::onFrame() {
+  if (instance.get() != this) return;
+  const double now = world().time().realtimePrecise();
+
+  // Back online: the failures so far were the connection's, not the units'. Retry at once.
+  bool on = online();
+  if (on && !wasOnline_) {
+    interstitialFailures_ = rewardedFailures_ = 0;
+    if (interstitialRetryAt_ >= 0) interstitialRetryAt_ = now;
+    if (rewardedRetryAt_ >= 0) rewardedRetryAt_ = now;
+  }
+  wasOnline_ = on;
+
+  if (interstitialRetryAt_ >= 0 && now >= interstitialRetryAt_) {
+    interstitialRetryAt_ = -1;
+    LoadInterstitial();
+  }
+  if (rewardedRetryAt_ >= 0 && now >= rewardedRetryAt_) {
+    rewardedRetryAt_ = -1;
+    CreateAndLoadRewardedAd();
+  }
+
+  // The ad that paused the game went away without closing (it was replaced): resume.
+  if (adPause_.active) {
+    auto ad = pausedBy_.lock();
+    if (!ad || ad->destroyed()) resumeAfterAd();
+  }
+  holdPause();
+}
+
+void MobAdsNetwork::onSceneLoaded() { holdPause(); }
+
+void MobAdsNetwork::holdPause() {
+  if (!adPause_.active) return;
+  // Someone else set the time scale or the volume while the ad is up (a scene load under it
+  // resets the time scale): theirs is what comes back when the ad closes; until then the game
+  // stays paused and silent.
+  engine::Time& t = world().time();
+  if (t.timeScale != 0) {
+    adPause_.timeScale = t.timeScale;
+    t.timeScale = 0;
+  }
+  float v = engine::AudioListener::volume(world());
+  if (v != 0) {
+    adPause_.volume = v;
+    engine::AudioListener::setVolume(world(), 0);
+  }
+}
+
+void MobAdsNetwork::onDestroy() {
+  if (instance.get() != this) return;
+  // The end of the run: the ads go with the manager that filled them.
+  resumeAfterAd();
+  if (bannerView) {
+    unsubscribeBanner();
+    bannerView->destroy();
+  }
+  if (interstitial) {
+    unsubscribeInterstitial();
+    interstitial->destroy();
+  }
+  if (rewardedAd) {
+    RemoveRewardedEvents();
+    rewardedAd->destroy();
+  }
+  bannerView.reset();
+  interstitial.reset();
+  rewardedAd.reset();
+  successAction = failAction = nullptr;
+  initialized = false;
+  instance = nullptr;
+}
+
+bool MobAdsNetwork::online() const {
+  engine::Platform* p = attached() ? world().platform() : nullptr;
+  return !p || p->internetReachable();
+}
+
+// --- Start-up -----------------------------------------------------------------------------------
+
+void MobAdsNetwork::InitializeAds() {
+  if (initialized) return;
+  engine::Prefs& prefs = world().prefs();
+  bool consent = prefs.hasKey("ConsentSet") && prefs.getInt("ConsentSet") == 1;
+  adsdk::Mediation::setConsent(consent);
+  // Each call starts the SDK again, and each completion runs the loading steps.
+  engine::Ref<MobAdsNetwork> self(this);
+  adsdk::Ads::initialize([self](const adsdk::InitializationStatus& status) {
+    if (MobAdsNetwork* m = self.get()) m->initializationComplete(status);
+  });
+}
+
+void MobAdsNetwork::initializationComplete(const adsdk::InitializationStatus& status) {
+  initialized = true;
+  // Callers rely on `initialized`; a failed start-up still lets the loads below try.
+  if (!status.success) Log::warning("Ads start-up reported a failure: " + status.message);
+  if (intersitialUsed) LoadInterstitial(0);
+  if (bannerUsed) loadBanner();
+  if (rewardedAdUsed) CreateAndLoadRewardedAd();
+  interstitialCounter = 0;
+  adsdk::Ads::setPauseAppOnBackground(true);
+}
+
+adsdk::AdRequest MobAdsNetwork::CreateAdRequest() {
+  adsdk::AdRequest::Builder builder;
+  builder.addKeyword("game");
+  if (world().prefs().getInt("ConsentSet", 0) != 1) builder.addExtra("npa", "1");
+  builder.setChildDirected(childDirected);
+  return builder.build();
+}
+
+// --- Banner -------------------------------------------------------------------------------------
+
+void MobAdsNetwork::loadBanner() {
+  if (bannerView) {
+    unsubscribeBanner();
+    bannerView->destroy();
+  }
+  bannerView = std::make_shared<adsdk::BannerView>(BannerID, adsdk::BannerSize::Smart, adsdk::BannerPosition::Top);
+  bannerView->loaded.subscribe(this, &MobAdsNetwork::HandleAdLoaded);
+  bannerView->failedToLoad.subscribe(this, &MobAdsNetwork::HandleAdFailedToLoad);
+  bannerView->opening.subscribe(this, &MobAdsNetwork::HandleAdOpened);
+  bannerView->closed.subscribe(this, &MobAdsNetwork::HandleAdClosed);
+  bannerView->leftApplication.subscribe(this, &MobAdsNetwork::HandleAdLeftApplication);
+  bannerView->loadAd(CreateAdRequest());
+}
+
+void MobAdsNetwork::unsubscribeBanner() {
+  bannerView->loaded.unsubscribe(this, &MobAdsNetwork::HandleAdLoaded);
+  bannerView->failedToLoad.unsubscribe(this, &MobAdsNetwork::HandleAdFailedToLoad);
+  bannerView->opening.unsubscribe(this, &MobAdsNetwork::HandleAdOpened);
+  bannerView->closed.unsubscribe(this, &MobAdsNetwork::HandleAdClosed);
+  bannerView->leftApplication.unsubscribe(this, &MobAdsNetwork::HandleAdLeftApplication);
+}
+
+void MobAdsNetwork::showBanner() {
+  if (bannerView) bannerView->show();
+}
+
+void MobAdsNetwork::HideBanner() {
+  if (bannerView) bannerView->hide();
+}
+
+void MobAdsNetwork::HandleAdLoaded(adsdk::BannerView*, const adsdk::AdEventArgs&) {
+  Log::info("HandleAdLoaded event received");
+}
+void MobAdsNetwork::HandleAdFailedToLoad(adsdk::BannerView*, const adsdk::AdEventArgs& args) {
+  Log::info("HandleFailedToReceiveAd event received with message: " + args.message);
+}
+void MobAdsNetwork::HandleAdOpened(adsdk::BannerView*, const adsdk::AdEventArgs&) {
+  Log::info("HandleAdOpened event received");
+}
+void MobAdsNetwork::HandleAdClosed(adsdk::BannerView*, const adsdk::AdEventArgs&) {
+  Log::info("HandleAdClosed event received");
+}
+void MobAdsNetwork::HandleAdLeftApplication(adsdk::BannerView*, const adsdk::AdEventArgs&) {
+  Log::info("HandleAdLeftApplication event received");
+}
+
+// --- Interstitials ------------------------------------------------------------------------------
+
+bool MobAdsNetwork::interstitialUnitsMissing() {
+  if (!InterstitialIds.empty()) return false;
+  if (!reportedNoInterstitials_) {
+    Log::error("InterstitialIds is empty: no interstitial is loaded");
+    reportedNoInterstitials_ = true;
+  }
+  return true;
+}
+
+void MobAdsNetwork::LoadInterstitial(int id) {
+  if (interstitialUnitsMissing()) return;
+  if (id < 0 || static_cast<size_t>(id) >= InterstitialIds.size()) {
+    LoadInterstitial();
+    return;
+  }
+  if (interstitial) {
+    unsubscribeInterstitial();
+    interstitial->destroy();
+  }
+  interstitialRetryAt_ = -1;  // this load replaces any retry still waiting
+  interstitial = std::make_shared<adsdk::InterstitialAd>(InterstitialIds[static_cast<size_t>(id)]);
+  interstitial->loaded.subscribe(this, &MobAdsNetwork::HandleInterstitialLoaded);
+  interstitial->failedToLoad.subscribe(this, &MobAdsNetwork::HandleInterstitialFailedToLoad);
+  interstitial->opening.subscribe(this, &MobAdsNetwork::HandleInterstitialOpened);
+  interstitial->closed.subscribe(this, &MobAdsNetwork::HandleInterstitialClosed);
+  interstitial->leftApplication.subscribe(this, &MobAdsNetwork::HandleInterstitialLeftApplication);
+  interstitial->loadAd(CreateAdRequest());
+}
+
+void MobAdsNetwork::LoadInterstitial() {
+  if (interstitialUnitsMissing()) return;
+  interstitialCounter += 1;
+  if (interstitialCounter < 0 || static_cast<size_t>(interstitialCounter) >= InterstitialIds.size())
+    interstitialCounter = 0;
+  LoadInterstitial(interstitialCounter);
+}
+
+void MobAdsNetwork::unsubscribeInterstitial() {
+  interstitial->loaded.unsubscribe(this, &MobAdsNetwork::HandleInterstitialLoaded);
+  interstitial->failedToLoad.unsubscribe(this, &MobAdsNetwork::HandleInterstitialFailedToLoad);
+  interstitial->opening.unsubscribe(this, &MobAdsNetwork::HandleInterstitialOpened);
+  interstitial->closed.unsubscribe(this, &MobAdsNetwork::HandleInterstitialClosed);
+  interstitial->leftApplication.unsubscribe(this, &MobAdsNetwork::HandleInterstitialLeftApplication);
+}
+
+void MobAdsNetwork::ShowInterstitial() {
+  if (interstitial && interstitial->isLoaded()) interstitial->show();
+}
+
+void MobAdsNetwork::HandleInterstitialLoaded(adsdk::InterstitialAd* sender, const adsdk::AdEventArgs&) {
+  Log::info("HandleInterstitialLoaded event received");
+  if (sender == interstitial.get()) interstitialFailures_ = 0;
+}
+
+void MobAdsNetwork::HandleInterstitialFailedToLoad(adsdk::InterstitialAd* sender, const adsdk::AdEventArgs& args) {
+  Log::info("HandleInterstitialFailedToLoad event received with message: " + args.message);
+  if (sender != interstitial.get()) return;
+  unsubscribeInterstitial();
+  // The next unit in rotation, after a pause that doubles with every failure in a row.
+  interstitialRetryAt_ = world().time().realtimePrecise() + retryDelay(++interstitialFailures_);
+}
+
+void MobAdsNetwork::HandleInterstitialOpened(adsdk::InterstitialAd* sender, const adsdk::AdEventArgs&) {
+  Log::info("HandleInterstitialOpened event received");
+  if (sender == interstitial.get()) pauseForAd(interstitial);
+}
+
+void MobAdsNetwork::HandleInterstitialClosed(adsdk::InterstitialAd* sender, const adsdk::AdEventArgs&) {
+  Log::info("HandleInterstitialClosed event received");
+  if (sender != interstitial.get()) return;
+  resumeAfterAd();
+  unsubscribeInterstitial();
+  LoadInterstitial();
+}
+
+void MobAdsNetwork::HandleInterstitialLeftApplication(adsdk::InterstitialAd*, const adsdk::AdEventArgs&) {
+  Log::info("HandleInterstitialLeftApplication event received");
+}
+
+// --- Rewarded -----------------------------------------------------------------------------------
+
+void MobAdsNetwork::CreateAndLoadRewardedAd() {
+  if (rewardedAd) {
+    // The ad it replaces is let go whole: no handler left on it, nothing more loading.
+    RemoveRewardedEvents();
+    rewardedAd->destroy();
+  }
+  rewardedRetryAt_ = -1;
+  rewardedAd = std::make_shared<adsdk::RewardedAd>(RewardedVideoId);
+  rewardedAd->loaded.subscribe(this, &MobAdsNetwork::HandleRewardedAdLoaded);
+  rewardedAd->failedToLoad.subscribe(this, &MobAdsNetwork::HandleRewardedAdFailedToLoad);
+  rewardedAd->opening.subscribe(this, &MobAdsNetwork::HandleRewardedAdOpening);
+  rewardedAd->failedToShow.subscribe(this, &MobAdsNetwork::HandleRewardedAdFailedToShow);
+  rewardedAd->earnedReward.subscribe(this, &MobAdsNetwork::OnSuccess);
+  rewardedAd->closed.subscribe(this, &MobAdsNetwork::HandleRewardedAdClosed);
+  rewardedAd->loadAd(CreateAdRequest());
+}
+
+void MobAdsNetwork::RemoveRewardedEvents() {
+  if (!rewardedAd) return;
+  rewardedAd->loaded.unsubscribe(this, &MobAdsNetwork::HandleRewardedAdLoaded);
+  rewardedAd->failedToLoad.unsubscribe(this, &MobAdsNetwork::HandleRewardedAdFailedToLoad);
+  rewardedAd->opening.unsubscribe(this, &MobAdsNetwork::HandleRewardedAdOpening);
+  rewardedAd->failedToShow.unsubscribe(this, &MobAdsNetwork::HandleRewardedAdFailedToShow);
+  rewardedAd->earnedReward.unsubscribe(this, &MobAdsNetwork::OnSuccess);
+  rewardedAd->closed.unsubscribe(this, &MobAdsNetwork::HandleRewardedAdClosed);
+}
+
+void MobAdsNetwork::ShowRewardedAd(AdAction Success, AdAction Fail) {
+  if (!rewardedAd) {
+    Fail();
+    return;
+  }
+  successAction = std::move(Success);
+  failAction = std::move(Fail);
+  if (rewardedAd->isLoaded()) {
+    rewardedAd->show();
+    return;
+  }
+  runFailAction();
+  Log::info("Rewarded ad is not ready yet");
+}
+
+void MobAdsNetwork::runFailAction() {
+  // Taken out before it runs: an action runs at most once, and never after the other one.
+  AdAction fail = std::move(failAction);
+  successAction = failAction = nullptr;
+  fail();
+}
+
+void MobAdsNetwork::HandleRewardedAdLoaded(adsdk::RewardedAd* sender, const adsdk::AdEventArgs&) {
+  Log::info("RewardedAdLoaded event received");
+  if (sender == rewardedAd.get()) rewardedFailures_ = 0;
+}
+
+void MobAdsNetwork::HandleRewardedAdFailedToLoad(adsdk::RewardedAd* sender, const adsdk::AdEventArgs& args) {
+  if (sender == rewardedAd.get()) {
+    RemoveRewardedEvents();
+    rewardedRetryAt_ = world().time().realtimePrecise() + retryDelay(++rewardedFailures_);
+  }
+  Log::info("RewardedAdFailedToLoad event received with message: " + args.message);
+}
+
+void MobAdsNetwork::HandleRewardedAdOpening(adsdk::RewardedAd* sender, const adsdk::AdEventArgs&) {
+  Log::info("RewardedAdOpening event received");
+  if (sender == rewardedAd.get()) pauseForAd(rewardedAd);
+}
+
+void MobAdsNetwork::HandleRewardedAdFailedToShow(adsdk::RewardedAd* sender, const adsdk::AdEventArgs& args) {
+  if (sender == rewardedAd.get()) {
+    RemoveRewardedEvents();
+    resumeAfterAd();
+    runFailAction();
+    CreateAndLoadRewardedAd();
+  }
+  Log::info("RewardedAdFailedToShow event received with message: " + args.message);
+}
+
+void MobAdsNetwork::OnSuccess(adsdk::RewardedAd* sender, const adsdk::Reward&) {
+  if (sender != rewardedAd.get()) return;
+  AdAction success = std::move(successAction);
+  successAction = failAction = nullptr;
+  success();
+}
+
+void MobAdsNetwork::HandleRewardedAdClosed(adsdk::RewardedAd* sender, const adsdk::AdEventArgs&) {
+  if (sender == rewardedAd.get()) {
+    RemoveRewardedEvents();
+    resumeAfterAd();
+    successAction = failAction = nullptr;
+    CreateAndLoadRewardedAd();
+  }
+  Log::info("RewardedAdClosed event received");
+}
+
+// --- Pause while a full-screen ad is up ---------------------------------------------------------
+
+void MobAdsNetwork::pauseForAd(const std::shared_ptr<adsdk::Ad>& ad) {
+  pausedBy_ = ad;
+  if (adPause_.active) return;
+  // Whatever was there before (the settings panel may have paused already) comes back on close.
+  adPause_.active = true;
+  adPause_.timeScale = world().time().timeScale;
+  adPause_.volume = engine::AudioListener::volume(world());
+  world().time().timeScale = 0;
+  engine::AudioListener::setVolume(world(), 0);
+}
+
+void MobAdsNetwork::resumeAfterAd() {
+  pausedBy_.reset();
+  if (!adPause_.active) return;
+  adPause_.active = false;
+  world().time().timeScale = adPause_.timeScale;
+  engine::AudioListener::setVolume(world(), adPause_.volume);
+}
+
+double MobAdsNetwork::retryDelay(int failuresInARow) {
+  // 1 s, 2 s, 4 s ... 60 s: a unit that keeps failing is asked about once a minute.
+  int n = std::clamp(failuresInARow, 1, 16);
+  return std::min(kRetryMaxSeconds, kRetryFirstSeconds * std::pow(2.0, n - 1));
+}
+
+// --- Store link ---------------------------------------------------------------------------------
+
+std::string MobAdsNetwork::percentEncode(const std::string& text) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+                 c == '_' || c == '~';
+    if (plain) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string MobAdsNetwork::storeLink() const { return "market://details?id=" + percentEncode(PackageName); }
+
+void MobAdsNetwork::RateUs() {
+  if (engine::Platform* p = world().platform()) p->openUrl(storeLink());
+}

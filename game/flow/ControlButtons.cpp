@@ -1,0 +1,3 @@
+#include "game/flow/ControlButtons.h"
+
+ENGINE_COMPONENT(ControlButtons, engine::Behaviour)

@@ -1,0 +1,96 @@
+#include "game/flow/LoadingBar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+#include "game/ads/MobAdsNetwork.h"
+#include "game/flow/NextButtonEventClick.h"
+#include "game/flow/ScreenFader.h"
+#include "game/workshop/GeneralFunctions.h"
+
+ENGINE_COMPONENT(LoadingBar, engine::Behaviour)
+
+int LoadingBar::addcount = 0;
+
+namespace {
+
+constexpr float kDefaultFadingSpeed = 0.8f;
+// Where the game goes when the stored target is no scene at all.
+const char* const kFallbackScene = "MainMenu";
+
+// fill x 100 to the nearest integer, a value exactly halfway going to the even neighbour.
+std::string percentText(float fill) {
+  return std::to_string(static_cast<long long>(std::nearbyint(static_cast<double>(fill * 100.0f))));
+}
+
+}  // namespace
+
+void LoadingBar::onCreate() { world().time().timeScale = 1; }
+
+void LoadingBar::onStart() {
+  check = true;
+  ++addcount;
+  // The banner is reloaded on every loading screen once the advertising SDK has started.
+  if (MobAdsNetwork::initialized)
+    if (MobAdsNetwork* ads = adsManager()) ads->loadBanner();
+}
+
+MobAdsNetwork* LoadingBar::adsManager() const {
+  MobAdsNetwork* ads = MobAdsNetwork::instance.get();
+  if (!ads) engine::Log::warning("LoadingBar: no advertising manager in this run", &object());
+  return ads;
+}
+
+void LoadingBar::onFrame() {
+  engine::Image* bar = fillBar.get();
+  // Without its bar the screen could never fill: say so once and go on as if it were full.
+  if (!bar && check) engine::Log::error("LoadingBar: no fillBar, loading at once", &object());
+  const float fill = bar ? bar->fillAmount : 1.0f;
+  if (fill >= 1 || !check) {
+    if (check) {
+      check = false;
+      startRoutine(fadeAndLoad(NextButtonEventClick::nextScene));
+    }
+    return;
+  }
+  const std::string percent = percentText(fill);
+  engine::Text* label = text.get();
+  engine::Platform* platform = world().platform();
+  const bool online = platform && platform->internetReachable();
+  std::string line;
+  if (GeneralFunctions::showAd && online) {
+    line = (addcount % 2 != 0 ? "Loading: " : "Loading Ad: ") + percent + "%";
+    if (!adShowed && fill > 0.3f && GeneralFunctions::showAd && addcount % 2 == 0) {
+      if (MobAdsNetwork* ads = adsManager()) ads->ShowInterstitial();
+      adShowed = true;
+    }
+  } else {
+    line = "Loading: " + percent + "%";
+  }
+  if (label) label->text = line;
+  bar->fillAmount = std::clamp(fill + world().time().deltaTime * kFillPerSecond, 0.0f, 1.0f);
+}
+
+engine::Routine LoadingBar::fadeAndLoad(std::string scene) {
+  float wait = kDefaultFadingSpeed;
+  if (ScreenFader* fader = ScreenFader::instance.get()) {
+    fader->sceneLoaded(1);
+    wait = fader->FadingSpeed;
+  } else {
+    engine::Log::error("LoadingBar: no ScreenFader in the scene, waiting 0.8 s");
+  }
+  co_await engine::waitRealSeconds(wait);
+  if (MobAdsNetwork::initialized)
+    if (MobAdsNetwork* ads = adsManager()) ads->HideBanner();
+  if (scene.empty() || !world().sceneExists(scene)) {
+    engine::Log::error("LoadingBar: no scene named \"" + scene + "\" to load, going to " + kFallbackScene, &object());
+    scene = kFallbackScene;
+  }
+  engine::Log::info("Loading scene \"" + scene + "\"");
+  world().loadScene(scene);
+}

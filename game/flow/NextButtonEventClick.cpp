@@ -1,0 +1,97 @@
+#include "game/flow/NextButtonEventClick.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "game/flow/ControlButtons.h"
+#include "game/flow/ScreenFader.h"
+#include "game/flow/SettingPanel.h"
+#include "game/workshop/GeneralFunctions.h"
+
+ENGINE_COMPONENT(NextButtonEventClick, engine::Behaviour)
+
+engine::Ref<NextButtonEventClick> NextButtonEventClick::instance;
+std::string NextButtonEventClick::nextScene;
+
+namespace {
+
+// The fader's wait when the scene has no fader to ask.
+constexpr float kDefaultFadingSpeed = 0.8f;
+
+// The UI's selected object: the button just pressed.
+engine::Object* selectedObject(engine::World& w) {
+  engine::EventSystem* es = engine::EventSystem::current(w);
+  return es ? es->currentSelectedGameObject() : nullptr;
+}
+
+}  // namespace
+
+void NextButtonEventClick::onStart() { instance = this; }
+
+void NextButtonEventClick::nextButtonClickEvent(const std::string& scene) {
+  SettingPanel::canTapSettings = false;
+
+  engine::Object* pressed = selectedObject(world());
+  engine::Button* button = pressed ? pressed->getComponent<engine::Button>() : nullptr;
+  if (button) {
+    button->interactable = false;
+  } else {
+    engine::Log::error("NextButtonEventClick: no selected button to switch off", &object());
+  }
+
+  world().time().timeScale = 1;
+
+  SettingPanel* panel = SettingPanel::instance.get();
+  if (panel) {
+    for (const auto& r : panel->menuButton) {
+      engine::Object* o = r.get();
+      if (!o) continue;
+      if (auto* b = o->getComponent<engine::Button>()) b->interactable = false;
+      if (auto* img = o->getComponent<engine::Image>()) img->color = engine::Color{1, 1, 1, 0};
+    }
+  }
+
+  if (engine::Camera* cam = engine::Camera::main(world()))
+    if (auto* controls = cam->object().getComponent<ControlButtons>())
+      for (const auto& r : controls->buttons)
+        if (engine::Object* o = r.get()) o->setActive(false);
+
+  GeneralFunctions::showAd = showAdInNextScene;
+
+  if (panel) startRoutine(panel->CloseSettingsPanel());
+  startRoutine(NextScene(scene));
+}
+
+void NextButtonEventClick::goToNextScene(const std::string& scene) { startRoutine(NextScene(scene)); }
+
+engine::Routine NextButtonEventClick::NextScene(std::string scene) {
+  float wait = kDefaultFadingSpeed;
+  if (ScreenFader* fader = ScreenFader::instance.get()) {
+    wait = fader->FadingSpeed;
+  } else {
+    engine::Log::error("NextButtonEventClick: no ScreenFader in the scene, waiting 0.8 s");
+  }
+  co_await engine::waitRealSeconds(wait);
+  nextScene = scene;
+  world().loadScene("Loading");
+}
+
+void NextButtonEventClick::nextButtonClickButtonWithoutLoading(const std::string& scene) {
+  world().time().timeScale = 1;
+  engine::Object* pressed = selectedObject(world());
+  engine::AudioSource* click = pressed ? pressed->getComponent<engine::AudioSource>() : nullptr;
+  if (click) {
+    click->play();
+  } else {
+    engine::Log::error("NextButtonEventClick: no selected button with a sound to play", &object());
+  }
+  if (engine::Object* fx = world().find("Button Particles"))
+    if (auto* ps = fx->getComponent<engine::ParticleSystem>()) ps->play();
+  world().loadScene(scene);
+}

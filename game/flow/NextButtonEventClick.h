@@ -1,0 +1,41 @@
+// Scene changes from the scenes' buttons. nextButtonClickEvent freezes and hides the settings
+// menu and the scene's control buttons, records whether the coming loading screen may show an
+// interstitial, waits the fader's FadingSpeed in real seconds and then loads "Loading", leaving
+// the real target in nextScene for the loading screen. nextButtonClickButtonWithoutLoading goes
+// straight to its target with a click and a particle burst.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Routine.h"
+
+class NextButtonEventClick : public engine::Behaviour {
+ public:
+  /// The most recently started one (set before its first frame).
+  static engine::Ref<NextButtonEventClick> instance;
+  /// The scene the loading screen loads; empty until the first change. Survives scene loads.
+  static std::string nextScene;
+
+  /// Whether the loading screen after this object's scene change may show an interstitial.
+  bool showAdInNextScene = false;
+
+  /// The scene change through the loading screen.
+  void nextButtonClickEvent(const std::string& scene);
+  /// The change routine alone, without freezing the menu or setting the ad flag.
+  void goToNextScene(const std::string& scene);
+  /// Loads `scene` at once with the pressed button's sound and the "Button Particles" burst.
+  void nextButtonClickButtonWithoutLoading(const std::string& scene);
+
+  void onStart() override;
+
+  static void reflect(engine::Fields<NextButtonEventClick>& f) {
+    f.field("showAdInNextScene", &NextButtonEventClick::showAdInNextScene);
+  }
+
+ private:
+  /// Waits the fader's FadingSpeed in real seconds, stores the target and loads "Loading".
+  engine::Routine NextScene(std::string scene);
+};

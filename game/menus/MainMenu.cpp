@@ -1,0 +1,101 @@
+#include "game/menus/MainMenu.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "game/ads/MobAdsNetwork.h"
+#include "game/flow/SettingPanel.h"
+#include "game/menus/Links.h"
+#include "game/menus/MenuSounds.h"
+#include "game/menus/ParentGate.h"
+
+ENGINE_COMPONENT(MainMenu, engine::Behaviour)
+
+engine::Ref<MainMenu> MainMenu::instance;
+
+void MainMenu::onStart() {
+  instance = this;
+  world().service<engine::Input>().multiTouchEnabled = false;
+  if (engine::Platform* p = world().platform()) p->setSleepTimeout(-1);  // never sleep
+
+  if (world().prefs().getInt("FirstTimeGamePlay", 0) == 0) {
+    engine::Log::info("1st Time Play");
+    if (engine::Object* notice = privacyPolicyPopup.get()) notice->setActive(true);
+    return;
+  }
+  engine::Log::info("2nd Time Play");
+  if (MobAdsNetwork::initialized) {
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->showBanner();
+  }
+  ShowAd();
+  PopupButtons();
+  blExitPopup = true;
+}
+
+void MainMenu::ShowAd() {
+  if (MobAdsNetwork::initialized) return;
+  MobAdsNetwork* ads = MobAdsNetwork::instance.get();
+  if (!ads) {
+    engine::Log::error("MainMenu: no advertising manager to start", &object());
+    return;
+  }
+  ads->InitializeAds();
+}
+
+void MainMenu::StartMainMenu() {
+  PopupButtons();
+  blExitPopup = true;
+}
+
+void MainMenu::PopupButtons() {
+  for (auto& b : buttons) menus::setButtonEnabled(b.get(), true);
+}
+
+void MainMenu::onFrame() {
+  if (!blExitPopup || !world().service<engine::Input>().backPressed()) return;
+  // An open parent gate is the thing on top: the back key closes it and nothing else.
+  if (ParentGate* gate = parentGate.get(); gate && gate->isOpen()) {
+    gate->close();
+    return;
+  }
+  engine::Object* popup = exitPopup.get();
+  if (!popup || popup->activeSelf()) return;
+  SettingPanel* panel = SettingPanel::instance.get();
+  const bool menuOpen = panel && panel->openMenu;
+  if (!menuOpen) {
+    popup->setActive(true);
+  } else {
+    startRoutine(panel->CloseSettingsPanel());
+  }
+}
+
+void MainMenu::btnPrivacyPolicyClicked() {
+  if (MobAdsNetwork::initialized) {
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->HideBanner();
+  }
+  if (engine::Object* notice = privacyPolicyPopup.get()) notice->setActive(true);
+  blExitPopup = false;
+}
+
+void MainMenu::btnRateUsClicked() {
+  ParentGate* gate = parentGate.get();
+  if (!gate) {
+    openRateUs();
+    return;
+  }
+  engine::Ref<MainMenu> self(this);
+  gate->ask([self] {
+    if (MainMenu* m = self.get()) m->openRateUs();
+  });
+}
+
+void MainMenu::openRateUs() {
+  menus::openHttpsLink(world(), menus::storePageLink(storeWebHost, packageName), "MainMenu.btnRateUsClicked", &object());
+}
+
+void MainMenu::btnExitClicked() {
+  engine::Object* popup = exitPopup.get();
+  if (popup && !popup->activeSelf()) popup->setActive(true);
+}

@@ -1,0 +1,90 @@
+#include "game/workshop/CarPhoto.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/ImageDecoder.h"
+#include "engine/ui/Button.h"
+#include "game/road/LevelSelection.h"
+
+std::string CarPhoto::lastSaved;
+int CarPhoto::saved = 0;
+
+namespace {
+
+// "carwash-20261224-013000.png", or with "-2", "-3"... when that name is taken.
+std::string freshName(const std::filesystem::path& folder) {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+  std::string base = std::string("carwash-") + stamp;
+  std::error_code ec;
+  std::string name = base + ".png";
+  for (int n = 2; std::filesystem::exists(folder / name, ec) && n < 1000; ++n) name = base + "-" + std::to_string(n) + ".png";
+  return (folder / name).string();
+}
+
+}  // namespace
+
+void CarPhoto::onStart() {
+  if (photoButton)
+    if (auto* b = photoButton->getComponent<engine::Button>()) listen(b->onClick, [this] { TakePhoto(); });
+  if (photoButton) photoButton->setActive(stickerOn());
+  if (flash) flash->color.a = 0;
+}
+
+bool CarPhoto::stickerOn() const {
+  const int car = LevelSelection::selectedCar;
+  if (car < 0 || car >= static_cast<int>(stickers.size()) || !stickers[static_cast<size_t>(car)]) return false;
+  const engine::SpriteRenderer& s = *stickers[static_cast<size_t>(car)];
+  return s.sprite && s.object().activeInHierarchy() && s.enabled();
+}
+
+void CarPhoto::onFrame() {
+  if (photoButton && photoButton->activeSelf() != stickerOn()) photoButton->setActive(stickerOn());
+  if (flash && flashLeft_ > 0) {
+    flashLeft_ = std::max(0.0f, flashLeft_ - time().unscaledDeltaTime);
+    flash->color.a = flashTime > 0 ? flashLeft_ / flashTime : 0;
+  }
+}
+
+std::string CarPhoto::TakePhoto() {
+  const int car = LevelSelection::selectedCar;
+  if (car < 0 || car >= static_cast<int>(canvases.size()) || !canvases[static_cast<size_t>(car)]) {
+    engine::Log::error("No canvas to photograph for car " + std::to_string(car), &object());
+    return {};
+  }
+  // The screen export renders the world (no UI over it) and reads back the car's rectangle.
+  engine::AssetRef<engine::Texture> shot = canvases[static_cast<size_t>(car)]->GetScreenshot();
+  if (!shot || shot->width() <= 0 || shot->height() <= 0 || !shot->pixels()) {
+    engine::Log::error("The photo could not be taken (nothing drawn on this device)", &object());
+    return {};
+  }
+  const std::filesystem::path folder = world().platform() ? world().platform()->picturesFolder() : "photos";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const std::string path = freshName(folder);
+  engine::ImageDecoder* images = world().platform() ? world().platform()->imageDecoder() : nullptr;
+  if (ec || !engine::writePng(images, path, shot->width(), shot->height(), shot->pixels())) {
+    engine::Log::error("Cannot save the photo in '" + folder.string() + "'", &object());
+    return {};
+  }
+  lastSaved = path;
+  ++saved;
+  engine::Log::info("Photo saved: " + path);
+  if (shutter) shutter->play();
+  if (flash) {
+    flash->color.a = 1;
+    flashLeft_ = flashTime;
+  }
+  return path;
+}

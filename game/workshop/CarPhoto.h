@@ -1,0 +1,53 @@
+// The photo of the clean car: once a sticker is on, a camera button appears; pressing it saves
+// the car as it stands on screen (the canvas's screen export) as a PNG in the player's pictures
+// folder, with a white flash and a shutter sound.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/Reflect.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "game/canvas/VelmorMasking.h"
+
+class CarPhoto : public engine::Behaviour {
+ public:
+  /// Per car id (as `LevelSelection.selectedCar`): the canvas whose quad frames the car.
+  std::vector<engine::Ref<VelmorMasking>> canvases;
+  /// Per car id: the car's sticker; the camera button shows once it has a sprite.
+  std::vector<engine::Ref<engine::SpriteRenderer>> stickers;
+  /// The camera button (a Button on it takes the press).
+  engine::Ref<engine::Object> photoButton;
+  /// Full-screen white image, flashed and faded when a photo is taken.
+  engine::Ref<engine::Image> flash;
+  engine::Ref<engine::AudioSource> shutter;
+  /// Seconds the flash takes to fade.
+  float flashTime = 0.35f;
+
+  void onStart() override;
+  void onFrame() override;
+  /// Saves the photo; returns the file written ("" when nothing could be saved, with an error
+  /// in the log).
+  std::string TakePhoto();
+
+  /// The last file saved in this run (tests, the app's summary).
+  static std::string lastSaved;
+  /// Photos saved in this run.
+  static int saved;
+
+  static void reflect(engine::Fields<CarPhoto>& f) {
+    f.field("canvases", &CarPhoto::canvases)
+        .field("stickers", &CarPhoto::stickers)
+        .field("photoButton", &CarPhoto::photoButton)
+        .field("flash", &CarPhoto::flash)
+        .field("shutter", &CarPhoto::shutter)
+        .field("flashTime", &CarPhoto::flashTime);
+  }
+
+ private:
+  bool stickerOn() const;
+  float flashLeft_ = 0;
+};

@@ -1,0 +1,170 @@
+// Links that leave the game: only https links open, the package name is encoded, and the
+// parent gate stands before them unless the scene switches it off.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "MenuFixture.h"
+#include "game/menus/Links.h"
+#include "game/menus/MainMenu.h"
+#include "game/menus/ParentGate.h"
+#include "game/menus/PrivacyPolicyController.h"
+
+namespace {
+
+using menutest::MenuWorld;
+
+const char* kGatePanel = "Gate UI/Parent Gate/Panel";
+
+ParentGate& gateOf(MenuWorld& m) { return *m.at("Gate UI/Parent Gate").getComponent<ParentGate>(); }
+
+/// Button indexes of the gate's numbers from the smallest up.
+std::vector<int> ascending(const ParentGate& g) {
+  std::vector<int> order(g.numbers().size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return g.numbers()[a] < g.numbers()[b]; });
+  return order;
+}
+
+void tapNumber(MenuWorld& m, int i) { m.tap(std::string(kGatePanel) + "/Dialog/Number " + std::to_string(i)); }
+
+TEST(Links, OnlyHttpsLinksWithAHostAreAccepted) {
+  struct Case {
+    const char* url;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"https://carwash.example.com/privacy", true},
+      {"https://store.example.com/store/apps/details?id=a%20b", true},
+      {"https://host:8443/x", true},
+      {"", false},
+      {"http://carwash.example.com/privacy", false},
+      {"market://details?id=com.carwash.game", false},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"HTTPS://upper.example.com", false},
+      {"https://", false},
+      {"https:///path", false},
+      {"https://user@evil.example.com", false},
+      {"https://a b.example.com", false},
+      {"https://example.com/\nsecond line", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(menus::isHttpsLink(c.url), c.ok) << c.url;
+}
+
+TEST(Links, TheStorePageCarriesTheEncodedPackageName) {
+  EXPECT_EQ(menus::storePageLink("https://store.example.com", "com.carwash.game"),
+            "https://store.example.com/store/apps/details?id=com.carwash.game");
+  EXPECT_EQ(menus::storePageLink("https://store.example.com/", "a b&c=d#e"),
+            "https://store.example.com/store/apps/details?id=a%20b%26c%3Dd%23e");
+  EXPECT_EQ(menus::storePageLink("https://store.example.com", ""), "https://store.example.com/store/apps/details?id=");
+}
+
+TEST(Links, RateUsAndTheWebsiteOpenAtOnceWithTheGateOff) {
+  MenuWorld m({{"FirstTimeGamePlay", 1}, {"ConsentSet", 0}});
+  m.loadMenu();
+  gateOf(m).required = false;
+  MainMenu::instance->packageName = "com.car wash&x";
+  m.tap("UI/btnRateUs");
+  ASSERT_EQ(m.tw.platform().openedUrls.size(), 1u);
+  EXPECT_EQ(m.tw.platform().openedUrls[0], "https://store.example.com/store/apps/details?id=com.car%20wash%26x");
+  EXPECT_FALSE(m.active(kGatePanel));
+
+  m.tap("UI/btnPrivacyPolicy");
+  m.run(0.6f);
+  m.tap("Notice/Privacy Notice/Panel/Website");
+  ASSERT_EQ(m.tw.platform().openedUrls.size(), 2u);
+  EXPECT_EQ(m.tw.platform().openedUrls[1], "https://carwash.example.com/privacy");
+}
+
+TEST(Links, RefusedLinksOpenNothingAndSayWhy) {
+  MenuWorld m({{"FirstTimeGamePlay", 1}, {"ConsentSet", 0}});
+  m.loadMenu();
+  gateOf(m).required = false;
+  auto* notice = m.at("Notice/Privacy Notice").getComponent<PrivacyPolicyController>();
+  for (const char* bad : {"", "http://carwash.example.com/privacy", "market://details?id=x", "file:///etc/passwd"}) {
+    SCOPED_TRACE(bad);
+    m.tw.log().clear();
+    notice->visitWebsiteLink = bad;
+    notice->btnVisitWebsite();
+    EXPECT_TRUE(m.tw.platform().openedUrls.empty());
+    EXPECT_EQ(m.tw.log().lines(engine::LogLevel::Error),
+              std::vector<std::string>{"PrivacyPolicyController.btnVisitWebsite: refusing to open the link '" +
+                                       std::string(bad) + "' (only https:// links are opened)"});
+  }
+  m.tw.log().clear();
+  MainMenu::instance->storeWebHost = "market://store";
+  MainMenu::instance->btnRateUsClicked();
+  EXPECT_TRUE(m.tw.platform().openedUrls.empty());
+  EXPECT_EQ(m.tw.log().lines(engine::LogLevel::Error).size(), 1u);
+}
+
+TEST(ParentGate, OnlyTheAscendingOrderOpensTheLink) {
+  MenuWorld m({{"FirstTimeGamePlay", 1}, {"ConsentSet", 0}});
+  m.loadMenu();
+  ParentGate& g = gateOf(m);
+  ASSERT_TRUE(g.required) << "on in the shipped scene";
+
+  // Wrong orders close the gate at the first wrong tap; nothing opens.
+  struct Wrong {
+    const char* name;
+    std::vector<int> ranks;  // taps, as ranks of the numbers (0 = the smallest)
+  };
+  for (const Wrong& w : {Wrong{"largest first", {3}}, Wrong{"second first", {1}},
+                         Wrong{"skipping one", {0, 2}}, Wrong{"the last two swapped", {0, 1, 3}}}) {
+    SCOPED_TRACE(w.name);
+    m.tap("UI/btnRateUs");
+    ASSERT_TRUE(m.active(kGatePanel));
+    const std::vector<int> order = ascending(g);
+    for (int r : w.ranks) tapNumber(m, order[static_cast<size_t>(r)]);
+    EXPECT_FALSE(m.active(kGatePanel));
+    EXPECT_TRUE(m.tw.platform().openedUrls.empty());
+  }
+
+  // Four distinct two-digit numbers, new ones each time it opens.
+  m.tap("UI/btnRateUs");
+  const std::vector<int> first = g.numbers();
+  ASSERT_EQ(first.size(), 4u);
+  for (int v : first) EXPECT_TRUE(v >= 10 && v <= 99) << v;
+  EXPECT_EQ(std::set<int>(first.begin(), first.end()).size(), 4u);
+
+  // A tile already tapped greys out and takes no more taps.
+  const std::vector<int> order = ascending(g);
+  tapNumber(m, order[0]);
+  tapNumber(m, order[0]);
+  EXPECT_TRUE(m.active(kGatePanel));
+  EXPECT_EQ(g.solved(), 1);
+
+  // The close button and the back key shut it without opening anything.
+  m.tap("Gate UI/Parent Gate/Panel/Dialog/Close");
+  EXPECT_FALSE(m.active(kGatePanel));
+  m.tap("UI/btnRateUs");
+  m.back();
+  EXPECT_FALSE(m.active(kGatePanel));
+  EXPECT_FALSE(m.active("UI/Exit Popup")) << "the back key closed the gate, nothing else";
+
+  // The right order opens the store page once.
+  m.tap("UI/btnRateUs");
+  for (int i : ascending(g)) tapNumber(m, i);
+  EXPECT_FALSE(m.active(kGatePanel));
+  ASSERT_EQ(m.tw.platform().openedUrls.size(), 1u);
+  EXPECT_EQ(m.tw.platform().openedUrls[0], "https://store.example.com/store/apps/details?id=com.carwash.game");
+}
+
+TEST(ParentGate, RandomTapsRarelyGetThrough) {
+  // A child tapping tiles at random: each try picks four taps among the four tiles.
+  MenuWorld m({{"FirstTimeGamePlay", 1}, {"ConsentSet", 0}});
+  m.loadMenu();
+  ParentGate& g = gateOf(m);
+  int passed = 0;
+  const int tries = 2000;
+  for (int t = 0; t < tries; ++t) {
+    g.ask([&passed] { ++passed; });
+    for (int k = 0; k < 4 && g.isOpen(); ++k) g.tapNumber(m.world().random().range(0, 4));
+    g.close();
+  }
+  // Random success is 1/256 for four independent taps; well under one in twenty here.
+  EXPECT_LT(passed, tries / 20);
+}
+
+}  // namespace

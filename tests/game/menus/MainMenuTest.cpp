@@ -1,0 +1,164 @@
+// The main menu and its exit popup, in the shipped MainMenu scene: first run versus later runs,
+// the back key against the settings menu and the exit popup, the slides.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "MenuFixture.h"
+#include "adsdk/TestNetwork.h"
+#include "game/ads/MobAdsNetwork.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "game/flow/SettingPanel.h"
+#include "game/menus/ExitPopup.h"
+#include "game/menus/MainMenu.h"
+
+namespace {
+
+using menutest::MenuWorld;
+
+const char* kNotice = "Notice/Privacy Notice";
+const char* kExit = "UI/Exit Popup";
+const char* kConsentPanel = "Consent UI/Consent/Consent Panel";
+
+struct RunCase {
+  const char* name;
+  std::map<std::string, int> prefs;
+  bool firstRun;
+};
+
+TEST(MainMenu, FirstRunShowsOnlyTheNoticeAndLaterRunsTheMenu) {
+  const RunCase cases[] = {
+      {"nothing stored", {}, true},
+      {"notice never acknowledged", {{"FirstTimeGamePlay", 0}}, true},
+      {"acknowledged, consent declined", {{"FirstTimeGamePlay", 1}, {"ConsentSet", 0}}, false},
+      {"acknowledged, consent given", {{"FirstTimeGamePlay", 1}, {"ConsentSet", 1}}, false},
+      {"acknowledged, never answered", {{"FirstTimeGamePlay", 1}}, false},
+  };
+  for (const RunCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    MenuWorld m(c.prefs);
+    m.loadMenu();
+    MainMenu* menu = MainMenu::instance.get();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->object().name(), "Main Camera");
+    EXPECT_FALSE(m.world().service<engine::Input>().multiTouchEnabled);
+    EXPECT_EQ(m.tw.platform().sleepTimeout(), -1);
+    EXPECT_EQ(m.tw.log().count("1st Time Play"), c.firstRun ? 1 : 0);
+    EXPECT_EQ(m.tw.log().count("2nd Time Play"), c.firstRun ? 0 : 1);
+    EXPECT_EQ(m.active(kNotice), c.firstRun);
+    EXPECT_EQ(menu->blExitPopup, !c.firstRun);
+    for (const char* b : {"UI/btnPlay", "UI/btnPrivacyPolicy", "UI/btnRateUs", "UI/btnExit"})
+      EXPECT_EQ(m.buttonOn(b), !c.firstRun) << b;
+    // The consent panel asks whenever no answer is stored, first run or not.
+    EXPECT_EQ(m.active(kConsentPanel), c.prefs.count("ConsentSet") == 0);
+    // The menu stores nothing of its own: no consent is assumed.
+    EXPECT_EQ(m.pref("ConsentSet"), c.prefs.count("ConsentSet") ? c.prefs.at("ConsentSet") : -1);
+    // Later runs start the SDK at once; the first waits for the player's answer.
+    adsdk::TestNetwork& net = adsdk::TestNetwork::get();
+    m.run(0.5f);
+    const bool answered = c.prefs.count("ConsentSet") != 0;
+    EXPECT_EQ(MobAdsNetwork::initialized, !c.firstRun || answered);
+    EXPECT_EQ(net.consent(), c.prefs.count("ConsentSet") && c.prefs.at("ConsentSet") == 1);
+    // The banner shows on later runs, never under the first run's notice.
+    EXPECT_EQ(net.bannersOnScreen().size(), c.firstRun ? 0u : 1u);
+    // Without a stored yes, every request asks for non-personalised ads.
+    if (c.prefs.count("ConsentSet") && c.prefs.at("ConsentSet") == 1) {
+      EXPECT_EQ(m.npaRequests(true), 0);
+    } else {
+      EXPECT_EQ(m.npaRequests(false), 0);
+    }
+    // The back key acts only on later runs.
+    m.back();
+    EXPECT_EQ(m.active(kExit), !c.firstRun);
+  }
+}
+
+TEST(MainMenu, ARunThatEndsBeforeOkStaysAFirstRun) {
+  const std::string folder = ::testing::TempDir() + "menus-first-run";
+  std::filesystem::remove_all(folder);
+  {
+    MenuWorld m({}, folder);
+    m.loadMenu();
+    m.tap("Consent UI/Consent/Consent Panel/Dialog/Decline");
+    m.run(1.0f);
+    // The player leaves with the notice still up.
+  }
+  {
+    MenuWorld m({}, folder);
+    m.loadMenu();
+    EXPECT_EQ(m.tw.log().count("1st Time Play"), 1);
+    EXPECT_TRUE(m.active(kNotice));
+    EXPECT_EQ(m.pref("ConsentSet"), 0) << "the answer given is kept";
+    EXPECT_FALSE(m.active(kConsentPanel)) << "and not asked again";
+  }
+  std::filesystem::remove_all(folder);
+}
+
+TEST(MainMenu, BackKeyCollapsesAnOpenSettingsMenuBeforeItOpensTheExitPopup) {
+  MenuWorld m({{"FirstTimeGamePlay", 1}, {"ConsentSet", 0}});
+  m.loadMenu();
+  SettingPanel* panel = SettingPanel::instance.get();
+  ASSERT_NE(panel, nullptr);
+
+  // During the fan-out the close request is ignored and the exit popup stays shut.
+  m.tap("Settings/Menu/Settings");
+  ASSERT_TRUE(panel->openMenu);
+  m.back();
+  EXPECT_FALSE(m.active(kExit));
+  EXPECT_TRUE(panel->openMenu);
+  m.run(0.6f);
+  ASSERT_TRUE(panel->canStartNowState());
+  EXPECT_EQ(m.world().time().timeScale, 0.0f);
+
+  // Open and paused: the back key collapses it, no popup.
+  m.back();
+  EXPECT_FALSE(panel->openMenu);
+  EXPECT_FALSE(m.active(kExit));
+  EXPECT_EQ(m.world().time().timeScale, 1.0f);
+  m.run(0.6f);
+
+  // A second press opens the exit popup, which slides to the middle ("Slides").
+  m.back();
+  EXPECT_TRUE(m.active(kExit));
+  EXPECT_FALSE(m.buttonOn("UI/btnPlay"));
+  EXPECT_FALSE(m.buttonOn("UI/btnPrivacyPolicy"));
+  m.run(1.1f);
+  EXPECT_EQ(m.tw.log().count("Slides"), 1);
+  EXPECT_NEAR(m.at("UI/Exit Popup/Panel").transform().position().x, 0.0f, 1e-3f);
+
+  // Shown: the back key changes nothing.
+  m.back();
+  m.run(0.5f);
+  EXPECT_TRUE(m.active(kExit));
+  EXPECT_EQ(m.tw.log().count("Slides"), 1);
+}
+
+TEST(MainMenu, NoOnTheExitPopupGivesTheButtonsBackOnlyAfterTheSlideOut) {
+  MenuWorld m({{"FirstTimeGamePlay", 1}, {"ConsentSet", 1}});
+  m.loadMenu();
+  m.tap("UI/btnExit");
+  ASSERT_TRUE(m.active(kExit));
+  m.run(1.1f);
+  m.tap("UI/Exit Popup/Panel/No");
+  // The slide-out takes 0.3 s: the buttons stay off until it completes.
+  m.run(0.2f);
+  EXPECT_TRUE(m.active(kExit));
+  EXPECT_FALSE(m.buttonOn("UI/btnPlay"));
+  EXPECT_FALSE(m.buttonOn("UI/btnPrivacyPolicy"));
+  m.run(0.15f);
+  EXPECT_FALSE(m.active(kExit));
+  EXPECT_TRUE(m.buttonOn("UI/btnPlay"));
+  EXPECT_TRUE(m.buttonOn("UI/btnPrivacyPolicy"));
+  EXPECT_NEAR(m.at("UI/Exit Popup/Panel").transform().localPosition().x, 2847.0f, 1e-2f);
+  EXPECT_FALSE(m.tw.platform().quitRequested());
+
+  // Opened again it slides in from where the slide-out left it; yes ends the program.
+  m.back();
+  m.run(1.1f);
+  EXPECT_NEAR(m.at("UI/Exit Popup/Panel").transform().position().x, 0.0f, 1e-3f);
+  m.tap("UI/Exit Popup/Panel/Yes");
+  EXPECT_TRUE(m.tw.platform().quitRequested());
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+// The main menu scene as the game ships it, loaded in a headless test world with chosen
+// preferences, and a small play scene (code-built, named "Play") to go on to, so that the
+// persistent settings panel and the home confirmation travel as they do in the game.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/ui/Button.h"
+#include "support/TestWorld.h"
+
+namespace menutest {
+
+/// Every run-wide static back to its start-up value (tests share one process).
+void resetRunState();
+
+class MenuWorld {
+ public:
+  /// `prefs`: what the preferences hold before the scene starts; `folder`: where they live
+  /// (empty: in memory only).
+  explicit MenuWorld(const std::map<std::string, int>& prefs = {}, const std::string& folder = "",
+                     engine::Vec2i screen = {1280, 720});
+  ~MenuWorld();
+
+  testkit::TestWorld tw;
+  engine::World& world() { return tw.world(); }
+
+  /// Loads "MainMenu" and runs its first frame.
+  void loadMenu();
+  /// Loads the code-built "Play" scene (a camera and an event system) and runs a frame.
+  void loadPlay();
+
+  /// The object at a scene path ("UI/Exit Popup/Panel"), active or not; fails the test if none.
+  engine::Object& at(const std::string& path);
+  bool active(const std::string& path) { return at(path).activeInHierarchy(); }
+  /// The Button at a path is switched on (its component enabled).
+  bool buttonOn(const std::string& path);
+
+  /// A tap (press and release, two frames) at the middle of the UI element at `path`.
+  void tap(const std::string& path);
+  /// The back key, one frame.
+  void back();
+  /// Runs `seconds` of frames.
+  void run(float seconds) { tw.run(seconds); }
+  void step(int n = 1) { tw.step(n); }
+
+  /// Ad requests received by the test network with (true) or without (false) "npa" = "1".
+  int npaRequests(bool withNpa);
+  /// Preference value, or -1 when absent.
+  int pref(const std::string& key);
+};
+
+}  // namespace menutest

@@ -1,0 +1,188 @@
+// The privacy notice and the consent panel in the shipped MainMenu scene: what each answer
+// stores, what OK stores, a second OK, the notice opened again, a consent changed later.
+#include <gtest/gtest.h>
+
+#include "MenuFixture.h"
+#include "adsdk/TestNetwork.h"
+#include "game/ads/MobAdsNetwork.h"
+#include "game/menus/MainMenu.h"
+#include "game/menus/ParentGate.h"
+
+namespace {
+
+using menutest::MenuWorld;
+
+const char* kNotice = "Notice/Privacy Notice";
+const char* kPanel = "Notice/Privacy Notice/Panel";
+const char* kOk = "Notice/Privacy Notice/Panel/OK";
+const char* kConsentPanel = "Consent UI/Consent/Consent Panel";
+const char* kAccept = "Consent UI/Consent/Consent Panel/Dialog/Accept";
+const char* kDecline = "Consent UI/Consent/Consent Panel/Dialog/Decline";
+
+/// Solves the open parent gate by tapping its numbers from the smallest up.
+void solveGate(MenuWorld& m) {
+  auto* gate = m.at("Gate UI/Parent Gate").getComponent<ParentGate>();
+  ASSERT_TRUE(gate && gate->isOpen());
+  std::vector<int> order(gate->numbers().size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return gate->numbers()[a] < gate->numbers()[b]; });
+  for (int i : order) m.tap("Gate UI/Parent Gate/Panel/Dialog/Number " + std::to_string(i));
+}
+
+TEST(PrivacyNotice, FirstRunAnswersAreStoredAndOkEndsTheFirstRun) {
+  struct Case {
+    const char* name;
+    const char* answer;  // nullptr: the panel is left unanswered (OK cannot be reached under it)
+    int consent;
+  };
+  for (const Case& c : {Case{"declined", kDecline, 0}, Case{"accepted", kAccept, 1}}) {
+    SCOPED_TRACE(c.name);
+    MenuWorld m;
+    m.loadMenu();
+    m.run(0.6f);
+    ASSERT_TRUE(m.active(kConsentPanel));
+    EXPECT_NEAR(m.at(kPanel).transform().position().x, 0.0f, 1e-3f) << "the notice has slid in";
+    // Under the consent question the notice's OK takes no press.
+    m.tap(kOk);
+    m.run(0.6f);
+    EXPECT_TRUE(m.active(kNotice));
+    EXPECT_EQ(m.pref("FirstTimeGamePlay"), -1);
+
+    adsdk::TestNetwork& net = adsdk::TestNetwork::get();
+    EXPECT_EQ(net.initializeCalls(), 0) << "no SDK before the answer";
+    m.tap(c.answer);
+    EXPECT_EQ(m.pref("ConsentSet"), c.consent);
+    // Stored before the SDK started: the mediation flag was set from it.
+    EXPECT_EQ(net.initializeCalls(), 1);
+    EXPECT_EQ(net.consentCalls(), 1);
+    EXPECT_EQ(net.consent(), c.consent == 1);
+    EXPECT_FALSE(m.active(kConsentPanel));
+    EXPECT_EQ(m.pref("FirstTimeGamePlay"), -1) << "the answer alone does not end the first run";
+
+    m.tap(kOk);
+    m.run(0.3f);
+    EXPECT_TRUE(m.active(kNotice)) << "still sliding out";
+    EXPECT_FALSE(MainMenu::instance->blExitPopup);
+    m.run(0.3f);
+    EXPECT_FALSE(m.active(kNotice));
+    EXPECT_NEAR(m.at(kPanel).transform().localPosition().x, -1663.0f, 1e-2f);
+    EXPECT_EQ(m.pref("FirstTimeGamePlay"), 1);
+    EXPECT_EQ(m.pref("ConsentSet"), c.consent) << "OK never overwrites the answer";
+    EXPECT_TRUE(MainMenu::instance->blExitPopup);
+    for (const char* b : {"UI/btnPlay", "UI/btnPrivacyPolicy", "UI/btnRateUs", "UI/btnExit"})
+      EXPECT_TRUE(m.buttonOn(b)) << b;
+    EXPECT_TRUE(MobAdsNetwork::initialized);
+    EXPECT_EQ(net.bannersOnScreen().size(), 1u) << "the banner shows once the notice is gone";
+    EXPECT_EQ(m.npaRequests(c.consent == 1), 0) << "every request follows the answer";
+    EXPECT_GT(m.npaRequests(c.consent == 0), 0);
+  }
+}
+
+TEST(PrivacyNotice, OkWithNoAnswerStoredAssumesNoConsent) {
+  // A scene without the consent panel over the notice: OK alone ends the first run.
+  MenuWorld m;
+  m.loadMenu();
+  m.at(kConsentPanel).setActive(false);
+  m.run(0.6f);
+  m.tap(kOk);
+  m.run(0.6f);
+  EXPECT_EQ(m.pref("FirstTimeGamePlay"), 1);
+  EXPECT_EQ(m.pref("ConsentSet"), -1) << "consent is the player's answer, never assumed";
+  // OK still starts the SDK, without consent: every request is non-personalised.
+  m.run(0.5f);
+  EXPECT_TRUE(MobAdsNetwork::initialized);
+  EXPECT_FALSE(adsdk::TestNetwork::get().consent());
+  EXPECT_GT(m.npaRequests(true), 0);
+  EXPECT_EQ(m.npaRequests(false), 0);
+}
+
+TEST(PrivacyNotice, ASecondOkDuringTheSlideOutChangesNothingMore) {
+  MenuWorld m({{"ConsentSet", 0}});
+  m.loadMenu();
+  m.run(0.6f);
+  m.tap(kOk);
+  m.run(0.1f);
+  m.tap(kOk);  // the OK still takes presses while it slides
+  m.run(1.0f);
+  EXPECT_FALSE(m.active(kNotice));
+  EXPECT_EQ(m.pref("FirstTimeGamePlay"), 1);
+  EXPECT_EQ(m.pref("ConsentSet"), 0);
+  EXPECT_TRUE(MainMenu::instance->blExitPopup);
+  EXPECT_TRUE(m.buttonOn("UI/btnPlay"));
+  EXPECT_TRUE(m.tw.log().lines(engine::LogLevel::Error).empty());
+}
+
+TEST(PrivacyNotice, OpenedAgainFromItsButtonItChangesNoPreference) {
+  const std::map<std::string, int> stored{{"FirstTimeGamePlay", 1}, {"ConsentSet", 0}};
+  MenuWorld m(stored);
+  m.loadMenu();
+  m.tap("UI/btnPrivacyPolicy");
+  EXPECT_TRUE(m.active(kNotice));
+  EXPECT_FALSE(MainMenu::instance->blExitPopup);
+  EXPECT_FALSE(m.buttonOn("UI/btnPlay"));
+  m.back();
+  EXPECT_FALSE(m.active("UI/Exit Popup")) << "the menu is inert while the notice is open";
+  m.run(0.6f);
+  EXPECT_NEAR(m.at(kPanel).transform().position().x, 0.0f, 1e-3f);
+  m.tap(kOk);
+  m.run(0.6f);
+  EXPECT_FALSE(m.active(kNotice));
+  EXPECT_TRUE(MainMenu::instance->blExitPopup);
+  EXPECT_TRUE(m.buttonOn("UI/btnPlay"));
+  EXPECT_EQ(m.world().prefs().values(), stored);
+}
+
+TEST(ConsentPanel, AStoredAnswerIsNeverAskedAgainAndSurvivesEveryRun) {
+  for (int stored : {0, 1}) {
+    SCOPED_TRACE(stored);
+    for (int run = 0; run < 3; ++run) {
+      MenuWorld m({{"FirstTimeGamePlay", 1}, {"ConsentSet", stored}});
+      m.loadMenu();
+      m.run(1.0f);
+      EXPECT_FALSE(m.active(kConsentPanel));
+      EXPECT_EQ(m.pref("ConsentSet"), stored);
+      EXPECT_EQ(adsdk::TestNetwork::get().consent(), stored == 1);
+      EXPECT_EQ(m.npaRequests(stored == 1), 0);
+    }
+  }
+}
+
+TEST(ConsentPanel, AGrownUpCanChangeTheAnswerFromTheNoticeBehindTheGate) {
+  MenuWorld m({{"FirstTimeGamePlay", 1}, {"ConsentSet", 1}});
+  m.loadMenu();
+  m.tap("UI/btnPrivacyPolicy");
+  m.run(0.6f);
+  m.tap("Notice/Privacy Notice/Panel/Ads Choice");
+  EXPECT_TRUE(m.active("Gate UI/Parent Gate/Panel"));
+  EXPECT_FALSE(m.active(kConsentPanel)) << "not before the gate is passed";
+  solveGate(m);
+  EXPECT_FALSE(m.active("Gate UI/Parent Gate/Panel"));
+  ASSERT_TRUE(m.active(kConsentPanel));
+  m.run(0.5f);
+  const int personalisedBefore = m.npaRequests(false);
+  EXPECT_GT(personalisedBefore, 0);
+  m.tap(kDecline);
+  EXPECT_EQ(m.pref("ConsentSet"), 0) << "withdrawn as easily as given";
+  EXPECT_FALSE(m.active(kConsentPanel));
+  m.tap(kOk);
+  m.run(0.6f);
+  EXPECT_EQ(m.pref("ConsentSet"), 0);
+  EXPECT_EQ(m.pref("FirstTimeGamePlay"), 1);
+  // The next requests (the next banner, on the loading screen) are non-personalised.
+  MobAdsNetwork::instance->loadBanner();
+  EXPECT_EQ(m.npaRequests(false), personalisedBefore);
+  EXPECT_GT(m.npaRequests(true), 0);
+}
+
+TEST(ConsentPanel, ThePrivacyTextOpensAndCloses) {
+  MenuWorld m;
+  m.loadMenu();
+  m.tap("Consent UI/Consent/Consent Panel/Dialog/More");
+  EXPECT_TRUE(m.active("Consent UI/Consent/Privacy Panel"));
+  m.tap("Consent UI/Consent/Privacy Panel/Dialog/OK");
+  EXPECT_FALSE(m.active("Consent UI/Consent/Privacy Panel"));
+  EXPECT_TRUE(m.active(kConsentPanel));
+  EXPECT_EQ(m.pref("ConsentSet"), -1);
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+// The whole game as a player meets it, headless:
+// - the first two runs on one device (whole_game_run1/2.replay, recorded from --autoplay), each
+//   once round the loop: main menu, carousel, road, workshop to its photo and back to the
+//   carousel, every change through the loading screen; checked by the log's order of scenes and
+//   activities, the preferences, the photos saved, and a screenshot of each scene;
+// - the game playing itself for many loops: no error, a photo per loop.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/platform/sdl/SdlImageDecoder.h"
+
+namespace {
+
+const std::string kSource = CARWASH_SOURCE_DIR;
+const std::string kBinary = CARWASH_BINARY_DIR;
+
+std::string readFile(const std::string& path) {
+  std::ifstream f(path);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+struct Replay {
+  std::string path;
+  long end = -1;
+  std::vector<std::pair<std::string, long>> scenes;  // name, first frame
+};
+
+Replay readReplay(const std::string& name) {
+  Replay r;
+  r.path = kSource + "/tests/play/" + name + ".replay";
+  for (const std::string& l : lines(readFile(r.path))) {
+    if (l.rfind("# end: ", 0) == 0) r.end = std::atol(l.c_str() + 7);
+    const std::string tag = "# scene ";
+    if (l.rfind(tag, 0) == 0) {
+      const auto from = l.rfind(" from frame ");
+      if (from != std::string::npos)
+        r.scenes.emplace_back(l.substr(tag.size(), from - tag.size()), std::atol(l.c_str() + from + 12));
+    }
+  }
+  return r;
+}
+
+int run(const std::string& args) {
+  const std::string cmd = "SDL_AUDIODRIVER=dummy " + kBinary + "/app/carwash --headless " + args + " 2>/dev/null";
+  return std::system(cmd.c_str());
+}
+
+size_t filesIn(const std::string& dir) {
+  std::error_code ec;
+  size_t n = 0;
+  for (auto it = std::filesystem::directory_iterator(dir, ec); !ec && it != std::filesystem::directory_iterator(); ++it)
+    n += it->path().extension() == ".png";
+  return n;
+}
+
+/// The lines of `log` that mark the course of the game, in order. A polish done again (the
+/// dryer's button lights again after the polish) counts once.
+std::vector<std::string> course(const std::vector<std::string>& log) {
+  std::vector<std::string> out;
+  for (const std::string& l : log)
+    if (l.find("Time Play") != std::string::npos || l.find("Loading scene") != std::string::npos ||
+        l == "INFO: Filled" || l == "INFO: Removed" || l.rfind("INFO: Photo saved: ", 0) == 0) {
+      const std::string mark = l.rfind("INFO: Photo saved: ", 0) == 0 ? "INFO: Photo saved" : l;
+      if (mark == "INFO: Filled" && !out.empty() && out.back() == mark) continue;
+      out.push_back(mark);
+    }
+  return out;
+}
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> px;
+  /// Mean colour and how much the picture varies (a blank or single-colour frame is near 0).
+  void stats(double mean[3], double& spread) const {
+    double sum[3] = {0, 0, 0}, sq = 0;
+    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    for (size_t i = 0; i < n; ++i)
+      for (int c = 0; c < 3; ++c) sum[c] += px[i * 4 + static_cast<size_t>(c)];
+    for (int c = 0; c < 3; ++c) mean[c] = sum[c] / static_cast<double>(n);
+    for (size_t i = 0; i < n; ++i)
+      for (int c = 0; c < 3; ++c) {
+        const double d = px[i * 4 + static_cast<size_t>(c)] - mean[c];
+        sq += d * d;
+      }
+    spread = std::sqrt(sq / static_cast<double>(n * 3));
+  }
+};
+
+TEST(WholeGame, TwoRunsOnOneDeviceEachPlayTheLoopThroughEverySceneToAPhoto) {
+  const std::string prefs = kBinary + "/whole-game-prefs", photos = kBinary + "/whole-game-photos";
+  std::filesystem::remove_all(prefs);
+  std::filesystem::remove_all(photos);
+  const std::vector<std::string> loop = {
+      "INFO: Loading scene \"CarSelection\"", "INFO: Loading scene \"Road\"", "INFO: Loading scene \"Workshop\"",
+      "INFO: Filled", "INFO: Removed", "INFO: Removed", "INFO: Removed", "INFO: Filled", "INFO: Photo saved",
+      "INFO: Loading scene \"CarSelection\""};
+  for (int n = 1; n <= 2; ++n) {
+    SCOPED_TRACE("run " + std::to_string(n));
+    const Replay r = readReplay("whole_game_run" + std::to_string(n));
+    ASSERT_GT(r.end, 0) << r.path;
+    const std::string log = kBinary + "/whole-game-run" + std::to_string(n) + ".log";
+    std::remove(log.c_str());
+    ASSERT_EQ(run("--prefs " + prefs + " --photos " + photos + " --replay " + r.path + " --frames " +
+                  std::to_string(r.end) + " --log " + log),
+              0);
+    const std::vector<std::string> got = lines(readFile(log));
+    for (const std::string& l : got) EXPECT_EQ(l.rfind("ERROR", 0), std::string::npos) << l;
+    std::vector<std::string> want = {n == 1 ? "INFO: 1st Time Play" : "INFO: 2nd Time Play"};
+    want.insert(want.end(), loop.begin(), loop.end());
+    EXPECT_EQ(course(got), want);
+    EXPECT_EQ(filesIn(photos), static_cast<size_t>(n)) << "one photo per loop, kept across runs";
+    // The first run's answers are kept: the second starts at the menu, not at the questions.
+    const std::string stored = readFile(prefs + "/prefs.txt");
+    EXPECT_NE(stored.find("FirstTimeGamePlay=1"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("ConsentSet=0"), std::string::npos) << stored;
+  }
+
+  // A screenshot in the middle of each scene of the second run: each is a real picture (not a
+  // blank or a single colour) and differs from the scene before it.
+  const Replay r = readReplay("whole_game_run2");
+  ASSERT_GE(r.scenes.size(), 8u);
+  engine::SdlImageDecoder decoder;
+  double lastMean[3] = {-1, -1, -1};
+  for (size_t i = 0; i + 1 < r.scenes.size(); ++i) {
+    const auto& [scene, from] = r.scenes[i];
+    SCOPED_TRACE(scene + " from frame " + std::to_string(from));
+    const long cut = (from + r.scenes[i + 1].second) / 2;
+    const std::string png = kBinary + "/whole-game-" + std::to_string(i) + "-" + scene + ".png";
+    std::remove(png.c_str());
+    const std::string cutPrefs = kBinary + "/whole-game-cut-prefs";
+    std::filesystem::remove_all(cutPrefs);
+    // The second run starts from the first run's preferences, as it did when recorded.
+    std::filesystem::copy(prefs, cutPrefs, std::filesystem::copy_options::recursive);
+    ASSERT_EQ(run("--prefs " + cutPrefs + " --photos " + photos + "-cut --replay " + r.path + " --frames " +
+                  std::to_string(cut) + " --screenshot " + png),
+              0);
+    Picture p;
+    std::string why;
+    ASSERT_TRUE(decoder.decode(png, 0, 0, p.w, p.h, p.px, why)) << why;
+    ASSERT_EQ(p.w, 1280);
+    ASSERT_EQ(p.h, 720);
+    double mean[3], spread;
+    p.stats(mean, spread);
+    EXPECT_GT(spread, 20.0) << "a picture, not a flat colour";
+    const double change = std::abs(mean[0] - lastMean[0]) + std::abs(mean[1] - lastMean[1]) + std::abs(mean[2] - lastMean[2]);
+    EXPECT_GT(change, 3.0) << "looks like the scene before it";
+    for (int c = 0; c < 3; ++c) lastMean[c] = mean[c];
+  }
+}
+
+TEST(WholeGame, PlayingItselfForManyLoopsLogsNoErrorAndSavesAPhotoEachLoop) {
+  const std::string photos = kBinary + "/autoplay-photos", prefs = kBinary + "/autoplay-prefs";
+  const std::string log = kBinary + "/autoplay.log";
+  std::filesystem::remove_all(photos);
+  std::filesystem::remove_all(prefs);
+  std::remove(log.c_str());
+  ASSERT_EQ(run("--autoplay --frames 30000 --prefs " + prefs + " --photos " + photos + " --log " + log), 0);
+  int loops = -1, saved = -1;
+  for (const std::string& l : lines(readFile(log))) {
+    EXPECT_EQ(l.rfind("ERROR", 0), std::string::npos) << l;
+    if (std::sscanf(l.c_str(), "INFO: Autoplay: %d loops played, %d photos saved", &loops, &saved) == 2) break;
+  }
+  EXPECT_GE(loops, 5);
+  EXPECT_EQ(saved, loops);
+  EXPECT_EQ(filesIn(photos), static_cast<size_t>(saved));
+}
+
+}  // namespace

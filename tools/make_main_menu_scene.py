@@ -1,0 +1,282 @@
+#!/usr/bin/env python3
+"""Generate assets/scenes/MainMenu.json, the game's first scene.
+
+Standard library only; deterministic. The JSON file is what the game loads: edit this script
+and run it again rather than editing the JSON by hand.
+
+    python3 tools/make_main_menu_scene.py          # writes assets/scenes/MainMenu.json
+    python3 tools/make_main_menu_scene.py OUT.json # writes elsewhere
+
+What it holds:
+  Main Camera     the camera and MainMenu (the scene's controller)
+  Background      the meadow, sized to cover any screen from 4:3 to 21:9, and two clean cars
+  UI              title, play (to "CarSelection" through the loading screen), privacy, rate-us
+                  and exit buttons, and the exit popup ("UI/Exit Popup")
+  Notice          the privacy notice ("Notice/Privacy Notice"), shown on the first run
+  Consent UI      the consent panel ("Consent UI/Consent"), asked until answered
+  Gate UI         the parent gate before links that leave the game and before a consent change
+  Ads             the advertising manager, created here first and kept for the whole run
+  Settings, BGSound  the persistent settings menu (with the home confirmation) and the music
+
+The UI canvases expand (screenMatchMode Expand): never smaller than 1280x720 units, so a 4:3
+screen shows 1280x960 units and a 21:9 one 1680x720. Controls are anchored to the corners or the
+centre, so they stay on screen for every shape in that range; the largest popup is 900x600 units.
+"""
+
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import settings_overlay  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUT = os.path.join(ROOT, "assets", "scenes", "MainMenu.json")
+
+FONT = "fonts/DejaVuSans.ttf"
+INK = [0.17, 0.14, 0.25, 1]
+WHITE = [1, 1, 1, 1]
+STRETCH = {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}
+
+PACKAGE = "com.carwash.game"
+STORE_WEB_HOST = "https://store.example.com"
+PRIVACY_PAGE = "https://carwash.example.com/privacy"
+
+# Off-screen resting places of the sliding panels (local x); they slide to world x 0.
+EXIT_AWAY = 2847
+NOTICE_AWAY = -1663
+
+
+def obj(name, components=None, children=None, **kw):
+    o = {"name": name}
+    o.update(kw)
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def rect(size, **kw):
+    c = {"type": "UiRect", "size": list(size)}
+    c.update(kw)
+    return c
+
+
+def image(art, size, **kw):
+    c = {"type": "Image", "sprite": "%s@%dx%d" % (art, size[0], size[1])}
+    c.update(kw)
+    return c
+
+
+def text(s, size, font_size, color=INK, **kw):
+    return obj(kw.pop("name", "Text"), [rect(size), {"type": "Text", "text": s, "font": FONT, "fontSize": font_size,
+                                                      "color": color}], **kw)
+
+
+def click():
+    return {"type": "AudioSource", "clip": "audio/click.ogg", "playOnAwake": False}
+
+
+def button(name, art, size, action=None, enabled=True, extra=(), children=None, **kw):
+    """A UI button with its click sound; `action` names its MenuButton binding."""
+    comps = [rect(size, **kw.pop("rect", {})), image(art, size, raycastTarget=True),
+             dict({"type": "Button"}, **({} if enabled else {"enabled": False})), click()]
+    if action:
+        comps.append({"type": "MenuButton", "action": action})
+    comps.extend(extra)
+    return obj(name, comps, children, **kw)
+
+
+def dim(alpha=0.45):
+    return obj("Dim", [dict(rect([0, 0]), **STRETCH), {"type": "Image", "color": [0, 0, 0, alpha],
+                                                        "raycastTarget": True}])
+
+
+def wide(name, art, label, action, **kw):
+    return button(name, "art/menus/%s.svg" % art, [320, 120], action,
+                  children=[text(label, [200, 60], 34, WHITE, position=[40, 4, 0], name="Label")], **kw)
+
+
+def canvas(name, order, children, **kw):
+    return obj(name, [{"type": "UiCanvas", "referenceResolution": [1280, 720], "screenMatchMode": "Expand",
+                       "sortingOrder": order}], children, **kw)
+
+
+def menu_ui():
+    # The menu's buttons start switched off: the main menu switches them on (at once on later
+    # runs, after the privacy notice on the first).
+    # The title leaves the top 70 units to the banner.
+    title = obj("Title", [rect([630, 210], anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1]),
+                          image("art/menus/title.svg", [630, 210])],
+                [text("Car Wash", [540, 110], 88, WHITE, position=[3, -10, 0], name="Shadow"),
+                 text("Car Wash", [540, 110], 88, INK, position=[0, -5, 0], name="Words")],
+                position=[0, -72, 0])
+    play = button("btnPlay", "art/ui/btn_play.svg", [230, 230], enabled=False, position=[0, -60, 0],
+                  extra=settings_overlay.next_button_components("CarSelection"))
+    corner = {"anchorMin": [0, 0], "anchorMax": [0, 0]}
+    privacy = button("btnPrivacyPolicy", "art/menus/btn_privacy.svg", [120, 120], "PrivacyPolicy", enabled=False,
+                     rect=corner, position=[90, 90, 0])
+    rate = button("btnRateUs", "art/menus/btn_rate.svg", [120, 120], "RateUs", enabled=False,
+                  rect={"anchorMin": [1, 0], "anchorMax": [1, 0]}, position=[-90, 90, 0])
+    exit_btn = button("btnExit", "art/menus/btn_exit.svg", [120, 120], "Exit", enabled=False,
+                      rect={"anchorMin": [0, 1], "anchorMax": [0, 1]}, position=[90, -90, 0])
+
+    panel = obj("Panel", [rect([700, 440]), image("art/menus/panel_question.svg", [700, 440], raycastTarget=True)], [
+        obj("Door", [rect([140, 140]), image("art/menus/door.svg", [140, 140])], position=[0, 100, 0]),
+        text("Leave the game?", [600, 70], 46, position=[0, 0, 0], name="Question"),
+        button("Yes", "art/ui/btn_ok.svg", [140, 140], "ExitYes", position=[-140, -115, 0]),
+        button("No", "art/ui/btn_no.svg", [140, 140], "ExitNo", position=[140, -115, 0]),
+    ], position=[EXIT_AWAY, 0, 0])
+    exit_popup = obj("Exit Popup", [dict(rect([0, 0]), **STRETCH),
+                                    {"type": "ExitPopup", "popup": "UI/Exit Popup/Panel",
+                                     "btnPrivacyPolicy": "UI/btnPrivacyPolicy", "btnPlay": "UI/btnPlay",
+                                     "btnYes": "UI/Exit Popup/Panel/Yes", "btnNo": "UI/Exit Popup/Panel/No"}],
+                     [dim(0.4), panel], active=False)
+    return canvas("UI", 0, [title, play, privacy, rate, exit_btn, exit_popup])
+
+
+NOTICE_LINES = [
+    "Car Wash keeps two small settings on this device.",
+    "It shows ads from our advertising partner; they are",
+    "picked for the player only if a grown-up says yes.",
+    "The full privacy policy is on our website.",
+]
+
+
+def notice():
+    lines = [text(s, [820, 44], 30, position=[0, 140 - 46 * i, 0], name="Line %d" % i)
+             for i, s in enumerate(NOTICE_LINES)]
+    panel = obj("Panel", [rect([900, 600]), image("art/menus/panel_notice.svg", [900, 600], raycastTarget=True)], [
+        obj("Shield", [rect([100, 100]), image("art/menus/shield.svg", [100, 100])], position=[-330, 212, 0]),
+        text("Privacy", [400, 70], 52, position=[0, 212, 0], name="Title"),
+    ] + lines + [
+        wide("Website", "btn_link_wide", "Website", "VisitWebsite", position=[-180, -95, 0]),
+        wide("Ads Choice", "btn_link_wide", "Ads", "ChangeConsent", position=[180, -95, 0]),
+        button("OK", "art/ui/btn_ok.svg", [120, 120], "PrivacyOk", position=[0, -218, 0]),
+    ], position=[NOTICE_AWAY, 0, 0])
+    controller = {"type": "PrivacyPolicyController", "mainObject": "Notice/Privacy Notice/Panel",
+                  "mainMenu": "Main Camera", "btnPrivacyPolicy": "UI/btnPrivacyPolicy", "btnPlay": "UI/btnPlay",
+                  "okButton": "Notice/Privacy Notice/Panel/OK", "visitWebsiteLink": PRIVACY_PAGE,
+                  "visitWebsite": "Notice/Privacy Notice/Panel/Website",
+                  "parentGate": "Gate UI/Parent Gate", "consent": "Consent UI/Consent"}
+    return canvas("Notice", 20, [obj("Privacy Notice", [dict(rect([0, 0]), **STRETCH), controller],
+                                     [dim(0.35), panel], active=False)])
+
+
+CONSENT_LINES = [
+    "Grown-ups: may the ads be picked",
+    "for this player? You can change",
+    "the answer later in the privacy notice.",
+]
+PRIVACY_TEXT = [
+    "We store only two numbers on this device:",
+    "whether the privacy notice was read, and",
+    "your answer about ads. Ads come from our",
+    "partner; without a yes they are not personal.",
+]
+
+
+def consent():
+    lines = [text(s, [700, 44], 30, position=[0, 95 - 44 * i, 0], name="Line %d" % i)
+             for i, s in enumerate(CONSENT_LINES)]
+    # Accepting and declining are the same size, side by side: one tap either way.
+    dialog = obj("Dialog", [rect([760, 480]), image("art/menus/panel_question.svg", [760, 480], raycastTarget=True)], [
+        text("Ads", [300, 70], 52, position=[0, 170, 0], name="Title"),
+        button("More", "art/menus/btn_privacy.svg", [96, 96], "ShowPrivacy", position=[300, 170, 0]),
+    ] + lines + [
+        wide("Accept", "btn_yes_wide", "Yes", "Accept", position=[-180, -125, 0]),
+        wide("Decline", "btn_no_wide", "No", "Decline", position=[180, -125, 0]),
+    ])
+    text_lines = [text(s, [700, 44], 30, position=[0, 90 - 44 * i, 0], name="Line %d" % i)
+                  for i, s in enumerate(PRIVACY_TEXT)]
+    privacy = obj("Privacy Panel", [dict(rect([0, 0]), **STRETCH)], [
+        dim(0.3),
+        obj("Dialog", [rect([760, 480]), image("art/menus/panel_notice.svg", [760, 480], raycastTarget=True)],
+            [text("Privacy", [300, 70], 52, position=[0, 170, 0], name="Title")] + text_lines +
+            [button("OK", "art/ui/btn_ok.svg", [120, 120], "PrivacyOkay", position=[0, -150, 0])])],
+        active=False)
+    panel = obj("Consent Panel", [dict(rect([0, 0]), **STRETCH)], [dim(0.45), dialog], active=False)
+    return canvas("Consent UI", 30, [
+        obj("Consent", [dict(rect([0, 0]), **STRETCH),
+                        {"type": "ConcentAndPolicy", "consentPanel": "Consent UI/Consent/Consent Panel",
+                         "privacyPanel": "Consent UI/Consent/Privacy Panel"}],
+            [panel, privacy])])
+
+
+def gate():
+    tiles = []
+    for i in range(4):
+        tiles.append(button("Number %d" % i, "art/menus/tile.svg", [150, 150], extra=[
+            {"type": "MenuButton", "action": "GateNumber", "index": i}],
+            children=[text("00", [130, 90], 64, position=[0, 6, 0], name="Digits")],
+            position=[-255 + 170 * i, -50, 0]))
+    dialog = obj("Dialog", [rect([800, 460]), image("art/menus/panel_gate.svg", [800, 460], raycastTarget=True)], [
+        obj("Hint", [rect([216, 120]), image("art/menus/ascending.svg", [216, 120])], position=[0, 130, 0]),
+        button("Close", "art/ui/btn_close.svg", [100, 100], "GateClose", position=[330, 165, 0]),
+    ] + tiles)
+    return canvas("Gate UI", 40, [
+        obj("Parent Gate", [dict(rect([0, 0]), **STRETCH),
+                            {"type": "ParentGate", "required": True, "panel": "Gate UI/Parent Gate/Panel",
+                             "numberButtons": ["Gate UI/Parent Gate/Panel/Dialog/Number %d" % i for i in range(4)]}],
+            [obj("Panel", [dict(rect([0, 0]), **STRETCH)], [dim(0.5), dialog], active=False)])])
+
+
+def ads():
+    return obj("Ads", [{"type": "MobAdsNetwork", "PackageName": PACKAGE,
+                        "InterstitialIds": ["test-unit/interstitial-a", "test-unit/interstitial-b"]}])
+
+
+def background():
+    # 1280x720 art at 100 px per unit, scaled 1.85: 23.7 x 13.3 units, wider than a 21:9
+    # screen (23.3 units at orthographic size 5) and taller than any of them.
+    cars = [obj("Car %d" % k, [{"type": "SpriteRenderer", "sprite": "art/cars/car%d_body.svg@800x400" % c,
+                                "sortingOrder": 1}],
+                [obj("Rear Tyre", [{"type": "SpriteRenderer", "sprite": "art/cars/tyre_clean.svg@160x160",
+                                    "sortingOrder": 2}], position=[-2.0, -1.2, 0]),
+                 obj("Front Tyre", [{"type": "SpriteRenderer", "sprite": "art/cars/tyre_clean.svg@160x160",
+                                     "sortingOrder": 2}], position=[2.0, -1.2, 0])],
+                position=[x, -3.1, 0], scale=[0.62, 0.62, 1])
+            for k, (c, x) in enumerate(((1, -3.7), (2, 3.7)))]
+    return [obj("Background", [{"type": "SpriteRenderer", "sprite": "art/bg/menu.svg@1280x720",
+                                "sortingOrder": -100}], scale=[1.85, 1.85, 1]),
+            obj("Cars", children=cars)]
+
+
+def scene():
+    overlay = settings_overlay.objects()
+    return {
+        "//": ("The main menu, the first scene of the game. Generated by tools/make_main_menu_scene.py; "
+               "edit the script, not this file."),
+        "sortingLayers": [{"name": "Default", "order": 0}],
+        "objects": [
+            obj("Main Camera",
+                [{"type": "Camera", "orthographicSize": 5, "backgroundColor": [0.55, 0.8, 0.95, 1]},
+                 {"type": "MainMenu", "exitPopup": "UI/Exit Popup", "privacyPolicyPopup": "Notice/Privacy Notice",
+                  "buttons": ["UI/btnPlay", "UI/btnPrivacyPolicy", "UI/btnRateUs", "UI/btnExit"],
+                  "packageName": PACKAGE, "storeWebHost": STORE_WEB_HOST,
+                  "parentGate": "Gate UI/Parent Gate"},
+                 # Hidden when the play button starts the scene change.
+                 {"type": "ControlButtons", "buttons": ["UI/btnPrivacyPolicy", "UI/btnRateUs", "UI/btnExit"]}],
+                tag="MainCamera", position=[0, 0, -10]),
+            obj("EventSystem", [{"type": "EventSystem"}]),
+            obj("Fader", [{"type": "ScreenFader", "FadingTexture": "art/ui/fade.svg@16x16", "FadingSpeed": 0.8}]),
+            ads(),
+        ] + background() + [
+            menu_ui(),
+            notice(),
+            consent(),
+            gate(),
+        ] + overlay,
+    }
+
+
+def main():
+    out = sys.argv[1] if len(sys.argv) > 1 else OUT
+    with open(out, "w") as f:
+        json.dump(scene(), f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
