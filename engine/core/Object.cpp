@@ -1,8 +1,15 @@
 #include "engine/core/Object.h"
 
+#include <atomic>
+
 #include "engine/core/World.h"
 
 namespace engine {
+
+int detail::nextComponentTypeId() {
+  static std::atomic<int> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 Object::Object() : transform_(*this) {}
 Object::Object(World* world, std::string name) : world_(world), name_(std::move(name)), transform_(*this) {}
@@ -14,6 +21,14 @@ Object::~Object() {
     auto& sib = p->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), &transform_), sib.end());
   }
+  // Components go first to last, as the list would drop them, with no remembered lookup left
+  // pointing at one already gone (a component's destructor may still look up its siblings).
+  for (auto& c : components_) {
+    std::unique_ptr<Component> gone = std::move(c);
+    componentsChanged();
+    gone.reset();
+  }
+  componentsChanged();
 }
 
 bool Object::activeInHierarchy() const {
@@ -36,6 +51,7 @@ Component& Object::attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component& ref = *c;
   components_.push_back(std::move(c));
+  componentsChanged();
   if (world_) world_->componentAttached(*this, ref);
   return ref;
 }

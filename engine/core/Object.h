@@ -14,6 +14,16 @@ namespace engine {
 
 class World;
 
+namespace detail {
+int nextComponentTypeId();
+/// A small integer per component type T asked for, handed out on first use.
+template <class T>
+int componentTypeId() {
+  static const int id = nextComponentTypeId();
+  return id;
+}
+}  // namespace detail
+
 class Object final : public Tracked {
  public:
   /// Objects are made by World::createObject; a free-standing Object (the stand-in of an empty
@@ -51,11 +61,21 @@ class Object final : public Tracked {
   }
   Component& addComponent(std::unique_ptr<Component> c) { return attach(std::move(c)); }
 
+  /// The first component that is a T. Answers are remembered per object by T's integer id
+  /// until its list of components changes, so per-frame lookups compare integers only.
   template <class T>
   T* getComponent() const {
+    const int id = detail::componentTypeId<T>();
+    for (const Lookup& l : lookups_)
+      if (l.type == id) return static_cast<T*>(l.found);
+    T* found = nullptr;
     for (auto& c : components_)
-      if (auto* p = dynamic_cast<T*>(c.get())) return p;
-    return nullptr;
+      if (auto* p = dynamic_cast<T*>(c.get())) {
+        found = p;
+        break;
+      }
+    lookups_.push_back({id, found});
+    return found;
   }
   template <class T>
   std::vector<T*> getComponents() const {
@@ -108,6 +128,12 @@ class Object final : public Tracked {
     for (Transform* ch : o.transform_.children()) collectInChildren<T>(ch->object(), includeInactive, out);
   }
 
+  struct Lookup {
+    int type;
+    void* found;  // the T* itself (nullptr: this object has no T)
+  };
+  void componentsChanged() { lookups_.clear(); }
+
   World* world_ = nullptr;
   std::string name_;
   bool active_ = true;
@@ -117,6 +143,7 @@ class Object final : public Tracked {
   bool built_ = false;  // lifecycle allowed to run (false while a scene is being built)
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::vector<Lookup> lookups_;
 };
 
 template <class T>

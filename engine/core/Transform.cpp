@@ -40,12 +40,8 @@ Vec3 Transform::transformPoint(Vec3 local) const {
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-  // Undo the chain from the root down.
-  std::vector<const Transform*> chain;
-  for (const Transform* t = this; t; t = t->parent_) chain.push_back(t);
-  Vec3 p = world;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) p = (*it)->unapplyLocal(p);
-  return p;
+  // Undo the chain from the root down (parenting refuses cycles, so this ends at the root).
+  return unapplyLocal(parent_ ? parent_->inverseTransformPoint(world) : world);
 }
 
 void Transform::rectCorners(Vec2 size, Vec2 pivot, Vec3 out[4]) const {

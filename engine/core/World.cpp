@@ -259,6 +259,7 @@ void World::destroyComponentNow(Component& c) {
     if (it->get() == &c) {
       std::unique_ptr<Component> gone = std::move(*it);
       list.erase(it);
+      o.componentsChanged();
       gone.reset();
       return;
     }

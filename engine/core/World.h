@@ -83,6 +83,12 @@ class World {
   std::vector<Object*> roots() const;
   /// Every object (active or not) in creation order.
   std::vector<Object*> allObjects() const;
+  /// Calls fn(Object&) for every object in creation order, copying no list; fn must not create
+  /// objects.
+  template <class F>
+  void forEachObject(F&& fn) const {
+    for (auto& o : objects_) fn(*o);
+  }
   /// First component of type T on an active object.
   template <class T>
   T* findComponent() const {

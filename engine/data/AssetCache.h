@@ -39,6 +39,12 @@ class AssetCache : public Service {
   std::shared_ptr<Asset> loadOrPlaceholder(std::type_index type, const std::string& ref, std::string& error,
                                            bool& placeholder);
   size_t size() const { return cache_.size(); }
+  /// Calls fn(Asset&) for every asset held.
+  template <class F>
+  void forEach(F&& fn) const {
+    for (const auto& [key, asset] : cache_)
+      if (asset) fn(*asset);
+  }
   void clear() {
     cache_.clear();
     placeholders_.clear();

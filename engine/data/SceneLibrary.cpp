@@ -5,10 +5,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetCache.h"
 #include "engine/data/SafePath.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -62,6 +64,17 @@ std::vector<std::string> SceneLibrary::names() const {
   return out;
 }
 
+void SceneLibrary::decodeSounds() {
+  // Every clip the scene names is decoded during its load, not by its first play (which would
+  // stall that frame).
+  Platform* p = world_.platform();
+  AudioDevice* d = p ? p->audioDevice() : nullptr;
+  if (!d || !d->isOpen()) return;
+  world_.service<AssetCache>().forEach([d](Asset& a) {
+    if (auto* clip = dynamic_cast<AudioClip*>(&a)) clip->soundFor(*d);
+  });
+}
+
 bool SceneLibrary::build(const std::string& name, std::vector<std::string>& errors) {
   std::string error;
   std::string file = fileOf(name, error);
@@ -84,6 +97,7 @@ bool SceneLibrary::build(const std::string& name, std::vector<std::string>& erro
   loader.setPlaceholders(placeholders_);
   bool ok = loader.load(text, shown);
   errors.insert(errors.end(), loader.errors().begin(), loader.errors().end());
+  if (ok) decodeSounds();
   return ok;
 }
 

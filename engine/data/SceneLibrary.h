@@ -32,6 +32,8 @@ class SceneLibrary : public Service {
   std::vector<std::string> names() const;
   /// Reads and builds the named scene into the world (inside a build). False with every error.
   bool build(const std::string& name, std::vector<std::string>& errors);
+  /// Decodes every sound clip held by the asset cache on the platform's sound device.
+  void decodeSounds();
   /// Whether a missing or damaged asset file is replaced by a placeholder (logged once) rather
   /// than failing the scene: on for the running game, off for checks (see SceneLoader).
   void setPlaceholders(bool on) { placeholders_ = on; }

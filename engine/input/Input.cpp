@@ -22,9 +22,12 @@ void Input::update() {
   mouseDown_ = mouseUp_ = false;
   back_ = false;
 
-  std::vector<InputEvent> events = std::move(queued_);
-  queued_.clear();
-  std::vector<InputEvent> later;
+  // The three lists keep their storage from frame to frame.
+  std::vector<InputEvent>& events = processing_;
+  events.clear();
+  std::swap(events, queued_);
+  std::vector<InputEvent>& later = later_;
+  later.clear();
   bool deferRest = false;
   for (const InputEvent& e : events) {
     if (deferRest) {
@@ -110,7 +113,9 @@ void Input::update() {
       case InputEvent::Quit: quit_ = true; break;
     }
   }
-  queued_ = std::move(later);
+  queued_.clear();
+  std::swap(queued_, later);
+  events.clear();
 }
 
 void Input::swallow() {

@@ -84,6 +84,7 @@ class Input : public Service {
 
   std::vector<Touch> touches_;
   std::vector<InputEvent> queued_;
+  std::vector<InputEvent> processing_, later_;  // of the frame being taken in
   Vec2 mousePosition_;
   bool mouseHeld_ = false, mouseDown_ = false, mouseUp_ = false;
   bool back_ = false, quit_ = false;

@@ -32,7 +32,8 @@ bool MeshCollider::raycast(const Ray& ray, RaycastHit& hit, float maxDistance) c
   const Mesh* m = activeMesh();
   if (!m || !attached() || !m->valid() || m->uv.size() != m->vertices.size()) return false;
   const Transform& t = transform();
-  std::vector<Vec3> w(m->vertices.size());
+  std::vector<Vec3>& w = worldVertices_;  // storage kept from ray to ray
+  w.resize(m->vertices.size());
   for (size_t i = 0; i < w.size(); ++i) w[i] = t.transformPoint(m->vertices[i]);
 
   bool found = false;

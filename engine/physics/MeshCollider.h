@@ -3,6 +3,8 @@
 // object's transform (position, scale, z rotation, parents), from both sides.
 #pragma once
 
+#include <vector>
+
 #include <limits>
 
 #include "engine/core/Component.h"
@@ -44,6 +46,7 @@ class MeshCollider : public Behaviour {
 
  private:
   Registration listed_;  // in the world's ray list; ends with the collider whatever removed it
+  mutable std::vector<Vec3> worldVertices_;  // the mesh in world units during a ray
 };
 
 }  // namespace engine

@@ -141,24 +141,29 @@ void Physics2D::step(float dt) {
   b2_->Step(std::max(dt, 0.0f), 1, 1);
 
   // Touching pairs now, each once, in a stable order (collider enable order).
-  std::unordered_map<const Collider2D*, size_t> order;
-  for (size_t i = 0; i < colliders_.size(); ++i) order[colliders_[i]] = i;
-  std::vector<std::pair<Collider2D*, Collider2D*>> now;
+  // Enable order by position in the list (a handful of colliders; no map to build per step).
+  auto order = [this](const Collider2D* c) {
+    return static_cast<size_t>(std::find(colliders_.begin(), colliders_.end(), c) - colliders_.begin());
+  };
+  auto& now = stepNow_;
+  now.clear();
   for (b2Contact* k = b2_->GetContactList(); k; k = k->GetNext()) {
     if (!k->IsTouching() || !k->IsEnabled()) continue;
     Collider2D* a = colliderOf(k->GetFixtureA());
     Collider2D* b = colliderOf(k->GetFixtureB());
     if (!a || !b || a == b) continue;
-    if (order[a] > order[b]) std::swap(a, b);
+    if (order(a) > order(b)) std::swap(a, b);
     now.emplace_back(a, b);
   }
   std::sort(now.begin(), now.end(), [&](const auto& x, const auto& y) {
-    return order[x.first] != order[y.first] ? order[x.first] < order[y.first] : order[x.second] < order[y.second];
+    const size_t xa = order(x.first), ya = order(y.first);
+    return xa != ya ? xa < ya : order(x.second) < order(y.second);
   });
   now.erase(std::unique(now.begin(), now.end()), now.end());
 
   auto same = [](const Pair& p, Collider2D* a, Collider2D* b) { return (p.a == a && p.b == b) || (p.a == b && p.b == a); };
-  std::vector<Pair> exits;
+  auto& exits = stepExits_;
+  exits.clear();
   for (auto it = touching_.begin(); it != touching_.end();) {
     bool still = std::any_of(now.begin(), now.end(), [&](const auto& n) { return same(*it, n.first, n.second); });
     if (still) {
@@ -168,7 +173,8 @@ void Physics2D::step(float dt) {
       it = touching_.erase(it);
     }
   }
-  std::vector<Pair> enters;
+  auto& enters = stepEnters_;
+  enters.clear();
   for (auto& n : now) {
     bool known = std::any_of(touching_.begin(), touching_.end(), [&](const Pair& p) { return same(p, n.first, n.second); });
     if (known) continue;
@@ -178,7 +184,8 @@ void Physics2D::step(float dt) {
   }
 
   // Deliver. Handlers may switch colliders off or destroy objects: check each pair again.
-  std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> refs;
+  auto& refs = stepRefs_;
+  refs.clear();
   for (auto& p : exits)
     if (p.trigger) refs.emplace_back(*p.a, *p.b);
   for (auto& r : refs)
@@ -196,6 +203,7 @@ void Physics2D::step(float dt) {
     it->trigger = true;
     deliver(*a, *b, true);
   }
+  refs.clear();
 }
 
 void Physics2D::deliver(Collider2D& a, Collider2D& b, bool enter) {

@@ -63,6 +63,10 @@ class Physics2D : public Service {
   int hook_ = 0;
   std::vector<Collider2D*> colliders_;
   std::vector<Pair> touching_;  // only live colliders: detach removes theirs
+  // Lists of one step, kept with their storage from step to step.
+  std::vector<std::pair<Collider2D*, Collider2D*>> stepNow_;
+  std::vector<Pair> stepExits_, stepEnters_;
+  std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> stepRefs_;
 };
 
 /// Drawing-order key of an object for pointer hits: bigger is drawn later (on top).

@@ -29,14 +29,21 @@ bool PointerRouter::uiTakesPress() const {
 void PointerRouter::send(void (Behaviour::*step)()) {
   Object* o = pressedObject_.get();
   if (!o) return;
-  std::vector<Ref<Behaviour>> targets;
+  // The kept list serves the outermost send; one sent from inside a handler gets its own.
+  std::vector<Ref<Behaviour>> own;
+  std::vector<Ref<Behaviour>>& targets = sending_ ? own : targets_;
+  const bool outer = !sending_;
+  sending_ = true;
+  targets.clear();
   for (auto& c : o->components())
     if (auto* b = dynamic_cast<Behaviour*>(c.get()))
       if (b->isActiveAndEnabled()) targets.emplace_back(*b);
-  for (auto& t : targets) {
-    Behaviour* b = t.get();
+  for (size_t i = 0; i < targets.size(); ++i) {
+    Behaviour* b = targets[i].get();
     if (b && b->isActiveAndEnabled()) (b->*step)();
   }
+  targets.clear();
+  if (outer) sending_ = false;
 }
 
 bool PointerRouter::pickUpHeldPointer(Collider2D& c) {

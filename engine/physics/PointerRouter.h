@@ -13,6 +13,8 @@
 // A Service in the WorldPointer slot (after the UI event system), made by the first 2D collider.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/World.h"
 
 namespace engine {
@@ -43,6 +45,8 @@ class PointerRouter : public Service {
   int hook_ = 0;
   Ref<Object> pressedObject_;
   Ref<Collider2D> pressedCollider_;
+  std::vector<Ref<Behaviour>> targets_;  // of the step being sent (storage kept)
+  bool sending_ = false;
 };
 
 }  // namespace engine

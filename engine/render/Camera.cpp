@@ -54,12 +54,22 @@ Vec3 Camera::worldToScreenPoint(Vec3 w) const {
 Ray Camera::screenPointToRay(Vec2 sp) const { return Ray{screenToWorldPoint({sp.x, sp.y, 0}), {0, 0, 1}}; }
 
 Camera* Camera::main(World& world) {
-  for (Object* o : world.allObjects()) {
-    if (o->destroyRequested() || o->tag != "MainCamera" || !o->activeInHierarchy()) continue;
-    for (Camera* c : o->getComponents<Camera>())
-      if (c->enabled()) return c;
-  }
-  return nullptr;
+  Camera* found = nullptr;
+  world.forEachObject([&found](Object& o) {
+    if (found || o.destroyRequested() || o.tag != "MainCamera" || !o.activeInHierarchy()) return;
+    Camera* first = o.getComponent<Camera>();
+    if (!first) return;
+    if (first->enabled()) {
+      found = first;
+      return;
+    }
+    for (const auto& c : o.components())
+      if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->enabled()) {
+        found = cam;
+        return;
+      }
+  });
+  return found;
 }
 
 void Camera::onEnable() { world().service<Renderer>(); }

@@ -20,9 +20,15 @@ inline bool imageSizeAllowed(long long w, long long h) {
   return w >= 1 && h >= 1 && w <= kMaxImageSide && h <= kMaxImageSide && w * h <= kMaxImagePixels;
 }
 
-class ImageDecoder {
+class ImageDecoder : public std::enable_shared_from_this<ImageDecoder> {
  public:
   virtual ~ImageDecoder() = default;
+  /// The size decode() would give, told without decoding when the format allows (vector art);
+  /// false when it cannot be told that way.
+  virtual bool measure(const std::string& path, int targetW, int targetH, int& w, int& h) {
+    (void)path, (void)targetW, (void)targetH, (void)w, (void)h;
+    return false;
+  }
   /// Decodes `path` into tightly packed RGBA8, bottom row first. Vector art is rasterised at
   /// targetW x targetH when they are above 0 (one of them 0 keeps the aspect ratio).
   virtual bool decode(const std::string& path, int targetW, int targetH, int& w, int& h,

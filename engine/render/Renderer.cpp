@@ -264,12 +264,20 @@ void Renderer::renderWorld() {
 }
 
 void Renderer::renderGui() {
-  std::vector<GuiItem> items = std::move(gui_);
-  gui_.clear();
-  if (!device()) return;
+  // Both queues keep their storage from frame to frame.
+  guiDrawing_.clear();
+  std::swap(guiDrawing_, gui_);
+  std::vector<GuiItem>& items = guiDrawing_;
+  if (!device()) {
+    items.clear();
+    return;
+  }
   // Lower depth on top: draw the highest depth first; equal depths in call order.
-  std::stable_sort(items.begin(), items.end(), [](const GuiItem& a, const GuiItem& b) { return a.depth > b.depth; });
+  std::sort(items.begin(), items.end(), [](const GuiItem& a, const GuiItem& b) {
+    return a.depth != b.depth ? a.depth > b.depth : a.seq < b.seq;
+  });
   for (const GuiItem& g : items) drawScreenRect(g.rect, g.texture.get(), g.color);
+  items.clear();
 }
 
 void Renderer::present() {

@@ -120,6 +120,7 @@ class Renderer : public Service {
     size_t seq;
   };
   std::vector<GuiItem> gui_;
+  std::vector<GuiItem> guiDrawing_;  // the frame's queue while it is drawn (storage kept)
   std::vector<DrawItem> items_;
   std::vector<DeviceVertex> verts_;
   std::vector<int> indices_;

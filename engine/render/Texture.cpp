@@ -59,7 +59,57 @@ Texture::Texture(int w, int h, FilterMode f) : filterMode(f), width_(std::max(1,
   pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
 }
 
+struct Texture::Pending {
+  std::weak_ptr<ImageDecoder> decoder;
+  std::string path;
+  int targetW = 0, targetH = 0;
+};
+
+Texture::Texture(int w, int h, FilterMode f, std::shared_ptr<Pending> source)
+    : filterMode(f), width_(std::max(1, w)), height_(std::max(1, h)), source_(std::move(source)), keepCpu_(false) {}
+
 Texture::~Texture() { releaseDevice(); }
+
+bool Texture::ensurePixels() const {
+  if (pixels_.size()) return true;
+  pixels_.resize(byteSize());  // transparent until decoded
+  if (!source_) return true;
+  std::shared_ptr<ImageDecoder> dec = source_->decoder.lock();
+  std::string err = "the image decoder is gone";
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgba;
+  if (!dec || !dec->decode(source_->path, source_->targetW, source_->targetH, w, h, rgba, err)) {
+    // Shown as any image that could not be loaded: the placeholder's checkerboard.
+    Log::error("Cannot decode texture '" + source_->path + "': " + err);
+    AssetRef<Texture> stand = makePlaceholder(width_, height_);
+    std::memcpy(pixels_.data(), stand->pixels_.data(), pixels_.size());
+    keepCpu_ = true;
+    return false;
+  }
+  if (w != width_ || h != height_ || rgba.size() != byteSize()) {
+    Log::error("Cannot decode texture '" + source_->path + "': it came out " + std::to_string(w) + "x" +
+               std::to_string(h) + " where " + std::to_string(width_) + "x" + std::to_string(height_) + " was expected");
+    // What fits is kept (rows bottom first), the rest stays transparent.
+    if (rgba.size() == static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4)
+      for (int y = 0; y < std::min(h, height_); ++y)
+        std::memcpy(pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) * 4,
+                    rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4,
+                    static_cast<std::size_t>(std::min(w, width_)) * 4);
+    return false;
+  }
+  std::memcpy(pixels_.data(), rgba.data(), rgba.size());
+  return true;
+}
+
+void Texture::readBack() const {
+  ensurePixels();
+  keepCpu_ = true;
+}
+
+void Texture::writeAccess() {
+  ensurePixels();
+  keepCpu_ = true;
+}
 
 AssetRef<Texture> Texture::create(int w, int h, FilterMode f) { return std::make_shared<Texture>(w, h, f); }
 
@@ -88,6 +138,19 @@ AssetRef<Texture> Texture::load(ImageDecoder* dec, const std::string& path, int 
     error = "no image decoder";
     return nullptr;
   }
+  // A decoder held by a shared pointer can be asked again later: then the file is decoded when
+  // its pixels are first needed (when the size can be told now), and can be dropped after upload.
+  std::shared_ptr<Pending> source;
+  if (std::shared_ptr<ImageDecoder> shared = dec->weak_from_this().lock())
+    source = std::make_shared<Pending>(Pending{shared, path, std::get<1>(key), std::get<2>(key)});
+  int mw = 0, mh = 0;
+  if (source && dec->measure(path, std::get<1>(key), std::get<2>(key), mw, mh) && mw > 0 && mh > 0 && mw <= 16384 &&
+      mh <= 16384) {
+    std::shared_ptr<Texture> tex(new Texture(mw, mh, FilterMode::Bilinear, source));
+    tex->name = path;
+    cache[key] = tex;
+    return tex;
+  }
   int w = 0, h = 0;
   std::vector<std::uint8_t> rgba;
   if (!dec->decode(path, std::get<1>(key), std::get<2>(key), w, h, rgba, error)) return nullptr;
@@ -96,7 +159,9 @@ AssetRef<Texture> Texture::load(ImageDecoder* dec, const std::string& path, int 
     return nullptr;
   }
   auto tex = create(w, h, FilterMode::Bilinear);
-  tex->upload(rgba.data());
+  std::memcpy(tex->pixels_.data(), rgba.data(), rgba.size());
+  tex->source_ = source;
+  tex->keepCpu_ = !source;
   tex->name = path;
   cache[key] = tex;
   return tex;
@@ -128,6 +193,8 @@ void Texture::clearLoadCache() { loadCache().clear(); }
 
 void Texture::upload(const std::uint8_t* rgba) {
   if (!rgba) return;
+  if (!pixels_.size()) pixels_.resize(byteSize());  // all of it is replaced: nothing to decode
+  keepCpu_ = true;
   std::memcpy(pixels_.data(), rgba, pixels_.size());
   pushRect({0, 0, width_, height_});
 }
@@ -138,6 +205,7 @@ void Texture::uploadRect(RectI r, const std::uint8_t* src, int srcStrideBytes) {
   int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
   int x1 = std::min(width_, r.x + r.w), y1 = std::min(height_, r.y + r.h);
   if (x1 <= x0 || y1 <= y0) return;
+  writeAccess();
   if (srcStrideBytes < r.w * 4) {
     Log::error("Texture::uploadRect: source stride " + std::to_string(srcStrideBytes) + " is shorter than a row");
     return;
@@ -160,17 +228,19 @@ void Texture::applyRect(RectI r) {
 }
 
 std::vector<Color32> Texture::getPixels32() const {
+  readBack();
   std::vector<Color32> out(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
   std::memcpy(out.data(), pixels_.data(), pixels_.size());
   return out;
 }
 
 void Texture::setPixels32(const std::vector<Color32>& px) {
-  if (px.size() * 4 != pixels_.size()) {
+  if (px.size() * 4 != byteSize()) {
     Log::error("Texture::setPixels32: " + std::to_string(px.size()) + " pixels given for a " + std::to_string(width_) +
                "x" + std::to_string(height_) + " texture");
     return;
   }
+  writeAccess();
   std::memcpy(pixels_.data(), px.data(), pixels_.size());
 }
 
@@ -184,6 +254,7 @@ void Texture::pushRect(RectI r) {
     handle_ = 0;
     return;
   }
+  ensurePixels();
   const std::uint8_t* start = pixels_.data() + (static_cast<std::size_t>(r.y) * static_cast<std::size_t>(width_) + r.x) * 4;
   dev->updateTexture(handle_, r, start, width_ * 4);
 }
@@ -197,11 +268,14 @@ std::uint32_t Texture::deviceTexture(RenderDevice& device) {
     return handle_;
   }
   releaseDevice();
+  ensurePixels();
   handle_ = device.createTexture(width_, height_, filterMode);
   if (!handle_) return 0;
   deviceSerial_ = device.serial();
   deviceFilter_ = filterMode;
   device.updateTexture(handle_, {0, 0, width_, height_}, pixels_.data(), width_ * 4);
+  // File art nobody wrote to or read back lives on the device only; it can be decoded again.
+  if (source_ && !keepCpu_) pixels_ = AlignedBytes();
   return handle_;
 }
 

@@ -1,10 +1,16 @@
 // An RGBA8 texture: a CPU copy of its pixels (bottom row first, 64-byte aligned) plus, once a
 // renderer has drawn it, a device texture kept in step by whole or rectangle uploads.
+//
+// Art loaded from a file whose size the decoder can tell without decoding (SVG) is decoded when
+// its pixels are first needed (drawn or read), so art a scene never shows costs nothing. Once
+// such a texture is on a device its CPU copy is dropped unless something wrote to it or read it
+// back; a later read decodes the file again and keeps the copy from then on.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,10 +91,19 @@ class Texture : public Asset {
   void setWrapMode(WrapMode w) { wrapMode = w; }
 
   /// CPU copy: width*height*4 bytes, R G B A, row y = 0 is the bottom row (v = 0).
-  const std::uint8_t* pixels() const { return pixels_.data(); }
+  const std::uint8_t* pixels() const {
+    readBack();
+    return pixels_.data();
+  }
   /// Writable CPU copy; call apply() (or uploadRect) to show changes.
-  std::uint8_t* pixels() { return pixels_.data(); }
-  std::size_t byteSize() const { return pixels_.size(); }
+  std::uint8_t* pixels() {
+    writeAccess();
+    return pixels_.data();
+  }
+  std::size_t byteSize() const { return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4; }
+  /// Whether the CPU copy is in memory now (false for file art not yet needed or dropped after
+  /// its upload).
+  bool hasCpuCopy() const { return pixels_.size() != 0; }
 
   /// Replaces the whole texture from a tightly packed width*height*4 buffer, bottom row first.
   void upload(const std::uint8_t* rgba);
@@ -113,11 +128,19 @@ class Texture : public Asset {
   std::uint32_t deviceTexture(RenderDevice& device);
 
  private:
+  struct Pending;  // where file art comes from until (and after) it is decoded
+  Texture(int w, int h, FilterMode f, std::shared_ptr<Pending> source);
   void pushRect(RectI r);
   void releaseDevice();
+  /// Makes the CPU copy present (decoding file art); false when it cannot.
+  bool ensurePixels() const;
+  void readBack() const;
+  void writeAccess();
 
   int width_, height_;
-  AlignedBytes pixels_;
+  mutable AlignedBytes pixels_;
+  std::shared_ptr<Pending> source_;  // file art, decodable again
+  mutable bool keepCpu_ = true;      // the CPU copy stays after uploads
   std::uint64_t uploadedBytes_ = 0;
   std::uint64_t deviceSerial_ = 0;  // RenderDevice::serial() the handle belongs to
   std::uint32_t handle_ = 0;

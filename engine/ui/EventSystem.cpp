@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -18,8 +19,11 @@ namespace {
 
 bool isPressTarget(const Object& o) {
   if (o.getComponent<Button>()) return true;  // in any state: it still covers what is behind it
-  for (Image* img : o.getComponents<Image>())
-    if (img->enabled() && img->raycastTarget) return true;
+  const Image* first = o.getComponent<Image>();
+  if (!first) return false;
+  if (first->enabled() && first->raycastTarget) return true;
+  for (const auto& c : o.components())  // a second image on the same object is rare
+    if (auto* img = dynamic_cast<const Image*>(c.get()); img && img->enabled() && img->raycastTarget) return true;
   return false;
 }
 
@@ -57,12 +61,16 @@ Object* uiTargetAt(World& world, Vec2 screenPos) {
 bool uiConsumesPointer(World& world, Vec2 screenPos) { return uiTargetAt(world, screenPos) != nullptr; }
 
 EventSystem* EventSystem::current(World& world) {
-  for (Object* o : world.allObjects()) {
-    if (o->destroyRequested() || !o->activeInHierarchy()) continue;
-    for (EventSystem* e : o->getComponents<EventSystem>())
-      if (e->enabled()) return e;
-  }
-  return nullptr;
+  EventSystem* found = nullptr;
+  world.forEachObject([&found](Object& o) {
+    if (found || o.destroyRequested() || !o.getComponent<EventSystem>() || !o.activeInHierarchy()) return;
+    for (const auto& c : o.components())
+      if (auto* e = dynamic_cast<EventSystem*>(c.get()); e && e->enabled()) {
+        found = e;
+        return;
+      }
+  });
+  return found;
 }
 
 void EventSystem::onEnable() {
@@ -81,14 +89,23 @@ void EventSystem::onDisable() {
   pressed_.clear();
 }
 
+bool EventSystem::overUi(int pointer, Vec2 pos) const {
+  const long frame = world().time().frameCount;
+  for (const OverAnswer& a : overAnswers_)
+    if (a.frame == frame && a.pointer == pointer && a.pos == pos) return a.over;
+  OverAnswer& slot = overAnswers_[nextAnswer_++ % overAnswers_.size()];
+  slot = {frame, pointer, pos, uiTargetAt(world(), pos) != nullptr};
+  return slot.over;
+}
+
 bool EventSystem::isPointerOverGameObject() const {
-  return uiTargetAt(world(), world().service<Input>().mousePosition()) != nullptr;
+  return overUi(kMousePointer, world().service<Input>().mousePosition());
 }
 
 bool EventSystem::isPointerOverGameObject(int fingerId) const {
   if (fingerId == kMousePointer) return isPointerOverGameObject();
   for (const Touch& t : world().service<Input>().touches())
-    if (t.fingerId == fingerId) return uiTargetAt(world(), t.position) != nullptr;
+    if (t.fingerId == fingerId) return overUi(fingerId, t.position);
   return false;
 }
 
@@ -96,8 +113,8 @@ void EventSystem::process() {
   Input& in = world().service<Input>();
   if (in.touchCount() > 0) {
     // The simulated mouse follows the first finger: handling fingers only counts each press once.
-    std::vector<Touch> touches = in.touches();
-    for (const Touch& t : touches) {
+    touches_ = in.touches();  // a copy, in storage kept from frame to frame
+    for (const Touch& t : touches_) {
       if (t.phase == TouchPhase::Began) press(t.fingerId, t.position);
       if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) release(t.fingerId, t.position);
     }

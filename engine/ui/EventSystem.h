@@ -14,12 +14,14 @@
 // such a button, enabled and active, raises its onRefusedPress instead.
 #pragma once
 
+#include <array>
 #include <map>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Registration.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 
@@ -32,9 +34,10 @@ class EventSystem : public Behaviour {
 
   Object* currentSelectedGameObject() const { return selected_.get(); }
   void setSelectedGameObject(Object* o) { selected_ = o; }
-  /// The mouse (or the finger that drives it) is over a press target.
+  /// The mouse (or the finger that drives it) is over a press target. Worked out at most once per
+  /// pointer and position in a frame; later questions in the same frame share the answer.
   bool isPointerOverGameObject() const;
-  /// That finger is down and over a press target.
+  /// That finger is down and over a press target (shared the same way).
   bool isPointerOverGameObject(int fingerId) const;
 
   /// The first active and enabled event system.
@@ -49,6 +52,17 @@ class EventSystem : public Behaviour {
   void press(int pointer, Vec2 pos);
   void release(int pointer, Vec2 pos);
   bool heldByAnotherPointer(int pointer, const Object* o) const;
+  bool overUi(int pointer, Vec2 pos) const;
+
+  struct OverAnswer {
+    long frame = -1;
+    int pointer = 0;
+    Vec2 pos;
+    bool over = false;
+  };
+  mutable std::array<OverAnswer, 4> overAnswers_{};
+  mutable unsigned nextAnswer_ = 0;
+  std::vector<Touch> touches_;
 
   Ref<Object> selected_;
   std::map<int, Ref<Object>> pressed_;  // pointer -> press target object

@@ -227,35 +227,60 @@ UiSystem::UiSystem(World& world) : world_(world) {
   r.addWorldProvider([this](std::vector<DrawItem>& out) { collectWorld(out); });
 }
 
-std::vector<UiCanvas*> UiSystem::canvases() const {
-  std::vector<UiCanvas*> out;
-  for (Object* o : world_.allObjects()) {
-    if (o->destroyRequested() || !o->activeInHierarchy()) continue;
-    UiCanvas* c = o->getComponent<UiCanvas>();
-    if (c && c->enabled() && UiCanvas::rootOf(*o) == c) out.push_back(c);
-  }
-  std::stable_sort(out.begin(), out.end(), [](const UiCanvas* a, const UiCanvas* b) {
+void UiSystem::canvasesInto(std::vector<UiCanvas*>& out) const {
+  out.clear();
+  world_.forEachObject([&out](Object& o) {
+    if (o.destroyRequested()) return;
+    UiCanvas* c = o.getComponent<UiCanvas>();
+    if (c && c->enabled() && o.activeInHierarchy() && UiCanvas::rootOf(o) == c) out.push_back(c);
+  });
+  // World-space ones first, then overlays by sortingOrder; equal ones keep their order (an
+  // insertion sort: there are a handful, and it needs no buffer).
+  auto before = [](const UiCanvas* a, const UiCanvas* b) {
     const bool ao = a->renderMode == UiCanvas::Overlay, bo = b->renderMode == UiCanvas::Overlay;
     if (ao != bo) return !ao;
     return ao && a->sortingOrder < b->sortingOrder;
-  });
+  };
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && before(out[j], out[j - 1]); --j) std::swap(out[j], out[j - 1]);
+}
+
+std::vector<UiCanvas*> UiSystem::canvases() const {
+  std::vector<UiCanvas*> out;
+  canvasesInto(out);
   return out;
 }
 
 void UiSystem::forEachElement(const std::function<void(Object&, UiCanvas&)>& fn) const {
-  for (UiCanvas* c : canvases()) walk(c->object(), *c, fn);
+  // The kept list serves the outermost walk; a walk started from inside one gets its own.
+  std::vector<UiCanvas*> own;
+  std::vector<UiCanvas*>& list = walking_ ? own : scratch_;
+  const bool outer = !walking_;
+  walking_ = true;
+  canvasesInto(list);
+  for (size_t i = 0; i < list.size(); ++i) walk(list[i]->object(), *list[i], fn);
+  if (outer) walking_ = false;
 }
 
 void UiSystem::drawOverlay() {
   Renderer& r = world_.service<Renderer>();
-  for (UiCanvas* c : canvases())
+  std::vector<UiCanvas*> own;
+  std::vector<UiCanvas*>& list = walking_ ? own : scratch_;
+  const bool outer = !walking_;
+  walking_ = true;
+  canvasesInto(list);
+  for (UiCanvas* c : list)
     if (c->renderMode == UiCanvas::Overlay) walk(c->object(), *c, [&r](Object& o, UiCanvas& cv) { drawElement(r, o, cv); });
+  if (outer) walking_ = false;
 }
 
 void UiSystem::collectWorld(std::vector<DrawItem>& out) {
   Renderer& r = world_.service<Renderer>();
   SortingLayers& layers = SortingLayers::of(world_);
-  for (UiCanvas* c : canvases()) {
+  std::vector<UiCanvas*> own;
+  std::vector<UiCanvas*>& list = walking_ ? own : scratch_;
+  canvasesInto(list);
+  for (UiCanvas* c : list) {
     if (c->renderMode != UiCanvas::WorldSpace) continue;
     DrawItem it;
     it.layer = layers.order(c->sortingLayerName);

@@ -24,9 +24,12 @@ class UiSystem : public Service {
   void forEachElement(const std::function<void(Object&, UiCanvas&)>& fn) const;
 
  private:
+  void canvasesInto(std::vector<UiCanvas*>& out) const;
   void drawOverlay();
   void collectWorld(std::vector<struct DrawItem>& out);
   World& world_;
+  mutable std::vector<UiCanvas*> scratch_;  // the canvases of the current walk (storage kept)
+  mutable bool walking_ = false;
 };
 
 /// On-screen quad of a UI object (bottom-left, bottom-right, top-right, top-left; screen pixels)

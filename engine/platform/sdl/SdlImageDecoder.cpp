@@ -218,6 +218,34 @@ bool SdlImageDecoder::decode(const std::string& path, int targetW, int targetH, 
   return decodeBytes(data.data(), data.size(), endsWithSvg(path), targetW, targetH, w, h, out, error);
 }
 
+bool SdlImageDecoder::measure(const std::string& path, int targetW, int targetH, int& w, int& h) {
+  if (!endsWithSvg(path) || (targetW <= 0 && targetH <= 0)) return false;
+  // The root element sits at the top of the file.
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::string head(4096, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<size_t>(in.gcount()));
+  double dw = 0, dh = 0;
+  if (!svgDeclaredSize(head.data(), head.size(), dw, dh) || !(dw > 0 && dh > 0)) return false;
+  // The rasteriser fits the drawing in the box asked for, keeping the aspect ratio: the smaller
+  // scale of the two (computed in float, as it does).
+  const float fw = static_cast<float>(dw), fh = static_cast<float>(dh);
+  float scale;
+  if (targetW > 0 && targetH > 0)
+    scale = std::min(static_cast<float>(targetW) / fw, static_cast<float>(targetH) / fh);
+  else if (targetW > 0)
+    scale = static_cast<float>(targetW) / fw;
+  else
+    scale = static_cast<float>(targetH) / fh;
+  const double mw = std::ceil(static_cast<double>(fw * scale)), mh = std::ceil(static_cast<double>(fh * scale));
+  if (!(mw >= 1 && mh >= 1 && mw <= kMaxImageSide && mh <= kMaxImageSide)) return false;
+  if (!imageSizeAllowed(static_cast<long long>(mw), static_cast<long long>(mh))) return false;
+  w = static_cast<int>(mw);
+  h = static_cast<int>(mh);
+  return true;
+}
+
 bool SdlImageDecoder::writePng(const std::string& path, int w, int h, const std::uint8_t* px, std::string& error) {
   if (w <= 0 || h <= 0 || !px) {
     error = "empty image";

@@ -14,6 +14,9 @@ class SdlImageDecoder : public ImageDecoder {
   bool decode(const std::string& path, int targetW, int targetH, int& w, int& h, std::vector<std::uint8_t>& rgbaBottomUp,
               std::string& error) override;
   bool writePng(const std::string& path, int w, int h, const std::uint8_t* rgbaBottomUp, std::string& error) override;
+  /// SVG asked for at a size: the size its rasterising gives, from the size its root element
+  /// declares, read without rasterising. False for anything else.
+  bool measure(const std::string& path, int targetW, int targetH, int& w, int& h) override;
 
   /// Decodes the bytes of a whole file: SVG when `svg` (the file's extension says so), else PNG.
   static bool decodeBytes(const std::uint8_t* data, std::size_t size, bool svg, int targetW, int targetH, int& w, int& h,

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/platform/sdl/SdlImageDecoder.h"
+#include "engine/platform/sdl/SdlRenderDevice.h"
 #include "engine/render/ImageDecoder.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -143,4 +146,64 @@ TEST_F(TextureFiles, MissingFileOrNoDecoderIsALoggedNull) {
   EXPECT_EQ(tw.log().lines(LogLevel::Error).size(), 1u);
   EXPECT_EQ(Texture::load(nullptr, (dir_ / "none.png").string()), nullptr);
   EXPECT_EQ(tw.log().lines(LogLevel::Error).size(), 2u);
+}
+
+// File art from a shared decoder waits for its pixels until they are needed, lives on the device
+// only once drawn, and comes back (and stays) when read; art something wrote to keeps its copy.
+TEST_F(TextureFiles, SvgIsDecodedWhenNeededAndItsCopyDroppedAfterUploadUnlessUsed) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  const std::string path = (dir_ / "c.svg").string();
+  std::ofstream(path) << "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10'>"
+                         "<rect x='0' y='0' width='20' height='10' fill='#00ff00'/></svg>";
+  auto shared = std::make_shared<SdlImageDecoder>();
+  std::string err;
+  std::shared_ptr<RenderDevice> dev = SdlRenderDevice::offscreen(64, 64, err);
+  ASSERT_NE(dev, nullptr) << err;
+
+  auto drawn = Texture::load(shared.get(), path, 40, 40);
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(drawn->width(), 40) << "sized from the root element, aspect kept";
+  EXPECT_EQ(drawn->height(), 20);
+  EXPECT_EQ(drawn->byteSize(), 40u * 20u * 4u);
+  EXPECT_FALSE(drawn->hasCpuCopy()) << "nothing decoded at load";
+  EXPECT_NE(drawn->deviceTexture(*dev), 0u);
+  EXPECT_FALSE(drawn->hasCpuCopy()) << "only the device keeps it";
+  const std::uint8_t* px = static_cast<const Texture&>(*drawn).pixels();
+  ASSERT_TRUE(drawn->hasCpuCopy()) << "a read decodes it again";
+  EXPECT_GT(px[(10 * 40 + 20) * 4 + 1], 200);
+  EXPECT_LT(px[(10 * 40 + 20) * 4 + 0], 50);
+  Texture::clearLoadCache();
+  drawn.reset();
+
+  auto written = Texture::load(shared.get(), path, 40, 40);
+  written->pixels()[0] = 7;  // written before its first draw
+  ASSERT_NE(written->deviceTexture(*dev), 0u);
+  ASSERT_TRUE(written->hasCpuCopy());
+  EXPECT_EQ(written->pixels()[0], 7) << "a written texture keeps its copy";
+  Texture::clearLoadCache();
+
+  // With a decoder not held by a shared pointer the file is decoded at once, as before.
+  auto eager = Texture::load(&decoder_, path, 40, 40);
+  ASSERT_NE(eager, nullptr);
+  EXPECT_TRUE(eager->hasCpuCopy());
+}
+
+// Art whose late decode fails (here its file went away after the load): shown as the
+// placeholder when it is first needed, with one error in the log.
+TEST_F(TextureFiles, ArtThatFailsItsLateDecodeShowsThePlaceholder) {
+  testkit::TestWorld tw;
+  const std::string path = (dir_ / "gone.svg").string();
+  std::ofstream(path) << "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
+                         "<rect width='16' height='16' fill='#00ff00'/></svg>";
+  auto shared = std::make_shared<SdlImageDecoder>();
+  auto t = Texture::load(shared.get(), path, 16, 16);
+  ASSERT_NE(t, nullptr);
+  ASSERT_FALSE(t->hasCpuCopy());
+  std::filesystem::remove(path);
+  const std::uint8_t* px = static_cast<const Texture&>(*t).pixels();
+  EXPECT_EQ(px[0], 255);
+  EXPECT_EQ(px[1], 0);
+  EXPECT_EQ(px[2], 255);
+  EXPECT_EQ(px[3], 255);
+  EXPECT_EQ(tw.log().lines(LogLevel::Error).size(), 1u);
 }

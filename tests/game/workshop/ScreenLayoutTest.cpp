@@ -3,6 +3,7 @@
 // and clear of the controls.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
