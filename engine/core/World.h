@@ -61,7 +61,7 @@ class World {
   // --- Objects --------------------------------------------------------------------------------
   /// A new active object. Created while a scene is being built it gets no step until the build
   /// ends; otherwise components added to it run their creation/enable steps at once.
-  Object& createObject(std::string name = "GameObject", Object* parent = nullptr);
+  Object& createObject(std::string name = "Object", Object* parent = nullptr);
   /// Deep copy of `original` (its copyable components and its children) at a world position.
   /// The copy's steps run once it is whole.
   Object& instantiate(const Object& original, Vec3 position, Object* parent = nullptr);

@@ -20,8 +20,8 @@ bool PointerRouter::uiTakesPress() const {
   if (EventSystem* es = EventSystem::current(world_)) {
     // A press that a finger made counts for that finger.
     for (const Touch& t : in.touches())
-      if (t.phase == TouchPhase::Began && t.position == in.mousePosition()) return es->isPointerOverGameObject(t.fingerId);
-    return es->isPointerOverGameObject();
+      if (t.phase == TouchPhase::Began && t.position == in.mousePosition()) return es->isPointerOverUi(t.fingerId);
+    return es->isPointerOverUi();
   }
   return uiConsumesPointer(world_, in.mousePosition());
 }
@@ -53,7 +53,7 @@ bool PointerRouter::pickUpHeldPointer(Collider2D& c) {
   if (!cam) return false;
   const Vec2 screen = in.mousePosition();
   if (EventSystem* es = EventSystem::current(world_)) {
-    if (es->isPointerOverGameObject()) return false;
+    if (es->isPointerOverUi()) return false;
   } else if (uiConsumesPointer(world_, screen)) {
     return false;
   }

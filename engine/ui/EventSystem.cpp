@@ -98,12 +98,12 @@ bool EventSystem::overUi(int pointer, Vec2 pos) const {
   return slot.over;
 }
 
-bool EventSystem::isPointerOverGameObject() const {
+bool EventSystem::isPointerOverUi() const {
   return overUi(kMousePointer, world().service<Input>().mousePosition());
 }
 
-bool EventSystem::isPointerOverGameObject(int fingerId) const {
-  if (fingerId == kMousePointer) return isPointerOverGameObject();
+bool EventSystem::isPointerOverUi(int fingerId) const {
+  if (fingerId == kMousePointer) return isPointerOverUi();
   for (const Touch& t : world().service<Input>().touches())
     if (t.fingerId == fingerId) return overUi(fingerId, t.position);
   return false;

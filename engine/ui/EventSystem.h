@@ -1,7 +1,7 @@
 // Routes presses to the UI and knows the selected UI object and whether a pointer is over UI.
 //
 // It runs in the frame's UiPointer slot, before the world's collider routing, which
-// asks isPointerOverGameObject() (or uiConsumesPointer) first. Press targets are active objects
+// asks isPointerOverUi() (or uiConsumesPointer) first. Press targets are active objects
 // under a canvas with a Button (in any state) or an Image with raycastTarget; the topmost one
 // (last drawn) takes the press. Touches are handled per finger; the mouse only while no finger
 // is down, so a touch that also drives the simulated mouse counts once.
@@ -32,13 +32,13 @@ class EventSystem : public Behaviour {
   /// The pointer id used for the mouse.
   static constexpr int kMousePointer = -1;
 
-  Object* currentSelectedGameObject() const { return selected_.get(); }
-  void setSelectedGameObject(Object* o) { selected_ = o; }
+  Object* selectedUiObject() const { return selected_.get(); }
+  void setSelectedUiObject(Object* o) { selected_ = o; }
   /// The mouse (or the finger that drives it) is over a press target. Worked out at most once per
   /// pointer and position in a frame; later questions in the same frame share the answer.
-  bool isPointerOverGameObject() const;
+  bool isPointerOverUi() const;
   /// That finger is down and over a press target (shared the same way).
-  bool isPointerOverGameObject(int fingerId) const;
+  bool isPointerOverUi(int fingerId) const;
 
   /// The first active and enabled event system.
   static EventSystem* current(World& world);

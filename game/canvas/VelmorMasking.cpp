@@ -519,7 +519,7 @@ void VelmorMasking::onFrame() {
 
 void VelmorMasking::MousePaint() {
   engine::Input& in = input();
-  if (eventSystem && (eventSystem->isPointerOverGameObject() || eventSystem->currentSelectedGameObject())) return;
+  if (eventSystem && (eventSystem->isPointerOverUi() || eventSystem->selectedUiObject())) return;
   Vec2 pointer = in.mousePosition();
   if (isFollowObject) {
     // Nothing to follow: nothing to paint.
@@ -571,8 +571,8 @@ void VelmorMasking::TouchPaint() {
   engine::Input& in = input();
   if (eventSystem) {
     for (const engine::Touch& t : in.touches())
-      if (eventSystem->isPointerOverGameObject(t.fingerId)) return;
-    if (eventSystem->currentSelectedGameObject()) return;
+      if (eventSystem->isPointerOverUi(t.fingerId)) return;
+    if (eventSystem->selectedUiObject()) return;
   }
   const int count = in.touchCount();
   for (int index = 0; index < count; ++index) {

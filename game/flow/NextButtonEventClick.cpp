@@ -27,7 +27,7 @@ constexpr float kDefaultFadingSpeed = 0.8f;
 // The UI's selected object: the button just pressed.
 engine::Object* selectedObject(engine::World& w) {
   engine::EventSystem* es = engine::EventSystem::current(w);
-  return es ? es->currentSelectedGameObject() : nullptr;
+  return es ? es->selectedUiObject() : nullptr;
 }
 
 }  // namespace

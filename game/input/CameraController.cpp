@@ -84,7 +84,7 @@ void CameraController::SetCameraRelatedSettings() {
 
 void CameraController::OnTouchBegin(Vec3 /*mousePosition*/) {
   if (engine::EventSystem* es = engine::EventSystem::current(world())) {
-    if (es->isPointerOverGameObject() || es->currentSelectedGameObject()) return;
+    if (es->isPointerOverUi() || es->selectedUiObject()) return;
   }
   if (stop || !allowPan) return;
   const engine::Vec2 p = world().service<engine::Input>().mousePosition();

@@ -42,7 +42,7 @@ bool ConfirmationPopup::shown() const {
 
 void ConfirmationPopup::recordClick() {
   engine::EventSystem* es = engine::EventSystem::current(world());
-  clickedButton = es ? es->currentSelectedGameObject() : nullptr;
+  clickedButton = es ? es->selectedUiObject() : nullptr;
   menus::playSound(clickedButton.get());
 }
 

@@ -74,7 +74,7 @@ void GeneralFunctions::randomSound() {
 
 void GeneralFunctions::NextButtonWithoutBlack(const std::string& scene) {
   engine::EventSystem* es = engine::EventSystem::current(world());
-  Object* pressed = es ? es->currentSelectedGameObject() : nullptr;
+  Object* pressed = es ? es->selectedUiObject() : nullptr;
   if (auto* source = pressed ? pressed->getComponent<engine::AudioSource>() : nullptr) source->play();
   world().loadScene(scene);
 }

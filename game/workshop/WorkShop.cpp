@@ -141,7 +141,7 @@ void WorkShop::ActivateButton() {
 
 void WorkShop::ButtonClick() {
   engine::EventSystem* es = engine::EventSystem::current(world());
-  Object* pressed = es ? es->currentSelectedGameObject() : nullptr;
+  Object* pressed = es ? es->selectedUiObject() : nullptr;
   if (pressed) {
     if (auto* b = pressed->getComponent<engine::Button>()) b->interactable = false;
     if (auto* anim = pressed->getComponent<engine::Animator>()) anim->setEnabled(false);

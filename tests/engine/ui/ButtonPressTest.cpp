@@ -77,9 +77,9 @@ TEST_F(UiPress, ButtonsThatIgnorePressesStillCoverTheWorld) {
     tw_.step();
     EXPECT_EQ(button_->targetGraphic->stateTint, button_->disabledColor) << c.name;
     tw_.mouseDown(640, 360);
-    EXPECT_TRUE(es_->isPointerOverGameObject()) << c.name;
+    EXPECT_TRUE(es_->isPointerOverUi()) << c.name;
     EXPECT_TRUE(uiConsumesPointer(tw_.world(), {640, 360})) << c.name;
-    EXPECT_EQ(es_->currentSelectedGameObject(), nullptr) << c.name;
+    EXPECT_EQ(es_->selectedUiObject(), nullptr) << c.name;
     tw_.mouseUp(640, 360);
     EXPECT_EQ(clicks_, 0) << c.name;
     button_->interactable = true;
@@ -104,21 +104,21 @@ TEST_F(UiPress, OnlyPressTargetsBlockWorldPresses) {
   panelImage_->object().setActive(false);
   EXPECT_FALSE(uiConsumesPointer(tw_.world(), panel));
   tw_.mouseMove(100, 100);
-  EXPECT_FALSE(es_->isPointerOverGameObject());
+  EXPECT_FALSE(es_->isPointerOverUi());
   tw_.mouseMove(640, 360);
-  EXPECT_TRUE(es_->isPointerOverGameObject());
+  EXPECT_TRUE(es_->isPointerOverUi());
 }
 
 TEST_F(UiPress, PressSelectsUntilAPressElsewhereAndTheClickSeesItsButtonSelected) {
   engine::Object* selectedAtClick = nullptr;
-  button_->onClick.subscribe(this, 7, [&] { selectedAtClick = es_->currentSelectedGameObject(); });
+  button_->onClick.subscribe(this, 7, [&] { selectedAtClick = es_->selectedUiObject(); });
   tw_.mouseDown(640, 360);
-  EXPECT_EQ(es_->currentSelectedGameObject(), &button_->object());
+  EXPECT_EQ(es_->selectedUiObject(), &button_->object());
   tw_.mouseUp(640, 360);
   EXPECT_EQ(selectedAtClick, &button_->object());
-  EXPECT_EQ(es_->currentSelectedGameObject(), &button_->object()) << "kept after the release";
+  EXPECT_EQ(es_->selectedUiObject(), &button_->object()) << "kept after the release";
   tw_.mouseDown(100, 100);
-  EXPECT_EQ(es_->currentSelectedGameObject(), nullptr);
+  EXPECT_EQ(es_->selectedUiObject(), nullptr);
   tw_.mouseUp(100, 100);
 }
 
@@ -126,8 +126,8 @@ TEST_F(UiPress, TouchesAndMouseEachCountOnce) {
   // A finger also drives the simulated mouse in the same frames: one tap, one click.
   tw_.touchDown(0, 640, 360);
   EXPECT_TRUE(tw_.input().mouseButtonDown());
-  EXPECT_TRUE(es_->isPointerOverGameObject(0));
-  EXPECT_FALSE(es_->isPointerOverGameObject(3));
+  EXPECT_TRUE(es_->isPointerOverUi(0));
+  EXPECT_FALSE(es_->isPointerOverUi(3));
   tw_.touchUp(0, 640, 360);
   EXPECT_EQ(clicks_, 1);
   click(640, 360);
@@ -135,8 +135,8 @@ TEST_F(UiPress, TouchesAndMouseEachCountOnce) {
   // A second finger tapping while the first holds elsewhere clicks once as well.
   tw_.touchDown(0, 100, 100);
   tw_.touchDown(1, 650, 370);
-  EXPECT_FALSE(es_->isPointerOverGameObject(0));
-  EXPECT_TRUE(es_->isPointerOverGameObject(1));
+  EXPECT_FALSE(es_->isPointerOverUi(0));
+  EXPECT_TRUE(es_->isPointerOverUi(1));
   tw_.touchUp(1, 650, 370);
   tw_.touchUp(0, 100, 100);
   EXPECT_EQ(clicks_, 3);

@@ -149,10 +149,10 @@ TEST(CanvasPointer, SelectedUiObjectOrPointerOverUiBlocksPainting) {
     // A press on empty space clears the selection, so select while dragging.
     down(100, 45);
     EXPECT_EQ(s.alphaAt(100, 45), 0);
-    s.canvas->eventSystem->setSelectedGameObject(button);
+    s.canvas->eventSystem->setSelectedUiObject(button);
     move(140, 45);
     EXPECT_EQ(s.alphaAt(140, 45), 255) << "a UI object selected";
-    s.canvas->eventSystem->setSelectedGameObject(nullptr);
+    s.canvas->eventSystem->setSelectedUiObject(nullptr);
     move(150, 20);
     EXPECT_EQ(s.alphaAt(150, 20), 0);
     up(150, 20);

@@ -38,7 +38,7 @@ struct ChangeScene {
   }
   engine::World& w() { return tw.world(); }
   /// What a press on the next button leaves: it is the selected UI object.
-  void selectNext() { parts.events->setSelectedGameObject(parts.nextButton); }
+  void selectNext() { parts.events->setSelectedUiObject(parts.nextButton); }
   /// Frames until "Loading" has been built (at most `limit`).
   int framesUntilLoading(int limit = 600) {
     for (int i = 1; i <= limit; ++i) {
@@ -157,7 +157,7 @@ TEST(NextButtonEventClick, DirectChangeSoundsTheButtonBurstsParticlesAndKeepsNex
   s.tw.step(1);  // the new scene's changer starts
   ASSERT_TRUE(NextButtonEventClick::instance);
   s.tw.log().clear();
-  s.w().find("EventSystem")->getComponent<engine::EventSystem>()->setSelectedGameObject(nullptr);
+  s.w().find("EventSystem")->getComponent<engine::EventSystem>()->setSelectedUiObject(nullptr);
   NextButtonEventClick::instance->nextButtonClickButtonWithoutLoading("Loading");
   s.tw.step(1);
   EXPECT_EQ(s.w().activeSceneName(), "Loading");

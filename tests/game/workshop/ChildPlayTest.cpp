@@ -190,7 +190,7 @@ TEST(ChildPlay, TwoFingersOnTheButtonsInOneFrame) {
     }
     EventSystem* es = EventSystem::current(s.w());
     ASSERT_NE(es, nullptr);
-    EXPECT_NE(es->currentSelectedGameObject(), &s.buttons[1]->object()) << "a locked button is never selected";
+    EXPECT_NE(es->selectedUiObject(), &s.buttons[1]->object()) << "a locked button is never selected";
 
     // Tapping the (now locked) button again while the tool comes in does not restart its slide.
     if (litPressed) {

@@ -134,7 +134,7 @@ TEST(Feedback, NextButtonWithoutBlackSoundsThePressedButtonAndLoadsAtOnce) {
   });
   tw.step(1);
   GeneralFunctions::showAd = true;
-  EventSystem::current(tw.world())->setSelectedGameObject(&click->object());
+  EventSystem::current(tw.world())->setSelectedUiObject(&click->object());
   GeneralFunctions::instance->NextButtonWithoutBlack("Target");
   EXPECT_TRUE(click->isPlaying());
   tw.step(1);
