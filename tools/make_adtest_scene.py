@@ -17,9 +17,9 @@ rewarded ad) and two counters (rewards earned, rewarded failures), on an overlay
 centre.
 """
 
-import json
 import os
 import sys
+from scene_json import obj, write_scene
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "assets", "scenes", "AdTest.json")
@@ -37,15 +37,6 @@ BUTTON_SVG = """<?xml version="1.0" encoding="UTF-8"?>
 </svg>
 """
 
-
-def obj(name, components=None, children=None, **kw):
-    o = {"name": name}
-    o.update(kw)
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
 
 
 def text(value, size, color=(0.13, 0.14, 0.22, 1), box=(300, 60)):
@@ -97,10 +88,7 @@ def scene():
 
 
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else OUT
-    with open(out, "w") as f:
-        json.dump(scene(), f, indent=1)
-        f.write("\n")
+    write_scene(scene(), OUT)
     if len(sys.argv) <= 1:
         with open(BUTTON_ART, "w") as f:
             f.write(BUTTON_SVG)

@@ -12,12 +12,11 @@ The LoadingBar fills "Bar/Fill" from 0 at 0.4 per second (2.5 s in all), writes 
 that the leaving scene asked for. The settings menu and the music come from settings_overlay.
 """
 
-import json
 import os
-import sys
 
 import settings_overlay
 from make_workshop_scene import BACKGROUND_TEXELS, background_surround
+from scene_json import obj, write_scene
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "assets", "scenes", "Loading.json")
@@ -30,15 +29,6 @@ LABEL_UP = 105  # the label's
 VIEW_HALF_WIDTH = 4.5
 BOTTOM = [0.5, 0]
 
-
-def obj(name, components=None, children=None, **kw):
-    o = {"name": name}
-    o.update(kw)
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
 
 
 def ui():
@@ -95,10 +85,7 @@ def scene():
 
 
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else OUT
-    with open(out, "w") as f:
-        json.dump(scene(), f, indent=1)
-        f.write("\n")
+    write_scene(scene(), OUT)
 
 
 if __name__ == "__main__":

@@ -23,12 +23,12 @@ screen shows 1280x960 units and a 21:9 one 1680x720. Controls are anchored to th
 centre, so they stay on screen for every shape in that range; the largest popup is 900x600 units.
 """
 
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import settings_overlay  # noqa: E402
+from scene_json import obj, write_scene
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "assets", "scenes", "MainMenu.json")
@@ -46,15 +46,6 @@ PRIVACY_PAGE = "https://carwash.example.com/privacy"
 EXIT_AWAY = 2847
 NOTICE_AWAY = -1663
 
-
-def obj(name, components=None, children=None, **kw):
-    o = {"name": name}
-    o.update(kw)
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
 
 
 def rect(size, **kw):
@@ -272,10 +263,7 @@ def scene():
 
 
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else OUT
-    with open(out, "w") as f:
-        json.dump(scene(), f, indent=1)
-        f.write("\n")
+    write_scene(scene(), OUT)
 
 
 if __name__ == "__main__":

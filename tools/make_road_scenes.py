@@ -33,6 +33,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import settings_overlay  # noqa: E402
+from scene_json import obj
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT_DIR = os.path.join(ROOT, "assets", "scenes")
@@ -54,15 +55,6 @@ MUD_Y = -3.55
 # 2.76 units around.
 ROAD_TURN = 0.75
 
-
-def obj(name, components=None, children=None, **kw):
-    o = {"name": name}
-    o.update(kw)
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
 
 
 def sprite(path, order=0, **kw):

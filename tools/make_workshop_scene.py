@@ -24,11 +24,10 @@ at the sizes used here); tests/game/workshop/SceneThresholdTest.cpp measures the
 checks every watcher of the scene against these formulas.
 """
 
-import json
 import os
-import sys
 
 import settings_overlay
+from scene_json import obj, write_scene
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "assets", "scenes", "Workshop.json")
@@ -64,15 +63,6 @@ def fill_value(c):
 def remove_value(c):
     return round(100 * (1 - 2 * (1 - SHARE) * c), 2)
 
-
-def obj(name, components=None, children=None, **kw):
-    o = {"name": name}
-    o.update(kw)
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
 
 
 def sprite(path, order=0, color=None, layer=None):
@@ -476,10 +466,7 @@ def car_photo(data):
 
 
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else OUT
-    with open(out, "w") as f:
-        json.dump(car_photo(workshop_feedback(apply_screen_layout(scene()))), f, indent=1)
-        f.write("\n")
+    write_scene(car_photo(workshop_feedback(apply_screen_layout(scene()))), OUT)
 
 
 if __name__ == "__main__":

@@ -25,6 +25,8 @@ Button (see tools/make_workshop_scene.py's btnNext):
 Standard library only; the objects are plain dicts and lists ready for json.dump.
 """
 
+from scene_json import obj as _obj
+
 # Placement. The overlay's canvas expands like the scenes' own (never smaller than 1280x720
 # units), and the menu column is pinned to the top-right corner of the screen's safe area, so the
 # settings button sits in that corner on every screen shape and the column opens downwards.
@@ -39,15 +41,6 @@ def _stretch():
     """A rectangle over the whole of its parent (the whole screen under the canvas)."""
     return {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}
 
-
-def _obj(name, components=None, children=None, **kw):
-    o = {"name": name}
-    o.update(kw)
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
 
 
 def _image(art, size, **fields):
