@@ -23,30 +23,21 @@
 #include "game/flow/NextButtonEventClick.h"
 #include "game/flow/SettingPanel.h"
 #include "support/TestWorld.h"
+#include "support/TextFiles.h"
 
 namespace {
 
 const std::string kSource = CARWASH_SOURCE_DIR;
 const std::string kBinary = CARWASH_BINARY_DIR;
 
-std::string readFile(const std::string& path) {
-  std::ifstream f(path);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+using testkit::readFile;
 
 long replayLength(const std::string& text) {
   auto at = text.rfind("# end: ");
   return at == std::string::npos ? -1 : std::atol(text.c_str() + at + 7);
 }
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
+std::vector<std::string> lines(const std::string& text) { return testkit::splitLines(text); }
 
 const char* kRuns[] = {"menu_first_run", "menu_second_run"};
 const char* kPrefsAfter =

@@ -13,18 +13,14 @@
 #include <vector>
 
 #include "engine/platform/sdl/SdlImageDecoder.h"
+#include "support/TextFiles.h"
 
 namespace {
 
 const std::string kSource = CARWASH_SOURCE_DIR;
 const std::string kBinary = CARWASH_BINARY_DIR;
 
-std::string readFile(const std::string& path) {
-  std::ifstream f(path);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+using testkit::readFile;
 
 struct Rgba {
   int r, g, b, a;

@@ -14,6 +14,7 @@
 
 #include "engine/platform/sdl/SdlImageDecoder.h"
 #include "engine/render/ImageDecoder.h"
+#include "support/TextFiles.h"
 
 namespace {
 
@@ -21,12 +22,7 @@ const std::string kSource = CARWASH_SOURCE_DIR;
 const std::string kBinary = CARWASH_BINARY_DIR;
 const std::string kReplay = kSource + "/tests/play/scene_flow.replay";
 
-std::string readFile(const std::string& path) {
-  std::ifstream f(path);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+using testkit::readFile;
 
 /// The frame written after `key` in the replay's comments ("# end: N", "# checkpoint x: N").
 long frameAfter(const std::string& text, const std::string& key) {

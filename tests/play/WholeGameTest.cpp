@@ -17,25 +17,16 @@
 #include <vector>
 
 #include "engine/platform/sdl/SdlImageDecoder.h"
+#include "support/TextFiles.h"
 
 namespace {
 
 const std::string kSource = CARWASH_SOURCE_DIR;
 const std::string kBinary = CARWASH_BINARY_DIR;
 
-std::string readFile(const std::string& path) {
-  std::ifstream f(path);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+using testkit::readFile;
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
+std::vector<std::string> lines(const std::string& text) { return testkit::splitLines(text); }
 
 struct Replay {
   std::string path;

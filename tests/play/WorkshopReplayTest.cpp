@@ -11,18 +11,14 @@
 
 #include "engine/platform/sdl/SdlImageDecoder.h"
 #include "engine/render/ImageDecoder.h"
+#include "support/TextFiles.h"
 
 namespace {
 
 const std::string kSource = CARWASH_SOURCE_DIR;
 const std::string kBinary = CARWASH_BINARY_DIR;
 
-std::string readFile(const std::string& path) {
-  std::ifstream f(path);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+using testkit::readFile;
 
 /// The frame count written in the replay's last comment ("# end: N frames").
 long replayLength(const std::string& text) {
