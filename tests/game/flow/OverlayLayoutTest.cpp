@@ -13,17 +13,14 @@
 #include "engine/ui/UiRect.h"
 #include "support/TestWorld.h"
 #include "tests/game/flow/FlowScene.h"
+#include "support/ScreenShapes.h"
 
 namespace {
 
 using engine::Rect;
 using engine::Vec2;
 
-struct Screen {
-  const char* name;
-  engine::Vec2i size;
-  float left = 0, bottom = 0, right = 0, top = 0;  // safe-area insets in pixels
-};
+using testkit::Screen;
 
 const Screen kScreens[] = {
     {"16:9", {1280, 720}},
@@ -35,14 +32,9 @@ const Screen kScreens[] = {
     {"notched phone, landscape", {2532, 1170}, 141, 63, 141, 0},
 };
 
-bool inside(const Rect& r, const Rect& area) {
-  const float e = 0.01f;
-  return r.x >= area.x - e && r.y >= area.y - e && r.x + r.w <= area.x + area.w + e && r.y + r.h <= area.y + area.h + e;
-}
-bool overlap(const Rect& a, const Rect& b) {
-  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-Vec2 centre(const Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+using testkit::inside;
+using testkit::overlap;
+using testkit::centre;
 bool isOrUnder(const engine::Object* o, const engine::Object* top) {
   for (; o; o = o->parent())
     if (o == top) return true;

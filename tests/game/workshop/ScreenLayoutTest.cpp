@@ -14,6 +14,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiRect.h"
 #include "support/TestWorld.h"
+#include "support/ScreenShapes.h"
 
 namespace {
 
@@ -21,11 +22,7 @@ using engine::Rect;
 using engine::Vec2;
 using engine::Vec3;
 
-struct Screen {
-  const char* name;
-  engine::Vec2i size;
-  float left = 0, bottom = 0, right = 0, top = 0;  // safe-area insets in pixels
-};
+using testkit::Screen;
 
 const Screen kScreens[] = {
     {"4:3", {1024, 768}},
@@ -48,16 +45,11 @@ Rect grown(Rect r, float k) {
   return {r.x - dw, r.y - dh, r.w + 2 * dw, r.h + 2 * dh};
 }
 
-bool inside(const Rect& r, const Rect& area) {
-  const float e = 0.01f;
-  return r.x >= area.x - e && r.y >= area.y - e && r.x + r.w <= area.x + area.w + e && r.y + r.h <= area.y + area.h + e;
-}
+using testkit::inside;
 
-bool overlap(const Rect& a, const Rect& b) {
-  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
+using testkit::overlap;
 
-Vec2 centre(const Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+using testkit::centre;
 
 bool isOrUnder(const engine::Object* o, const engine::Object* top) {
   for (; o; o = o->parent())

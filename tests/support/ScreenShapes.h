@@ -1,0 +1,26 @@
+// Screen shapes that layout tests lay scenes out on, and rectangle checks for what they find.
+#pragma once
+
+#include "engine/core/Math.h"
+
+namespace testkit {
+
+/// A screen size with the safe area's insets in pixels (notches, rounded corners).
+struct Screen {
+  const char* name;
+  engine::Vec2i size;
+  float left = 0, bottom = 0, right = 0, top = 0;
+};
+
+/// `r` lies within `area` (borders included, to a hundredth of a pixel).
+inline bool inside(const engine::Rect& r, const engine::Rect& area) {
+  const float e = 0.01f;
+  return r.x >= area.x - e && r.y >= area.y - e && r.x + r.w <= area.x + area.w + e && r.y + r.h <= area.y + area.h + e;
+}
+/// The two share some area (touching edges do not count).
+inline bool overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+inline engine::Vec2 centre(const engine::Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+
+}  // namespace testkit
