@@ -3,7 +3,8 @@
 //   once round the loop: main menu, carousel, road, workshop to its photo and back to the
 //   carousel, every change through the loading screen; checked by the log's order of scenes and
 //   activities, the preferences, the photos saved, and a screenshot of each scene;
-// - the game playing itself for many loops: no error, a photo per loop.
+// - the game playing itself for many loops: no error, a photo per loop; and with every kind of
+//   ad fault.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -172,6 +173,28 @@ TEST(WholeGame, PlayingItselfForManyLoopsLogsNoErrorAndSavesAPhotoEachLoop) {
   EXPECT_GE(loops, 5);
   EXPECT_EQ(saved, loops);
   EXPECT_EQ(filesIn(photos), static_cast<size_t>(saved));
+}
+
+// Ads that fail in every way, or answer long after their scene has gone: the loop goes on.
+TEST(WholeGame, EveryAdFaultLeavesTheLoopPlayable) {
+  const char* const faults[] = {"--ads-fail all", "--ads-offline", "--offline", "--ads-latency 30",
+                                "--ads-fail interstitial-show", "--ads-fail init"};
+  for (const char* fault : faults) {
+    SCOPED_TRACE(fault);
+    const std::string dir = kBinary + "/ad-fault", log = dir + "/log.txt";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(run("--autoplay --frames 12000 --prefs " + dir + "/prefs --photos " + dir + "/photos --log " + log +
+                  " " + fault),
+              0);
+    int loops = -1, saved = -1;
+    for (const std::string& l : lines(readFile(log))) {
+      EXPECT_EQ(l.rfind("ERROR", 0), std::string::npos) << l;
+      if (std::sscanf(l.c_str(), "INFO: Autoplay: %d loops played, %d photos saved", &loops, &saved) == 2) break;
+    }
+    EXPECT_GE(loops, 2);
+    EXPECT_EQ(saved, loops);
+  }
 }
 
 }  // namespace
