@@ -1,7 +1,7 @@
 // A peak limiter for the summed output: keeps every sample within a ceiling below full scale.
 //
-// The mixer adds its voices in float without clamping, so the sum of a praise clip, a chime and
-// a tool's loop can pass 1.0; clamping there would clip (a harsh crackle). The limiter follows
+// The mixer adds its voices in float without clamping, so a few loud sounds at once (a jingle, a
+// chime and a loop) can pass 1.0; clamping there would clip (a harsh crackle). The limiter follows
 // the peak of each frame: when a frame would pass the ceiling the gain drops at once to just
 // what keeps it at the ceiling (no sample ever passes it), then comes back to 1 with a smooth
 // release. No look-ahead: the gain step at an onset is heard as a dip, not as a click of

@@ -16,7 +16,7 @@ class Platform;
 
 class SceneLibrary : public Service {
  public:
-  /// Largest scene file read (the biggest scene, the workshop, is under 100 KiB).
+  /// Largest scene file read (scenes are JSON of well under a MiB; this bounds a damaged one).
   static constexpr std::size_t kMaxSceneFileBytes = std::size_t{16} << 20;
 
   explicit SceneLibrary(World& world) : world_(world) {}

@@ -32,16 +32,10 @@ ConfirmationPopup* instanceOf<ConfirmationPopup>() {
 
 void MenuButton::onStart() {
   if (auto* b = getComponent<engine::Button>()) {
-    b->onClick.subscribe(this, &MenuButton::clicked);
-    subscribed_ = true;
+    listen(b->onClick, &MenuButton::clicked, engine::ListenWhile::Alive);
   } else {
     engine::Log::error("MenuButton needs a Button on the same object", &object());
   }
-}
-
-void MenuButton::onDestroy() {
-  if (!subscribed_) return;
-  if (auto* b = getComponent<engine::Button>()) b->onClick.unsubscribe(this, &MenuButton::clicked);
 }
 
 template <class T>

@@ -51,7 +51,6 @@ class MenuButton : public engine::Behaviour {
   void clicked();
 
   void onStart() override;
-  void onDestroy() override;
 
   static void reflect(engine::Fields<MenuButton>& f) {
     f.field("action", &MenuButton::action).field("target", &MenuButton::target).field("index", &MenuButton::index);
@@ -60,7 +59,6 @@ class MenuButton : public engine::Behaviour {
  private:
   template <class T>
   T* find() const;
-  bool subscribed_ = false;
 };
 
 template <>

@@ -9,16 +9,12 @@
 
 ENGINE_COMPONENT(CarouselButton, engine::Behaviour)
 
-void CarouselButton::onEnable() {
+void CarouselButton::onCreate() {
   if (auto* b = getComponent<engine::Button>()) {
-    b->onClick.subscribe(this, &CarouselButton::clicked);
+    listen(b->onClick, &CarouselButton::clicked);  // heard only while this binding is enabled
   } else {
     engine::Log::error("CarouselButton needs a Button on the same object", &object());
   }
-}
-
-void CarouselButton::onDisable() {
-  if (auto* b = getComponent<engine::Button>()) b->onClick.unsubscribe(this, &CarouselButton::clicked);
 }
 
 namespace {

@@ -27,8 +27,7 @@ class CarouselButton : public engine::Behaviour {
   /// What a click does.
   void clicked();
 
-  void onEnable() override;
-  void onDisable() override;
+  void onCreate() override;
 
   ENGINE_CLONEABLE(CarouselButton)
   static void reflect(engine::Fields<CarouselButton>& f) { f.field("action", &CarouselButton::action); }

@@ -16,16 +16,10 @@ constexpr float kLeg = 0.06f;  // one squash; four legs make the wobble about a 
 void LockedWobble::onStart() {
   restScale_ = transform().localScale();
   if (auto* b = getComponent<engine::Button>()) {
-    b->onRefusedPress.subscribe(this, &LockedWobble::wobble);
-    subscribed_ = true;
+    listen(b->onRefusedPress, &LockedWobble::wobble, engine::ListenWhile::Alive);
   } else {
     engine::Log::error("LockedWobble needs a Button on the same object", &object());
   }
-}
-
-void LockedWobble::onDestroy() {
-  if (!subscribed_) return;
-  if (auto* b = getComponent<engine::Button>()) b->onRefusedPress.unsubscribe(this, &LockedWobble::wobble);
 }
 
 void LockedWobble::wobble() {

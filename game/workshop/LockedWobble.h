@@ -17,12 +17,10 @@ class LockedWobble : public engine::Behaviour {
   void wobble();
 
   void onStart() override;
-  void onDestroy() override;
 
   ENGINE_CLONEABLE(LockedWobble)
   static void reflect(engine::Fields<LockedWobble>& f) { f.field("sound", &LockedWobble::sound); }
 
  private:
   engine::Vec3 restScale_{1, 1, 1};
-  bool subscribed_ = false;
 };

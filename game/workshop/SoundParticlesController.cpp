@@ -9,18 +9,12 @@ ENGINE_COMPONENT(SoundParticlesController, engine::Behaviour)
 
 void SoundParticlesController::onStart() {
   if (auto* button = getComponent<engine::Button>()) {
-    button->onClick.subscribe(this, &SoundParticlesController::PlayEffect);
-    subscribed_ = true;
+    listen(button->onClick, &SoundParticlesController::PlayEffect, engine::ListenWhile::Alive);
   }
   if (auto* source = getComponent<engine::AudioSource>()) {
     source->playOnAwake = false;
     source->loop = false;
   }
-}
-
-void SoundParticlesController::onDestroy() {
-  if (!subscribed_) return;
-  if (auto* button = getComponent<engine::Button>()) button->onClick.unsubscribe(this, &SoundParticlesController::PlayEffect);
 }
 
 void SoundParticlesController::PlayEffect() {

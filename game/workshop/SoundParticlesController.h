@@ -17,12 +17,10 @@ class SoundParticlesController : public engine::Behaviour {
   void PlayEffect();
 
   void onStart() override;
-  void onDestroy() override;
 
   static void reflect(engine::Fields<SoundParticlesController>& f) {
     f.field("sound", &SoundParticlesController::sound).field("particles", &SoundParticlesController::particles);
   }
 
  private:
-  bool subscribed_ = false;
 };

@@ -9,16 +9,10 @@ ENGINE_COMPONENT(StickerButton, engine::Behaviour)
 
 void StickerButton::onStart() {
   if (auto* b = getComponent<engine::Button>()) {
-    b->onClick.subscribe(this, &StickerButton::clicked);
-    subscribed_ = true;
+    listen(b->onClick, &StickerButton::clicked, engine::ListenWhile::Alive);
   } else {
     engine::Log::error("StickerButton needs a Button on the same object", &object());
   }
-}
-
-void StickerButton::onDestroy() {
-  if (!subscribed_) return;
-  if (auto* b = getComponent<engine::Button>()) b->onClick.unsubscribe(this, &StickerButton::clicked);
 }
 
 void StickerButton::clicked() {

@@ -10,11 +10,7 @@ class StickerButton : public engine::Behaviour {
   engine::AssetRef<engine::Sprite> sticker;
 
   void onStart() override;
-  void onDestroy() override;
   void clicked();
 
   static void reflect(engine::Fields<StickerButton>& f) { f.field("sticker", &StickerButton::sticker); }
-
- private:
-  bool subscribed_ = false;
 };

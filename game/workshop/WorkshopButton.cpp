@@ -11,16 +11,10 @@ ENGINE_COMPONENT(WorkshopButton, engine::Behaviour)
 
 void WorkshopButton::onStart() {
   if (auto* b = getComponent<engine::Button>()) {
-    b->onClick.subscribe(this, &WorkshopButton::clicked);
-    subscribed_ = true;
+    listen(b->onClick, &WorkshopButton::clicked, engine::ListenWhile::Alive);
   } else {
     engine::Log::error("WorkshopButton needs a Button on the same object", &object());
   }
-}
-
-void WorkshopButton::onDestroy() {
-  if (!subscribed_) return;
-  if (auto* b = getComponent<engine::Button>()) b->onClick.unsubscribe(this, &WorkshopButton::clicked);
 }
 
 void WorkshopButton::clicked() {

@@ -17,7 +17,6 @@ class WorkshopButton : public engine::Behaviour {
   std::string scene = "Workshop";
 
   void onStart() override;
-  void onDestroy() override;
   /// What a click does.
   void clicked();
 
@@ -27,7 +26,6 @@ class WorkshopButton : public engine::Behaviour {
 
  private:
   void run();
-  bool subscribed_ = false;
 };
 
 template <>
