@@ -50,7 +50,10 @@ bool CarPhoto::stickerOn() const {
 }
 
 void CarPhoto::onFrame() {
-  if (photoButton && photoButton->activeSelf() != stickerOn()) photoButton->setActive(stickerOn());
+  if (photoButton) {
+    const bool show = stickerOn();
+    if (photoButton->activeSelf() != show) photoButton->setActive(show);
+  }
   if (flash && flashLeft_ > 0) {
     flashLeft_ = std::max(0.0f, flashLeft_ - time().unscaledDeltaTime);
     flash->color.a = flashTime > 0 ? flashLeft_ / flashTime : 0;

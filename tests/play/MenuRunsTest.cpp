@@ -32,10 +32,7 @@ const std::string kBinary = CARWASH_BINARY_DIR;
 
 using testkit::readFile;
 
-long replayLength(const std::string& text) {
-  auto at = text.rfind("# end: ");
-  return at == std::string::npos ? -1 : std::atol(text.c_str() + at + 7);
-}
+using testkit::replayLength;
 
 std::vector<std::string> lines(const std::string& text) { return testkit::splitLines(text); }
 

@@ -20,11 +20,7 @@ const std::string kBinary = CARWASH_BINARY_DIR;
 
 using testkit::readFile;
 
-/// The frame count written in the replay's last comment ("# end: N frames").
-long replayLength(const std::string& text) {
-  auto at = text.rfind("# end: ");
-  return at == std::string::npos ? -1 : std::atol(text.c_str() + at + 7);
-}
+using testkit::replayLength;
 
 struct Rgba {
   int r, g, b, a;
