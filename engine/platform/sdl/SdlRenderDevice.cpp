@@ -3,10 +3,13 @@
 #include <SDL2/SDL.h>
 
 #include <cstddef>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/SoftwareGeometry.h"
+#include "engine/render/SoftwareRaster.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -95,7 +98,10 @@ void SdlRenderDevice::textureChanging() {
 
 std::uint32_t SdlRenderDevice::createTexture(int w, int h, FilterMode filter) {
   changed_ = true;
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+  // Offscreen, large triangles are filled here from the texture's own pixels, which a streaming
+  // texture lends (the software renderer keeps them in memory either way).
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                     target_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
   if (!t) {
     Log::error(std::string("Cannot create a device texture: ") + SDL_GetError());
     return 0;
@@ -169,7 +175,12 @@ void SdlRenderDevice::drawNow(std::uint32_t texture, const DeviceVertex* vertice
   auto it = textures_.find(texture);
   if (it == textures_.end()) return;
   const DeviceTexture& t = it->second;
-  // The software filler overflows on large textured triangles (see SoftwareGeometry.h).
+  // Offscreen, textured geometry is drawn here, as SDL's software renderer draws it but with
+  // triangles of any size whole (SDL's filler overflows on large ones: see SoftwareGeometry.h).
+  if (target_) {
+    drawOffscreen(t, vertices, vertexCount, indices, indexCount);
+    return;
+  }
   if (software_ && fitToSoftwareRasterizer(vertices, vertexCount, indices, indexCount, outputSize(), t.w, t.h,
                                            cutVertices_, cutIndices_)) {
     // One call per piece: SDL would read some pairs of pieces as rectangles.
@@ -181,6 +192,151 @@ void SdlRenderDevice::drawNow(std::uint32_t texture, const DeviceVertex* vertice
   }
   SDL_RenderGeometry(renderer_, t.texture, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount, indices,
                      indexCount);
+}
+
+namespace {
+
+/// A float pixel or texel position as the software renderer truncates it, kept inside int.
+int truncated(float v) { return static_cast<int>(std::clamp(v, -1.0e9f, 1.0e9f)); }
+
+bool sameColor(const DeviceVertex& a, const DeviceVertex& b) { return a.color == b.color; }
+
+/// Whether two rectangles (float, SDL's rules: an empty one meets nothing) overlap.
+bool overlaps(float x, float y, float w, float h, float W, float H) {
+  if (!(w > 0.0f) || !(h > 0.0f)) return false;
+  const float x0 = std::max(x, 0.0f), x1 = std::min(x + w, W);
+  const float y0 = std::max(y, 0.0f), y1 = std::min(y + h, H);
+  return x1 > x0 && y1 > y0;
+}
+
+}  // namespace
+
+void SdlRenderDevice::drawOffscreen(const DeviceTexture& t, const DeviceVertex* vertices, int vertexCount,
+                                    const int* indices, int indexCount) {
+  // What SDL refuses to draw is not drawn here either: a count not a multiple of three, fewer
+  // than three vertices, a texture coordinate outside 0..1 (or none), an index out of range.
+  const int count = indices ? indexCount : vertexCount;
+  if (count % 3 != 0 || vertexCount < 3) return;
+  for (int i = 0; i < vertexCount; ++i) {
+    const DeviceVertex& v = vertices[i];
+    if (!(v.u >= 0.0f && v.u <= 1.0f && v.v >= 0.0f && v.v <= 1.0f)) return;
+  }
+  for (int i = 0; indices && i < indexCount; ++i)
+    if (indices[i] < 0 || indices[i] >= vertexCount) return;
+
+  SDL_RenderFlush(renderer_);  // what SDL holds goes under this draw
+  void* texels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(t.texture, nullptr, &texels, &pitch) != 0) {
+    Log::error(std::string("Cannot read a device texture: ") + SDL_GetError());
+    return;
+  }
+  SDL_ScaleMode scale = SDL_ScaleModeNearest;
+  SDL_GetTextureScaleMode(t.texture, &scale);
+  const RasterImage target{static_cast<std::uint8_t*>(target_->pixels), target_->w, target_->h, target_->pitch};
+  const RasterImage texture{static_cast<std::uint8_t*>(texels), t.w, t.h, pitch};
+
+  // Without indices, a vertex equal to one of the previous triangle's counts as that one.
+  auto sameVertex = [&](int a, int b) {
+    const DeviceVertex &p = vertices[a], &q = vertices[b];
+    return p.x == q.x && p.y == q.y && p.u == q.u && p.v == q.v && p.color == q.color;
+  };
+  int prev[3] = {-1, -1, -1};
+  auto indexAt = [&](int i) {
+    if (indices) return indices[i];
+    if (prev[0] == -1) return i;
+    for (int k : prev)
+      if (sameVertex(k, i)) return k;
+    return i;
+  };
+  auto triangle = [&](const int* k) {
+    rasterTexturedTriangle(target, texture, vertices[k[0]], vertices[k[1]], vertices[k[2]]);
+  };
+
+  // Two triangles sharing an edge that make an axis-aligned rectangle of one colour are copied
+  // as a rectangle; everything else is filled triangle by triangle.
+  for (int i = 0; i + 2 < count; i += 3) {
+    const int k[3] = {indexAt(i), indexAt(i + 1), indexAt(i + 2)};
+    if (prev[0] == -1) {
+      std::copy(k, k + 3, prev);
+      continue;
+    }
+    int shared = 0;
+    for (int p : prev) shared += (p == k[0] || p == k[1] || p == k[2]);
+    bool quad = shared == 2;
+    int A = -1, B = -1, C = -1, C2 = -1;
+    if (quad) {
+      const DeviceVertex &v0 = vertices[k[0]], &v1 = vertices[k[1]], &v2 = vertices[k[2]];
+      if (v0.x <= v1.x && v0.y <= v1.y)
+        A = (v0.x <= v2.x && v0.y <= v2.y) ? k[0] : k[2];
+      else
+        A = (v1.x <= v2.x && v1.y <= v2.y) ? k[1] : k[2];
+      if (v0.x >= v1.x && v0.y >= v1.y)
+        B = (v0.x >= v2.x && v0.y >= v2.y) ? k[0] : k[2];
+      else
+        B = (v1.x >= v2.x && v1.y >= v2.y) ? k[1] : k[2];
+      C = (k[0] != A && k[0] != B) ? k[0] : (k[1] != A && k[1] != B) ? k[1] : k[2];
+      C2 = (prev[0] != A && prev[0] != B) ? prev[0] : (prev[1] != A && prev[1] != B) ? prev[1] : prev[2];
+      const DeviceVertex &a = vertices[A], &b = vertices[B];
+      auto rectangle = [&](const DeviceVertex& c) { return (a.x == c.x && b.y == c.y) || (a.y == c.y && b.x == c.x); };
+      quad = rectangle(vertices[C]) && rectangle(vertices[C2]) && sameColor(a, b) && sameColor(a, vertices[C]) &&
+             sameColor(a, vertices[C2]);
+    }
+    if (!quad) {
+      triangle(prev);
+      std::copy(k, k + 3, prev);
+      continue;
+    }
+    prev[0] = -1;
+    const DeviceVertex &a = vertices[A], &b = vertices[B];
+    const Color32 color = vertices[k[0]].color;
+    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) continue;
+    int sx = truncated(a.u * static_cast<float>(t.w)), sy = truncated(a.v * static_cast<float>(t.h));
+    int sw = truncated(b.u * static_cast<float>(t.w) - static_cast<float>(sx));
+    int sh = truncated(b.v * static_cast<float>(t.h) - static_cast<float>(sy));
+    const float dx = a.x, dy = a.y, dw = b.x - a.x, dh = b.y - a.y;
+    if (sw == 0 || sh == 0) {
+      // No texels between the corners: SDL fills the rectangle with the colour instead.
+      if (dw != 0.0f && dh != 0.0f) {
+        const SDL_FRect r{dx, dy, dw, dh};
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(renderer_, &r);
+        SDL_RenderFlush(renderer_);
+      }
+      continue;
+    }
+    RasterCopy copy;
+    copy.flipX = sw < 0;
+    copy.flipY = sh < 0;
+    if (copy.flipX) sw = -sw, sx -= sw;
+    if (copy.flipY) sh = -sh, sy -= sh;
+    // The texel rectangle, cut to the texture.
+    const int cx0 = std::max(sx, 0), cy0 = std::max(sy, 0);
+    const int cx1 = std::min(sx + sw, t.w), cy1 = std::min(sy + sh, t.h);
+    if (cx1 <= cx0 || cy1 <= cy0) continue;
+    copy.srcX = cx0, copy.srcY = cy0, copy.srcW = cx1 - cx0, copy.srcH = cy1 - cy0;
+    copy.dstX = truncated(dx), copy.dstY = truncated(dy), copy.dstW = truncated(dw), copy.dstH = truncated(dh);
+    copy.linear = scale != SDL_ScaleModeNearest;
+    copy.modulate = color;
+    const bool modulated = (color.r & color.g & color.b) != 255 || color.a != 255;
+    const bool scaled = copy.srcW != copy.dstW || copy.srcH != copy.dstH;
+    if (!copy.flipX && !copy.flipY) {
+      // A plain copy: left out unless it meets the picture; scaled inside the picture with
+      // nearest texels, it blends by division like a modulated one.
+      if (!overlaps(dx, dy, dw, dh, static_cast<float>(target.w), static_cast<float>(target.h))) continue;
+      const bool inside = copy.dstX >= 0 && copy.dstY >= 0 && copy.dstX + copy.dstW <= target.w &&
+                          copy.dstY + copy.dstH <= target.h;
+      copy.blend = (modulated || (scaled && inside && !copy.linear)) ? CopyBlend::Divide : CopyBlend::Shift;
+    } else {
+      // A mirrored copy goes through a scaled picture of another channel order unless it is the
+      // whole texture at its own size.
+      const bool whole = copy.srcX == 0 && copy.srcY == 0 && copy.srcW == t.w && copy.srcH == t.h && !scaled;
+      copy.blend = modulated ? CopyBlend::Divide : whole ? CopyBlend::Shift : CopyBlend::Packed;
+    }
+    rasterCopy(target, texture, copy);
+  }
+  if (prev[0] != -1) triangle(prev);
+  SDL_UnlockTexture(t.texture);
 }
 
 void SdlRenderDevice::present() {

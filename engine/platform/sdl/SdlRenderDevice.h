@@ -69,6 +69,9 @@ class SdlRenderDevice : public RenderDevice {
     bool sameAs(const Frame& o) const;
   };
   void drawNow(std::uint32_t texture, const DeviceVertex* vertices, int vertexCount, const int* indices, int indexCount);
+  /// Draws a textured draw straight into the offscreen surface.
+  void drawOffscreen(const DeviceTexture& t, const DeviceVertex* vertices, int vertexCount, const int* indices,
+                     int indexCount);
   /// Draws what the current frame holds so far; later draws of the frame go straight through.
   void flushFrame();
   /// A texture is about to change: a frame that already uses textures is drawn first.

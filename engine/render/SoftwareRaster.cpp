@@ -1,0 +1,359 @@
+#include "engine/render/SoftwareRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+using i64 = std::int64_t;
+
+// Vertices are snapped to whole pixels and kept within this many pixels of the origin, so that
+// edge functions (products of two coordinate differences, in half pixels) times a texel
+// coordinate stay far inside 64 bits. A vertex a million pixels away is already off any picture.
+constexpr float kCoordinateLimit = 524288.0f;  // 2^19
+// Texel coordinates are kept below this (textures are far smaller), for the same reason.
+constexpr int kTexelLimit = 65535;
+
+struct Point {
+  i64 x, y;
+};
+
+/// floor(n / d) for d > 0.
+i64 floorDiv(i64 n, i64 d) {
+  i64 q = n / d;
+  if ((n % d != 0) && (n < 0)) --q;
+  return q;
+}
+/// ceil(n / d) for d > 0.
+i64 ceilDiv(i64 n, i64 d) { return -floorDiv(-n, d); }
+
+/// Cross product (b - a) x (c - a).
+i64 cross(const Point& a, const Point& b, i64 cx, i64 cy) { return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x); }
+
+/// Whether edge a -> b is a top or left edge (pixel centres on it belong to the triangle).
+bool topLeft(const Point& a, const Point& b, bool clockwise) {
+  if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+  return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+/// A pixel position in half pixels, truncated toward zero to a whole pixel first.
+bool snap(float v, i64& out) {
+  if (!std::isfinite(v)) return false;
+  v = std::clamp(v, -kCoordinateLimit, kCoordinateLimit);
+  out = static_cast<i64>(static_cast<int>(v)) * 2;
+  return true;
+}
+
+/// A texel coordinate: coordinate (0..1) times size, truncated.
+bool texel(float t, int size, i64& out) {
+  if (std::isnan(t)) return false;
+  t = std::clamp(t, 0.0f, 1.0f);
+  out = std::min<i64>(static_cast<i64>(t * static_cast<float>(size)), kTexelLimit);
+  return true;
+}
+
+/// floor(N(x) / area) along a row, for N(x) = start + x * step >= 0, one pixel at a time.
+struct Stepper {
+  i64 q = 0, r = 0, dq = 0, dr = 0, area = 1;
+  void begin(i64 start, i64 step, i64 a) {
+    area = a;
+    q = floorDiv(start, a);
+    r = start - q * a;
+    dq = floorDiv(step, a);
+    dr = step - dq * a;
+  }
+  void next() {
+    q += dq;
+    r += dr;
+    if (r >= area) {
+      r -= area;
+      ++q;
+    }
+  }
+};
+
+inline std::uint32_t div255(std::uint32_t v) { return v / 255; }
+
+}  // namespace
+
+void rasterTexturedTriangle(const RasterImage& target, const RasterImage& texture, const DeviceVertex& va,
+                            const DeviceVertex& vb, const DeviceVertex& vc) {
+  if (!target.pixels || !texture.pixels || target.w <= 0 || target.h <= 0 || texture.w <= 0 || texture.h <= 0) return;
+  const DeviceVertex* v[3] = {&va, &vb, &vc};
+  Point d[3], s[3];
+  for (int i = 0; i < 3; ++i) {
+    if (!snap(v[i]->x, d[i].x) || !snap(v[i]->y, d[i].y)) return;
+    if (!texel(v[i]->u, texture.w, s[i].x) || !texel(v[i]->v, texture.h, s[i].y)) return;
+  }
+  i64 area = cross(d[0], d[1], d[2].x, d[2].y);
+  if (area == 0) return;
+
+  const Color32 c0 = va.color, c1 = vb.color, c2 = vc.color;
+  const bool uniform = c0 == c1 && c1 == c2;
+
+  // The pixels the triangle's bounding box covers, clipped to the picture.
+  const i64 minX = std::min({d[0].x, d[1].x, d[2].x}), maxX = std::max({d[0].x, d[1].x, d[2].x});
+  const i64 minY = std::min({d[0].y, d[1].y, d[2].y}), maxY = std::max({d[0].y, d[1].y, d[2].y});
+  i64 x0 = minX >> 1, y0 = minY >> 1;
+  i64 x1 = x0 + ((maxX - minX) >> 1), y1 = y0 + ((maxY - minY) >> 1);  // exclusive
+  x0 = std::max<i64>(x0, 0);
+  y0 = std::max<i64>(y0, 0);
+  x1 = std::min<i64>(x1, target.w);
+  y1 = std::min<i64>(y1, target.h);
+  if (x1 <= x0 || y1 <= y0) return;
+
+  // Interpolation reaches the largest texel coordinate itself: pull it in by one.
+  {
+    const i64 sMaxX = std::max({s[0].x, s[1].x, s[2].x}), sMinX = std::min({s[0].x, s[1].x, s[2].x});
+    const i64 sMaxY = std::max({s[0].y, s[1].y, s[2].y}), sMinY = std::min({s[0].y, s[1].y, s[2].y});
+    for (Point& p : s) {
+      if (sMaxX > sMinX && p.x == sMaxX) --p.x;
+      if (sMaxY > sMinY && p.y == sMaxY) --p.y;
+    }
+  }
+
+  const bool clockwise = area > 0;
+  area = std::abs(area);
+  const i64 sign = clockwise ? 1 : -1;
+  // Edge functions at the first pixel centre and their steps per pixel, in half pixels.
+  const i64 px = x0 * 2 + 1, py = y0 * 2 + 1;
+  i64 row[3] = {sign * cross(d[1], d[2], px, py), sign * cross(d[2], d[0], px, py), sign * cross(d[0], d[1], px, py)};
+  const i64 dx[3] = {sign * (d[1].y - d[2].y) * 2, sign * (d[2].y - d[0].y) * 2, sign * (d[0].y - d[1].y) * 2};
+  const i64 dy[3] = {sign * (d[2].x - d[1].x) * 2, sign * (d[0].x - d[2].x) * 2, sign * (d[1].x - d[0].x) * 2};
+  const i64 bias[3] = {topLeft(d[1], d[2], clockwise) ? 0 : -1, topLeft(d[2], d[0], clockwise) ? 0 : -1,
+                       topLeft(d[0], d[1], clockwise) ? 0 : -1};
+
+  // Texel coordinate x area = w0 (s0 - s2) + w1 (s1 - s2) + s2 area.
+  const i64 su0 = s[0].x - s[2].x, su1 = s[1].x - s[2].x, sv0 = s[0].y - s[2].y, sv1 = s[1].y - s[2].y;
+  const i64 su2a = s[2].x * area, sv2a = s[2].y * area;
+
+  const bool modColor = c0.r != 255 || c1.r != 255 || c2.r != 255 || c0.g != 255 || c1.g != 255 || c2.g != 255 ||
+                        c0.b != 255 || c1.b != 255 || c2.b != 255;
+  const bool modAlpha = c0.a != 255 || c1.a != 255 || c2.a != 255;
+
+  const int maxU = texture.w - 1, maxV = texture.h - 1;
+  const i64 width = x1 - x0;
+  for (i64 y = y0; y < y1; ++y) {
+    // The run of pixel centres inside all three edges.
+    i64 lo = 0, hi = width - 1;
+    for (int e = 0; e < 3 && lo <= hi; ++e) {
+      const i64 r = row[e] + bias[e];
+      if (dx[e] == 0) {
+        if (r < 0) hi = -1;
+      } else if (dx[e] > 0) {
+        lo = std::max(lo, ceilDiv(-r, dx[e]));
+      } else {
+        hi = std::min(hi, floorDiv(r, -dx[e]));
+      }
+    }
+    if (lo <= hi) {
+      const i64 w0 = row[0] + lo * dx[0], w1 = row[1] + lo * dx[1], w2 = row[2] + lo * dx[2];
+      Stepper u, vv, cr, cg, cb, ca;
+      u.begin(w0 * su0 + w1 * su1 + su2a, dx[0] * su0 + dx[1] * su1, area);
+      vv.begin(w0 * sv0 + w1 * sv1 + sv2a, dx[0] * sv0 + dx[1] * sv1, area);
+      if (!uniform) {
+        cr.begin(w0 * c0.r + w1 * c1.r + w2 * c2.r, dx[0] * c0.r + dx[1] * c1.r + dx[2] * c2.r, area);
+        cg.begin(w0 * c0.g + w1 * c1.g + w2 * c2.g, dx[0] * c0.g + dx[1] * c1.g + dx[2] * c2.g, area);
+        cb.begin(w0 * c0.b + w1 * c1.b + w2 * c2.b, dx[0] * c0.b + dx[1] * c1.b + dx[2] * c2.b, area);
+        ca.begin(w0 * c0.a + w1 * c1.a + w2 * c2.a, dx[0] * c0.a + dx[1] * c1.a + dx[2] * c2.a, area);
+      }
+      std::uint8_t* out = target.pixels + y * target.pitch + (x0 + lo) * 4;
+      for (i64 x = lo; x <= hi; ++x, out += 4) {
+        const i64 tu = std::clamp<i64>(u.q, 0, maxU), tv = std::clamp<i64>(vv.q, 0, maxV);
+        const std::uint8_t* t = texture.pixels + tv * texture.pitch + tu * 4;
+        std::uint32_t sr = t[0], sg = t[1], sb = t[2], sa = t[3];
+        std::uint32_t mr = c0.r, mg = c0.g, mb = c0.b, ma = c0.a;
+        if (!uniform) {
+          mr = static_cast<std::uint32_t>(cr.q), mg = static_cast<std::uint32_t>(cg.q);
+          mb = static_cast<std::uint32_t>(cb.q), ma = static_cast<std::uint32_t>(ca.q);
+          cr.next(), cg.next(), cb.next(), ca.next();
+        }
+        u.next();
+        vv.next();
+        if (modColor) {
+          sr = div255(sr * mr), sg = div255(sg * mg), sb = div255(sb * mb);
+        }
+        if (modAlpha) sa = div255(sa * ma);
+        if (sa == 0) continue;  // blending leaves the picture as it is
+        if (sa == 255) {
+          out[0] = static_cast<std::uint8_t>(sr), out[1] = static_cast<std::uint8_t>(sg);
+          out[2] = static_cast<std::uint8_t>(sb), out[3] = 255;
+          continue;
+        }
+        sr = div255(sr * sa), sg = div255(sg * sa), sb = div255(sb * sa);
+        const std::uint32_t k = 255 - sa;
+        out[0] = static_cast<std::uint8_t>(sr + div255(k * out[0]));
+        out[1] = static_cast<std::uint8_t>(sg + div255(k * out[1]));
+        out[2] = static_cast<std::uint8_t>(sb + div255(k * out[2]));
+        out[3] = static_cast<std::uint8_t>(sa + div255(k * out[3]));
+      }
+    }
+    for (int e = 0; e < 3; ++e) row[e] += dy[e];
+  }
+}
+
+namespace {
+
+/// Where destination pixel i of a scaled run of `dst` pixels samples a run of `src` texels:
+/// texel index and, for bilinear, the weight (0..128) of the next texel.
+struct Sample {
+  int index, next, frac;
+};
+
+void nearestSamples(int src, int dst, int from, int to, bool flip, std::vector<Sample>& out) {
+  const i64 step = (static_cast<i64>(src) << 16) / dst;
+  out.clear();
+  for (int i = from; i < to; ++i) {
+    const int k = flip ? dst - 1 - i : i;
+    const int at = static_cast<int>(std::min<i64>((step / 2 + k * step) >> 16, src - 1));
+    out.push_back({at, at, 0});
+  }
+}
+
+void linearSamples(int src, int dst, int from, int to, bool flip, std::vector<Sample>& out) {
+  // Pixel centres mapped to texel space in 16.16, the first one rounded half up.
+  const i64 step = (static_cast<i64>(src) << 16) / dst;
+  const i64 first = ((step * 32768 + 0x8000) >> 16) - 32768;
+  out.clear();
+  for (int i = from; i < to; ++i) {
+    const int k = flip ? dst - 1 - i : i;
+    const i64 fp = first + k * step;
+    int index, frac;
+    if (fp < 0) {
+      index = 0, frac = 0;
+    } else if ((fp >> 16) > src - 2) {
+      index = src - 2, frac = 128;
+    } else {
+      index = static_cast<int>(fp >> 16), frac = static_cast<int>((fp >> 9) & 127);
+    }
+    const int a = std::clamp(index, 0, src - 1), b = std::clamp(index + 1, 0, src - 1);
+    out.push_back({a, b, frac});
+  }
+}
+
+/// Rows: padded rows repeat one texel row with no weight on the next.
+void linearRows(int src, int dst, int from, int to, bool flip, std::vector<Sample>& out) {
+  const i64 step = (static_cast<i64>(src) << 16) / dst;
+  const i64 first = ((step * 32768 + 0x8000) >> 16) - 32768;
+  out.clear();
+  for (int i = from; i < to; ++i) {
+    const int k = flip ? dst - 1 - i : i;
+    const i64 fp = first + k * step;
+    if (fp < 0) {
+      out.push_back({0, 0, 0});
+    } else if ((fp >> 16) > src - 2) {
+      out.push_back({src - 1, src - 1, 0});
+    } else {
+      const int index = static_cast<int>(fp >> 16);
+      out.push_back({index, std::min(index + 1, src - 1), static_cast<int>((fp >> 9) & 127)});
+    }
+  }
+}
+
+inline void blendDivide(std::uint8_t* out, std::uint32_t sr, std::uint32_t sg, std::uint32_t sb, std::uint32_t sa,
+                        const Color32& m) {
+  sr = div255(sr * m.r), sg = div255(sg * m.g), sb = div255(sb * m.b), sa = div255(sa * m.a);
+  if (sa == 0) return;
+  if (sa == 255) {
+    out[0] = static_cast<std::uint8_t>(sr), out[1] = static_cast<std::uint8_t>(sg);
+    out[2] = static_cast<std::uint8_t>(sb), out[3] = 255;
+    return;
+  }
+  sr = div255(sr * sa), sg = div255(sg * sa), sb = div255(sb * sa);
+  const std::uint32_t k = 255 - sa;
+  out[0] = static_cast<std::uint8_t>(sr + div255(k * out[0]));
+  out[1] = static_cast<std::uint8_t>(sg + div255(k * out[1]));
+  out[2] = static_cast<std::uint8_t>(sb + div255(k * out[2]));
+  out[3] = static_cast<std::uint8_t>(sa + div255(k * out[3]));
+}
+
+inline void blendShift(std::uint8_t* out, std::uint32_t sr, std::uint32_t sg, std::uint32_t sb, std::uint32_t sa) {
+  if (sa == 0) return;
+  if (sa == 255) {
+    out[0] = static_cast<std::uint8_t>(sr), out[1] = static_cast<std::uint8_t>(sg);
+    out[2] = static_cast<std::uint8_t>(sb), out[3] = 255;
+    return;
+  }
+  const std::uint32_t k = 255 - sa;
+  out[0] = static_cast<std::uint8_t>(((sr * sa) >> 8) + ((out[0] * k) >> 8));
+  out[1] = static_cast<std::uint8_t>(((sg * sa) >> 8) + ((out[1] * k) >> 8));
+  out[2] = static_cast<std::uint8_t>(((sb * sa) >> 8) + ((out[2] * k) >> 8));
+  out[3] = static_cast<std::uint8_t>(((sa * 255) >> 8) + ((out[3] * k) >> 8));
+}
+
+inline void blendPacked(std::uint8_t* out, std::uint32_t sr, std::uint32_t sg, std::uint32_t sb, std::uint32_t sa) {
+  if (sa == 0) return;
+  if (sa == 255) {
+    out[0] = static_cast<std::uint8_t>(sr), out[1] = static_cast<std::uint8_t>(sg);
+    out[2] = static_cast<std::uint8_t>(sb), out[3] = 255;
+    return;
+  }
+  // Red and blue in one word (bits 0-7 and 16-23), green alone; differences wrap, and the
+  // masks keep what the lanes hold after the shift.
+  const std::uint32_t d = static_cast<std::uint32_t>(out[0]) | (static_cast<std::uint32_t>(out[1]) << 8) |
+                          (static_cast<std::uint32_t>(out[2]) << 16);
+  const std::uint32_t s1 = sr | (sb << 16), d1 = d & 0xff00ffu;
+  const std::uint32_t rb = (d1 + (((s1 - d1) * sa) >> 8)) & 0xff00ffu;
+  const std::uint32_t s2 = sg << 8, d2 = d & 0xff00u;
+  const std::uint32_t g = (d2 + (((s2 - d2) * sa) >> 8)) & 0xff00u;
+  const std::uint32_t a = sa + ((out[3] * (sa ^ 0xffu)) >> 8);
+  out[0] = static_cast<std::uint8_t>(rb), out[1] = static_cast<std::uint8_t>(g >> 8);
+  out[2] = static_cast<std::uint8_t>(rb >> 16), out[3] = static_cast<std::uint8_t>(a);
+}
+
+}  // namespace
+
+void rasterCopy(const RasterImage& target, const RasterImage& texture, const RasterCopy& c) {
+  if (!target.pixels || !texture.pixels || c.srcW <= 0 || c.srcH <= 0 || c.dstW <= 0 || c.dstH <= 0) return;
+  if (c.srcX < 0 || c.srcY < 0 || c.srcX > texture.w - c.srcW || c.srcY > texture.h - c.srcH) return;
+  if (c.srcW > 65535 || c.srcH > 65535 || c.dstW > 65535 || c.dstH > 65535) return;
+  const i64 x0 = std::max<i64>(c.dstX, 0), x1 = std::min<i64>(static_cast<i64>(c.dstX) + c.dstW, target.w);
+  const i64 y0 = std::max<i64>(c.dstY, 0), y1 = std::min<i64>(static_cast<i64>(c.dstY) + c.dstH, target.h);
+  if (x1 <= x0 || y1 <= y0) return;
+  const int from = static_cast<int>(x0 - c.dstX), to = static_cast<int>(x1 - c.dstX);
+  const int rowFrom = static_cast<int>(y0 - c.dstY), rowTo = static_cast<int>(y1 - c.dstY);
+  thread_local std::vector<Sample> cols, rows;
+  if (c.linear) {
+    linearSamples(c.srcW, c.dstW, from, to, c.flipX, cols);
+    linearRows(c.srcH, c.dstH, rowFrom, rowTo, c.flipY, rows);
+  } else {
+    nearestSamples(c.srcW, c.dstW, from, to, c.flipX, cols);
+    nearestSamples(c.srcH, c.dstH, rowFrom, rowTo, c.flipY, rows);
+  }
+  const std::uint8_t* base = texture.pixels + static_cast<i64>(c.srcY) * texture.pitch + static_cast<i64>(c.srcX) * 4;
+  const Color32 m = c.modulate;
+  for (int ry = 0; ry < rowTo - rowFrom; ++ry) {
+    const Sample& row = rows[static_cast<size_t>(ry)];
+    const std::uint8_t* top = base + static_cast<i64>(row.index) * texture.pitch;
+    const std::uint8_t* bottom = base + static_cast<i64>(row.next) * texture.pitch;
+    const std::uint32_t fh0 = static_cast<std::uint32_t>(row.frac), fh1 = 128 - fh0;
+    std::uint8_t* out = target.pixels + (y0 + ry) * target.pitch + x0 * 4;
+    for (const Sample& col : cols) {
+      std::uint32_t t[4];
+      if (c.linear) {
+        const std::uint8_t *a = top + col.index * 4, *b = top + col.next * 4;
+        const std::uint8_t *p = bottom + col.index * 4, *q = bottom + col.next * 4;
+        const std::uint32_t fw = static_cast<std::uint32_t>(col.frac), fw2 = 128 - fw;
+        for (int k = 0; k < 4; ++k) {
+          const std::uint32_t left = a[k] * fh1 + p[k] * fh0, right = b[k] * fh1 + q[k] * fh0;
+          t[k] = (left * fw2 + right * fw) >> 14;
+        }
+      } else {
+        const std::uint8_t* a = top + col.index * 4;
+        t[0] = a[0], t[1] = a[1], t[2] = a[2], t[3] = a[3];
+      }
+      switch (c.blend) {
+        case CopyBlend::Divide: blendDivide(out, t[0], t[1], t[2], t[3], m); break;
+        case CopyBlend::Shift: blendShift(out, t[0], t[1], t[2], t[3]); break;
+        case CopyBlend::Packed: blendPacked(out, t[0], t[1], t[2], t[3]); break;
+      }
+      out += 4;
+    }
+  }
+}
+
+}  // namespace engine
