@@ -1,7 +1,8 @@
 // Large textured geometry on the offscreen (software) device: a screen-sized canvas texture on
 // a quad as big as the view or bigger, turned or reaching far outside it, is drawn with the
-// right texels and does not crash. SDL's software filler overflows on such triangles; the
-// device cuts them first (SoftwareGeometry).
+// right texels and does not crash. SDL's software filler overflows on such triangles: the
+// offscreen device fills them itself, whole; a window's software renderer gets them cut first
+// (SoftwareGeometry), and the cutting is checked here too.
 #include <gtest/gtest.h>
 
 #include <cmath>
