@@ -123,14 +123,14 @@ struct Session {
   std::unique_ptr<Runner> runner;
   std::string error;
 
-  explicit Session(bool draw, const std::vector<TimedInputEvent>* replay = nullptr) {
+  explicit Session(bool draw, const std::vector<TimedInputEvent>* replay = nullptr, Vec2i size = {1280, 720}) {
     setUpOnce();
-    platform = std::make_unique<HeadlessPlatform>(Vec2i{1280, 720});
+    platform = std::make_unique<HeadlessPlatform>(size);
     platform->setImageDecoder(std::make_shared<SdlImageDecoder>());
     platform->setTextRasterizer(std::make_shared<SdlTextRasterizer>());
     platform->setOnline(false);
     if (draw) {
-      std::shared_ptr<RenderDevice> dev = SdlRenderDevice::offscreen(1280, 720, error);
+      std::shared_ptr<RenderDevice> dev = SdlRenderDevice::offscreen(size.x, size.y, error);
       if (!dev) return;
       platform->setRenderDevice(dev);
     }
@@ -252,9 +252,9 @@ void logicReplay(benchmark::State& state) {
 }
 BENCHMARK(logicReplay)->Name("WorkshopFrame/logic/replay")->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One frame drawn on the offscreen software device at 1280x720.
+// One frame drawn on the offscreen software device, at 1280x720 and at 1920x1080.
 void software(benchmark::State& state) {
-  Session s(true);
+  Session s(true, nullptr, {static_cast<int>(state.range(0)), static_cast<int>(state.range(1))});
   if (!s.ok()) {
     state.SkipWithError(s.error.c_str());
     return;
@@ -263,7 +263,7 @@ void software(benchmark::State& state) {
   for (auto _ : state) s.runner->tick();
   state.counters["draw_calls"] = s.world->service<Renderer>().drawCallsLastFrame();
 }
-BENCHMARK(software)->Name("WorkshopFrame/software")->Unit(benchmark::kMillisecond);
+BENCHMARK(software)->Name("WorkshopFrame/software")->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

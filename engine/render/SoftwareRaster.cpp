@@ -80,8 +80,11 @@ inline std::uint32_t div255(std::uint32_t v) { return v / 255; }
 
 }  // namespace
 
-void rasterTexturedTriangle(const RasterImage& target, const RasterImage& texture, const DeviceVertex& va,
-                            const DeviceVertex& vb, const DeviceVertex& vc) {
+namespace {
+
+template <int R, int B>
+void texturedTriangle(const RasterImage& target, const RasterImage& texture, const DeviceVertex& va,
+                      const DeviceVertex& vb, const DeviceVertex& vc) {
   if (!target.pixels || !texture.pixels || target.w <= 0 || target.h <= 0 || texture.w <= 0 || texture.h <= 0) return;
   const DeviceVertex* v[3] = {&va, &vb, &vc};
   Point d[3], s[3];
@@ -180,20 +183,30 @@ void rasterTexturedTriangle(const RasterImage& target, const RasterImage& textur
         if (modAlpha) sa = div255(sa * ma);
         if (sa == 0) continue;  // blending leaves the picture as it is
         if (sa == 255) {
-          out[0] = static_cast<std::uint8_t>(sr), out[1] = static_cast<std::uint8_t>(sg);
-          out[2] = static_cast<std::uint8_t>(sb), out[3] = 255;
+          out[R] = static_cast<std::uint8_t>(sr), out[1] = static_cast<std::uint8_t>(sg);
+          out[B] = static_cast<std::uint8_t>(sb), out[3] = 255;
           continue;
         }
         sr = div255(sr * sa), sg = div255(sg * sa), sb = div255(sb * sa);
         const std::uint32_t k = 255 - sa;
-        out[0] = static_cast<std::uint8_t>(sr + div255(k * out[0]));
+        out[R] = static_cast<std::uint8_t>(sr + div255(k * out[R]));
         out[1] = static_cast<std::uint8_t>(sg + div255(k * out[1]));
-        out[2] = static_cast<std::uint8_t>(sb + div255(k * out[2]));
+        out[B] = static_cast<std::uint8_t>(sb + div255(k * out[B]));
         out[3] = static_cast<std::uint8_t>(sa + div255(k * out[3]));
       }
     }
     for (int e = 0; e < 3; ++e) row[e] += dy[e];
   }
+}
+
+}  // namespace
+
+void rasterTexturedTriangle(const RasterImage& target, const RasterImage& texture, const DeviceVertex& a,
+                            const DeviceVertex& b, const DeviceVertex& c) {
+  if (target.bgra)
+    texturedTriangle<2, 0>(target, texture, a, b, c);
+  else
+    texturedTriangle<0, 2>(target, texture, a, b, c);
 }
 
 namespace {
@@ -254,60 +267,62 @@ void linearRows(int src, int dst, int from, int to, bool flip, std::vector<Sampl
   }
 }
 
+template <int R, int B>
 inline void blendDivide(std::uint8_t* out, std::uint32_t sr, std::uint32_t sg, std::uint32_t sb, std::uint32_t sa,
                         const Color32& m) {
   sr = div255(sr * m.r), sg = div255(sg * m.g), sb = div255(sb * m.b), sa = div255(sa * m.a);
   if (sa == 0) return;
   if (sa == 255) {
-    out[0] = static_cast<std::uint8_t>(sr), out[1] = static_cast<std::uint8_t>(sg);
-    out[2] = static_cast<std::uint8_t>(sb), out[3] = 255;
+    out[R] = static_cast<std::uint8_t>(sr), out[1] = static_cast<std::uint8_t>(sg);
+    out[B] = static_cast<std::uint8_t>(sb), out[3] = 255;
     return;
   }
   sr = div255(sr * sa), sg = div255(sg * sa), sb = div255(sb * sa);
   const std::uint32_t k = 255 - sa;
-  out[0] = static_cast<std::uint8_t>(sr + div255(k * out[0]));
+  out[R] = static_cast<std::uint8_t>(sr + div255(k * out[R]));
   out[1] = static_cast<std::uint8_t>(sg + div255(k * out[1]));
-  out[2] = static_cast<std::uint8_t>(sb + div255(k * out[2]));
+  out[B] = static_cast<std::uint8_t>(sb + div255(k * out[B]));
   out[3] = static_cast<std::uint8_t>(sa + div255(k * out[3]));
 }
 
+template <int R, int B>
 inline void blendShift(std::uint8_t* out, std::uint32_t sr, std::uint32_t sg, std::uint32_t sb, std::uint32_t sa) {
   if (sa == 0) return;
   if (sa == 255) {
-    out[0] = static_cast<std::uint8_t>(sr), out[1] = static_cast<std::uint8_t>(sg);
-    out[2] = static_cast<std::uint8_t>(sb), out[3] = 255;
+    out[R] = static_cast<std::uint8_t>(sr), out[1] = static_cast<std::uint8_t>(sg);
+    out[B] = static_cast<std::uint8_t>(sb), out[3] = 255;
     return;
   }
   const std::uint32_t k = 255 - sa;
-  out[0] = static_cast<std::uint8_t>(((sr * sa) >> 8) + ((out[0] * k) >> 8));
+  out[R] = static_cast<std::uint8_t>(((sr * sa) >> 8) + ((out[R] * k) >> 8));
   out[1] = static_cast<std::uint8_t>(((sg * sa) >> 8) + ((out[1] * k) >> 8));
-  out[2] = static_cast<std::uint8_t>(((sb * sa) >> 8) + ((out[2] * k) >> 8));
+  out[B] = static_cast<std::uint8_t>(((sb * sa) >> 8) + ((out[B] * k) >> 8));
   out[3] = static_cast<std::uint8_t>(((sa * 255) >> 8) + ((out[3] * k) >> 8));
 }
 
+template <int R, int B>
 inline void blendPacked(std::uint8_t* out, std::uint32_t sr, std::uint32_t sg, std::uint32_t sb, std::uint32_t sa) {
   if (sa == 0) return;
   if (sa == 255) {
-    out[0] = static_cast<std::uint8_t>(sr), out[1] = static_cast<std::uint8_t>(sg);
-    out[2] = static_cast<std::uint8_t>(sb), out[3] = 255;
+    out[R] = static_cast<std::uint8_t>(sr), out[1] = static_cast<std::uint8_t>(sg);
+    out[B] = static_cast<std::uint8_t>(sb), out[3] = 255;
     return;
   }
   // Red and blue in one word (bits 0-7 and 16-23), green alone; differences wrap, and the
   // masks keep what the lanes hold after the shift.
-  const std::uint32_t d = static_cast<std::uint32_t>(out[0]) | (static_cast<std::uint32_t>(out[1]) << 8) |
-                          (static_cast<std::uint32_t>(out[2]) << 16);
+  const std::uint32_t d = static_cast<std::uint32_t>(out[R]) | (static_cast<std::uint32_t>(out[1]) << 8) |
+                          (static_cast<std::uint32_t>(out[B]) << 16);
   const std::uint32_t s1 = sr | (sb << 16), d1 = d & 0xff00ffu;
   const std::uint32_t rb = (d1 + (((s1 - d1) * sa) >> 8)) & 0xff00ffu;
   const std::uint32_t s2 = sg << 8, d2 = d & 0xff00u;
   const std::uint32_t g = (d2 + (((s2 - d2) * sa) >> 8)) & 0xff00u;
   const std::uint32_t a = sa + ((out[3] * (sa ^ 0xffu)) >> 8);
-  out[0] = static_cast<std::uint8_t>(rb), out[1] = static_cast<std::uint8_t>(g >> 8);
-  out[2] = static_cast<std::uint8_t>(rb >> 16), out[3] = static_cast<std::uint8_t>(a);
+  out[R] = static_cast<std::uint8_t>(rb), out[1] = static_cast<std::uint8_t>(g >> 8);
+  out[B] = static_cast<std::uint8_t>(rb >> 16), out[3] = static_cast<std::uint8_t>(a);
 }
 
-}  // namespace
-
-void rasterCopy(const RasterImage& target, const RasterImage& texture, const RasterCopy& c) {
+template <int R, int B>
+void copyRect(const RasterImage& target, const RasterImage& texture, const RasterCopy& c) {
   if (!target.pixels || !texture.pixels || c.srcW <= 0 || c.srcH <= 0 || c.dstW <= 0 || c.dstH <= 0) return;
   if (c.srcX < 0 || c.srcY < 0 || c.srcX > texture.w - c.srcW || c.srcY > texture.h - c.srcH) return;
   if (c.srcW > 65535 || c.srcH > 65535 || c.dstW > 65535 || c.dstH > 65535) return;
@@ -347,13 +362,22 @@ void rasterCopy(const RasterImage& target, const RasterImage& texture, const Ras
         t[0] = a[0], t[1] = a[1], t[2] = a[2], t[3] = a[3];
       }
       switch (c.blend) {
-        case CopyBlend::Divide: blendDivide(out, t[0], t[1], t[2], t[3], m); break;
-        case CopyBlend::Shift: blendShift(out, t[0], t[1], t[2], t[3]); break;
-        case CopyBlend::Packed: blendPacked(out, t[0], t[1], t[2], t[3]); break;
+        case CopyBlend::Divide: blendDivide<R, B>(out, t[0], t[1], t[2], t[3], m); break;
+        case CopyBlend::Shift: blendShift<R, B>(out, t[0], t[1], t[2], t[3]); break;
+        case CopyBlend::Packed: blendPacked<R, B>(out, t[0], t[1], t[2], t[3]); break;
       }
       out += 4;
     }
   }
+}
+
+}  // namespace
+
+void rasterCopy(const RasterImage& target, const RasterImage& texture, const RasterCopy& copy) {
+  if (target.bgra)
+    copyRect<2, 0>(target, texture, copy);
+  else
+    copyRect<0, 2>(target, texture, copy);
 }
 
 }  // namespace engine

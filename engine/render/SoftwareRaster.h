@@ -16,11 +16,13 @@
 
 namespace engine {
 
-/// A picture in memory: RGBA8 texels, `pitch` bytes from one row to the next.
+/// A picture in memory: four bytes a pixel, red first (or blue first when `bgra`; textures are
+/// always red first), `pitch` bytes from one row to the next.
 struct RasterImage {
   std::uint8_t* pixels = nullptr;
   int w = 0, h = 0;
   int pitch = 0;
+  bool bgra = false;
 };
 
 /// Blends one triangle of `texture` (texture coordinates 0..1 address texel u * w, row v * h)

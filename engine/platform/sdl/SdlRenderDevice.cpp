@@ -30,6 +30,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::forWindow(SDL_Window* window, 
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   auto device = std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(r, nullptr));
   device->deferred_ = true;
+  device->window_ = window;
   return device;
 }
 
@@ -98,10 +99,10 @@ void SdlRenderDevice::textureChanging() {
 
 std::uint32_t SdlRenderDevice::createTexture(int w, int h, FilterMode filter) {
   changed_ = true;
-  // Offscreen, large triangles are filled here from the texture's own pixels, which a streaming
-  // texture lends (the software renderer keeps them in memory either way).
+  // On the software renderer, textured geometry is drawn here from the texture's own pixels,
+  // which a streaming texture lends (that renderer keeps them in memory either way).
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                     target_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
+                                     software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
   if (!t) {
     Log::error(std::string("Cannot create a device texture: ") + SDL_GetError());
     return 0;
@@ -175,11 +176,14 @@ void SdlRenderDevice::drawNow(std::uint32_t texture, const DeviceVertex* vertice
   auto it = textures_.find(texture);
   if (it == textures_.end()) return;
   const DeviceTexture& t = it->second;
-  // Offscreen, textured geometry is drawn here, as SDL's software renderer draws it but with
+  // On the software renderer, textured geometry is drawn here, as SDL draws it but with
   // triangles of any size whole (SDL's filler overflows on large ones: see SoftwareGeometry.h).
-  if (target_) {
-    drawOffscreen(t, vertices, vertexCount, indices, indexCount);
-    return;
+  if (target_ || (software_ && window_)) {
+    SDL_RenderFlush(renderer_);  // what SDL holds goes under this draw (and a window's surface is current)
+    if (SDL_Surface* surface = softwareSurface()) {
+      drawSoftware(surface, t, vertices, vertexCount, indices, indexCount);
+      return;
+    }
   }
   if (software_ && fitToSoftwareRasterizer(vertices, vertexCount, indices, indexCount, outputSize(), t.w, t.h,
                                            cutVertices_, cutIndices_)) {
@@ -211,8 +215,17 @@ bool overlaps(float x, float y, float w, float h, float W, float H) {
 
 }  // namespace
 
-void SdlRenderDevice::drawOffscreen(const DeviceTexture& t, const DeviceVertex* vertices, int vertexCount,
-                                    const int* indices, int indexCount) {
+SDL_Surface* SdlRenderDevice::softwareSurface() const {
+  if (target_) return target_;
+  SDL_Surface* s = SDL_GetWindowSurface(window_);
+  if (!s || s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s) || s->format->Gmask != 0xff00u) return nullptr;
+  const bool rgba = s->format->Rmask == 0xffu && s->format->Bmask == 0xff0000u;
+  const bool bgra = s->format->Rmask == 0xff0000u && s->format->Bmask == 0xffu;
+  return rgba || bgra ? s : nullptr;
+}
+
+void SdlRenderDevice::drawSoftware(SDL_Surface* surface, const DeviceTexture& t, const DeviceVertex* vertices,
+                                   int vertexCount, const int* indices, int indexCount) {
   // What SDL refuses to draw is not drawn here either: a count not a multiple of three, fewer
   // than three vertices, a texture coordinate outside 0..1 (or none), an index out of range.
   const int count = indices ? indexCount : vertexCount;
@@ -224,7 +237,6 @@ void SdlRenderDevice::drawOffscreen(const DeviceTexture& t, const DeviceVertex* 
   for (int i = 0; indices && i < indexCount; ++i)
     if (indices[i] < 0 || indices[i] >= vertexCount) return;
 
-  SDL_RenderFlush(renderer_);  // what SDL holds goes under this draw
   void* texels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(t.texture, nullptr, &texels, &pitch) != 0) {
@@ -233,7 +245,8 @@ void SdlRenderDevice::drawOffscreen(const DeviceTexture& t, const DeviceVertex* 
   }
   SDL_ScaleMode scale = SDL_ScaleModeNearest;
   SDL_GetTextureScaleMode(t.texture, &scale);
-  const RasterImage target{static_cast<std::uint8_t*>(target_->pixels), target_->w, target_->h, target_->pitch};
+  const RasterImage target{static_cast<std::uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch,
+                           surface->format->Rmask == 0xff0000u};
   const RasterImage texture{static_cast<std::uint8_t*>(texels), t.w, t.h, pitch};
 
   // Without indices, a vertex equal to one of the previous triangle's counts as that one.

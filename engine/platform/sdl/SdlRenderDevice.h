@@ -69,9 +69,12 @@ class SdlRenderDevice : public RenderDevice {
     bool sameAs(const Frame& o) const;
   };
   void drawNow(std::uint32_t texture, const DeviceVertex* vertices, int vertexCount, const int* indices, int indexCount);
-  /// Draws a textured draw straight into the offscreen surface.
-  void drawOffscreen(const DeviceTexture& t, const DeviceVertex* vertices, int vertexCount, const int* indices,
-                     int indexCount);
+  /// The software renderer's picture when this device can draw into it itself: the offscreen
+  /// surface, or a window's surface of four bytes a pixel, red or blue first.
+  SDL_Surface* softwareSurface() const;
+  /// Draws a textured draw straight into the software renderer's picture.
+  void drawSoftware(SDL_Surface* surface, const DeviceTexture& t, const DeviceVertex* vertices, int vertexCount,
+                    const int* indices, int indexCount);
   /// Draws what the current frame holds so far; later draws of the frame go straight through.
   void flushFrame();
   /// A texture is about to change: a frame that already uses textures is drawn first.
@@ -79,6 +82,7 @@ class SdlRenderDevice : public RenderDevice {
 
   SDL_Renderer* renderer_;
   SDL_Surface* target_;  // offscreen only
+  SDL_Window* window_ = nullptr;  // a window's device only
   bool deferred_ = false;  // window devices keep the frame until present
   Frame frame_, shown_;
   bool flushed_ = false;   // the current frame has gone to SDL (it will be presented)

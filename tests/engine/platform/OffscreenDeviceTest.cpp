@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -205,6 +206,55 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchCase{"TurnedQuads", Shape::Turned, FilterMode::Bilinear, 4},
                       MatchCase{"LooseTriangles", Shape::Triangles, FilterMode::Point, 5}),
     [](const ::testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.name); });
+
+/// A window's software renderer (no accelerated one, or SDL_RENDER_DRIVER=software) is drawn
+/// by the same code into the window's own surface, whatever its channel order.
+TEST(WindowSoftwareDevice, DrawsTheOffscreenPicture) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  const Vec2i size{320, 200};
+  SDL_Window* window = SDL_CreateWindow("test", 0, 0, size.x, size.y, SDL_WINDOW_HIDDEN);
+  ASSERT_NE(window, nullptr) << SDL_GetError();
+  std::string err;
+  auto windowDevice = SdlRenderDevice::forWindow(window, err);
+  ASSERT_NE(windowDevice, nullptr) << err;
+  SDL_RendererInfo info;
+  SDL_GetRendererInfo(windowDevice->sdlRenderer(), &info);
+  ASSERT_TRUE(info.flags & SDL_RENDERER_SOFTWARE);
+
+  std::mt19937 rng(11);
+  const std::vector<TextureSpec> specs{{37, 23, FilterMode::Bilinear}, {64, 64, FilterMode::Point}};
+  std::vector<std::vector<std::uint8_t>> texels;
+  for (const TextureSpec& s : specs) texels.push_back(randomTexels(s.w, s.h, rng));
+  std::vector<Draw> draws;
+  for (int i = 0; i < 120; ++i) draws.push_back(randomDraw(i % 3 ? Shape::Sprite : Shape::Turned, size, 2, rng));
+  const Color32 clear{30, 60, 90, 255};
+  const auto offscreen = drawWithDevice(size, specs, texels, draws, clear);
+
+  std::vector<std::uint32_t> ids;
+  for (size_t i = 0; i < specs.size(); ++i) {
+    ids.push_back(windowDevice->createTexture(specs[i].w, specs[i].h, specs[i].filter));
+    windowDevice->updateTexture(ids.back(), {0, 0, specs[i].w, specs[i].h}, texels[i].data(), specs[i].w * 4);
+  }
+  windowDevice->clear(clear);
+  for (const Draw& d : draws)
+    windowDevice->drawGeometry(ids[static_cast<size_t>(d.texture)], d.vertices.data(),
+                               static_cast<int>(d.vertices.size()), d.indices.data(), static_cast<int>(d.indices.size()));
+  std::vector<std::uint8_t> onWindow;
+  ASSERT_TRUE(windowDevice->readPixels({0, 0, size.x, size.y}, onWindow));
+  ASSERT_EQ(onWindow.size(), offscreen.size());
+  int differing = 0, drawn = 0;
+  for (size_t i = 0; i < onWindow.size(); i += 4) {
+    differing += std::memcmp(&onWindow[i], &offscreen[i], 3) != 0;  // a window keeps no alpha
+    drawn += onWindow[i] != clear.r || onWindow[i + 1] != clear.g || onWindow[i + 2] != clear.b;
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(drawn, size.x * size.y / 4) << "the draws cover much of the picture";
+  windowDevice.reset();
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
 
 /// Draws that SDL would refuse, or that would take a careless filler outside its pictures, draw
 /// nothing or stay inside (the address sanitizer build checks the "inside").
