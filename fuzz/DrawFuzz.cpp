@@ -47,12 +47,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static std::unique_ptr<engine::SdlRenderDevice> dev;
+  // One device for the whole run, made in its static's initialiser so that it goes before the
+  // registry of live devices (made inside it) at exit.
   static std::uint32_t textures[4];
-  if (!dev) {
+  static const std::unique_ptr<engine::SdlRenderDevice> dev = [] {
     std::string err;
-    dev = engine::SdlRenderDevice::offscreen(96, 64, err);
-    if (!dev) return 0;
+    return engine::SdlRenderDevice::offscreen(96, 64, err);
+  }();
+  if (!dev) return 0;
+  if (!textures[0]) {
     static const int sides[4][2] = {{1, 1}, {1, 7}, {13, 5}, {40, 40}};
     for (int i = 0; i < 4; ++i) {
       const int w = sides[i][0], h = sides[i][1];
