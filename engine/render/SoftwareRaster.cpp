@@ -165,12 +165,44 @@ void texturedTriangle(const RasterImage& target, const RasterImage& texture, con
         ca.begin(w0 * c0.a + w1 * c1.a + w2 * c2.a, dx[0] * c0.a + dx[1] * c1.a + dx[2] * c2.a, area);
       }
       std::uint8_t* out = target.pixels + y * target.pitch + (x0 + lo) * 4;
+      if (uniform) {
+        // One colour: the modulated, premultiplied texel depends on the texel alone, and a
+        // scaled-up texture repeats it over neighbouring pixels.
+        const std::uint8_t* last = nullptr;
+        std::uint32_t pr = 0, pg = 0, pb = 0, pa = 0;
+        for (i64 x = lo; x <= hi; ++x, out += 4) {
+          const i64 tu = std::clamp<i64>(u.q, 0, maxU), tv = std::clamp<i64>(vv.q, 0, maxV);
+          u.next();
+          vv.next();
+          const std::uint8_t* t = texture.pixels + tv * texture.pitch + tu * 4;
+          if (t != last) {
+            last = t;
+            pr = t[0], pg = t[1], pb = t[2], pa = t[3];
+            if (modColor) pr = div255(pr * c0.r), pg = div255(pg * c0.g), pb = div255(pb * c0.b);
+            if (modAlpha) pa = div255(pa * c0.a);
+            if (pa != 0 && pa != 255) pr = div255(pr * pa), pg = div255(pg * pa), pb = div255(pb * pa);
+          }
+          if (pa == 0) continue;
+          if (pa == 255) {
+            out[R] = static_cast<std::uint8_t>(pr), out[1] = static_cast<std::uint8_t>(pg);
+            out[B] = static_cast<std::uint8_t>(pb), out[3] = 255;
+            continue;
+          }
+          const std::uint32_t k = 255 - pa;
+          out[R] = static_cast<std::uint8_t>(pr + div255(k * out[R]));
+          out[1] = static_cast<std::uint8_t>(pg + div255(k * out[1]));
+          out[B] = static_cast<std::uint8_t>(pb + div255(k * out[B]));
+          out[3] = static_cast<std::uint8_t>(pa + div255(k * out[3]));
+        }
+        for (int e = 0; e < 3; ++e) row[e] += dy[e];
+        continue;
+      }
       for (i64 x = lo; x <= hi; ++x, out += 4) {
         const i64 tu = std::clamp<i64>(u.q, 0, maxU), tv = std::clamp<i64>(vv.q, 0, maxV);
         const std::uint8_t* t = texture.pixels + tv * texture.pitch + tu * 4;
         std::uint32_t sr = t[0], sg = t[1], sb = t[2], sa = t[3];
         std::uint32_t mr = c0.r, mg = c0.g, mb = c0.b, ma = c0.a;
-        if (!uniform) {
+        {
           mr = static_cast<std::uint32_t>(cr.q), mg = static_cast<std::uint32_t>(cg.q);
           mb = static_cast<std::uint32_t>(cb.q), ma = static_cast<std::uint32_t>(ca.q);
           cr.next(), cg.next(), cb.next(), ca.next();
