@@ -2,9 +2,9 @@
 
 #include <SDL2/SDL.h>
 
-#include <cstddef>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "engine/core/Log.h"
