@@ -4,8 +4,12 @@
 #include <filesystem>
 
 #include <SDL2/SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -270,12 +274,23 @@ void SdlPlatform::handle(const SDL_Event& e, Input& input) {
 void SdlPlatform::pumpEvents(Input& input) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e, input);
+#ifdef __EMSCRIPTEN__
+  // A page cannot wait inside a frame (nothing else would run, not even the event that wakes
+  // it): the browser itself stops calling a hidden page's frames. The time away is not played.
+  if (paused()) {
+    wasPaused_ = true;
+  } else if (wasPaused_) {
+    wasPaused_ = false;
+    lastCounter_ = SDL_GetPerformanceCounter();
+  }
+#else
   if (paused() && !quit_) {
     // Asleep until shown again: no frames, no time, no sound.
     while (paused() && !quit_ && SDL_WaitEvent(&e)) handle(e, input);
     lastCounter_ = SDL_GetPerformanceCounter();
     nextFrame_ = 0;
   }
+#endif
   input.setScreenHeight(static_cast<float>(drawable_.y));
   input.update();
 }
@@ -287,15 +302,35 @@ bool SdlPlatform::openUrl(const std::string& url) {
     Log::error("Refusing to open link '" + url + "'");
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  // A new tab that cannot reach back into the game's page. A popup blocker may refuse it.
+  const int opened = EM_ASM_INT(
+      {
+        try {
+          window.open(UTF8ToString($0), '_blank', 'noopener');
+          return 1;
+        } catch (e) {
+          return 0;
+        }
+      },
+      url.c_str());
+  if (!opened) Log::warning("Cannot open link: the browser refused a new tab");
+  return opened != 0;
+#else
   if (SDL_OpenURL(url.c_str()) != 0) {
     Log::warning(std::string("Cannot open link: ") + SDL_GetError());
     return false;
   }
   return true;
+#endif
 }
 
 bool SdlPlatform::internetReachable() const {
   if (online_) return *online_;
+#ifdef __EMSCRIPTEN__
+  // The page's own view: no interfaces can be listed from inside a browser.
+  return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+#else
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return false;
   bool up = false;
@@ -306,6 +341,7 @@ bool SdlPlatform::internetReachable() const {
   }
   freeifaddrs(list);
   return up;
+#endif
 }
 
 void SdlPlatform::setSleepTimeout(int seconds) {
