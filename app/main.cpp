@@ -76,6 +76,11 @@ std::unique_ptr<engine::Platform> makePlatform(const app::Options& opt, std::str
 }
 
 #ifdef __EMSCRIPTEN__
+// The page's end screen (web/shell.html), when it has one.
+EM_JS(void, carwash_page_game_ended, (), {
+  if (Module.onGameEnd) Module.onGameEnd();
+});
+
 // The browser's side of the main loop: one frame per animation frame.
 struct BrowserFrames {
   engine::World& world;
@@ -96,9 +101,7 @@ struct BrowserFrames {
     f.world.prefs().save();
     engine::AudioListener::pauseAll(f.world);
     engine::Log::info("Game ended");
-    EM_ASM({
-      if (Module.onGameEnd) Module.onGameEnd();
-    });
+    carwash_page_game_ended();
   }
 };
 #endif

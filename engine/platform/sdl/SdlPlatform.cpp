@@ -24,6 +24,20 @@
 
 namespace engine {
 
+#ifdef __EMSCRIPTEN__
+namespace {
+// A new tab that cannot reach back into the game's page. A popup blocker may refuse it.
+EM_JS(int, carwash_open_tab, (const char* url), {
+  try {
+    window.open(UTF8ToString(url), '_blank', 'noopener');
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+}  // namespace
+#endif
+
 SdlPlatform::SdlPlatform() = default;
 
 SdlPlatform::~SdlPlatform() {
@@ -303,17 +317,7 @@ bool SdlPlatform::openUrl(const std::string& url) {
     return false;
   }
 #ifdef __EMSCRIPTEN__
-  // A new tab that cannot reach back into the game's page. A popup blocker may refuse it.
-  const int opened = EM_ASM_INT(
-      {
-        try {
-          window.open(UTF8ToString($0), '_blank', 'noopener');
-          return 1;
-        } catch (e) {
-          return 0;
-        }
-      },
-      url.c_str());
+  const int opened = carwash_open_tab(url.c_str());
   if (!opened) Log::warning("Cannot open link: the browser refused a new tab");
   return opened != 0;
 #else
@@ -328,8 +332,8 @@ bool SdlPlatform::openUrl(const std::string& url) {
 bool SdlPlatform::internetReachable() const {
   if (online_) return *online_;
 #ifdef __EMSCRIPTEN__
-  // The page's own view: no interfaces can be listed from inside a browser.
-  return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+  // A page sees no network interfaces; the browser knows whether it is online.
+  return emscripten_run_script_int("navigator.onLine ? 1 : 0") != 0;
 #else
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return false;
