@@ -173,6 +173,12 @@ async function playLoop(page, finger, log, figures) {
       }
       await sleep(Math.max(0, base + g.pause * SLACK * 1000 - Date.now()));
       if (!shot && SHOTS[scene.name]) { await shoot(page, SHOTS[scene.name], true); shot = true; }
+      const photo = log.matching(/^INFO: Photo saved/)[0];
+      if (scene.name === 'Workshop' && !doneShot && photo) {
+        doneShot = true;
+        await sleep(Math.max(0, photo.at + 1500 - Date.now()));  // the camera's flash is over
+        await shoot(page, 'workshop-done', true);
+      }
       if (g.kind === 'tap') {
         await finger.tap(g.points[0], Math.max(50, (g.times[g.times.length - 1] || 0.05) * 1000));
       } else {
@@ -190,11 +196,6 @@ async function playLoop(page, finger, log, figures) {
           await sleep(1200);  // the tool goes back to its place
         }
       }
-      if (scene.name === 'Workshop' && !doneShot && log.matching(/^INFO: Photo saved/).length) {
-        doneShot = true;
-        await sleep(1500);  // the camera's flash is over
-        await shoot(page, 'workshop-done', true);
-      }
       prevEnd = Date.now();
     }
     if (scene.name === 'Workshop') figures.workshopFrames = await stopFrameSampler(page);
@@ -202,21 +203,39 @@ async function playLoop(page, finger, log, figures) {
   await log.waitFor('Loading scene "CarSelection"', 2, 60000);
 }
 
-// Frame times while the workshop plays: the gaps between animation frames.
+// Before the page's own script: every animation frame callback is timed (the game's frame is
+// one), so the work of a frame can be told from the wait for the display.
+const FRAME_TIMING = () => {
+  const raw = window.requestAnimationFrame.bind(window);
+  window.rawAnimationFrame = raw;
+  window.frameWork = null;
+  window.requestAnimationFrame = (cb) => raw((t) => {
+    const s = performance.now();
+    try { cb(t); } finally { if (window.frameWork) window.frameWork.push(performance.now() - s); }
+  });
+};
+
+// Frame times while the workshop plays: the gaps between animation frames, and the work in them.
 async function startFrameSampler(page) {
   await page.evaluate(() => {
     window.frameTimes = [];
+    window.frameWork = [];
     let last = performance.now();
-    const step = (t) => { window.frameTimes.push(t - last); last = t; if (window.frameTimes) requestAnimationFrame(step); };
-    requestAnimationFrame(step);
+    const step = (t) => { if (!window.frameTimes) return; window.frameTimes.push(t - last); last = t; window.rawAnimationFrame(step); };
+    window.rawAnimationFrame(step);
   });
 }
 async function stopFrameSampler(page) {
   return page.evaluate(() => {
-    const f = window.frameTimes.slice(5).sort((a, b) => a - b);
-    const mean = f.reduce((a, b) => a + b, 0) / f.length;
-    return { frames: f.length, meanMs: +mean.toFixed(2), medianMs: +f[f.length >> 1].toFixed(2),
-      p95Ms: +f[Math.floor(f.length * 0.95)].toFixed(2) };
+    const stats = (list) => {
+      const f = list.slice(5).sort((a, b) => a - b);
+      const mean = f.reduce((a, b) => a + b, 0) / f.length;
+      return { frames: f.length, meanMs: +mean.toFixed(2), medianMs: +f[f.length >> 1].toFixed(2),
+        p95Ms: +f[Math.floor(f.length * 0.95)].toFixed(2) };
+    };
+    const out = { interval: stats(window.frameTimes), work: stats(window.frameWork) };
+    window.frameTimes = window.frameWork = null;
+    return out;
   });
 }
 
@@ -265,6 +284,7 @@ async function main() {
   const figures = { downloads: downloadSizes() };
   try {
     const context = await browser.newContext({ viewport: VIEW, deviceScaleFactor: RATIO, isMobile: true, hasTouch: true });
+    await context.addInitScript(FRAME_TIMING);
     const page = await context.newPage();
     const cdp = await context.newCDPSession(page);
     const log = new Console(page);
@@ -307,6 +327,16 @@ async function main() {
     check(log.count('Slides') === 1 && page.url() === here, "the browser's back opens the exit popup and stays on the page");
     await sleep(800);
     await shoot(page, 'exit', false);
+    // Its yes: no page can close its tab, so the page goes back to where the player came from
+    // (here the blank page the browser opened with). The button's place follows the menu's
+    // canvas in assets/scenes/MainMenu.json: "UI/Exit Popup/Panel/Yes" at (-140, -115) from the
+    // centre of a 1280x720 canvas that expands to fit the screen.
+    const scale = Math.min(plan.size[0] / 1280, plan.size[1] / 720);
+    await finger.tap([plan.size[0] / 2 - 140 * scale, plan.size[1] / 2 + 115 * scale]);
+    await log.waitFor('Game ended', 1, 10000).catch(() => {});
+    await page.waitForURL('about:blank', { timeout: 5000 }).catch(() => {});
+    check(log.count('Game ended') === 1 && page.url() === 'about:blank', "the exit popup's yes ends the game and leaves the page");
+    await page.goto(url);
 
     // A damaged stored value is set aside with an error, and the game starts as on a first run.
     await page.evaluate(() => localStorage.setItem('carwash.prefs', 'prefs 1\nFirstTimeGamePlay=1\nConsentSet='));
