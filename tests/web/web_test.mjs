@@ -47,10 +47,17 @@ function serve(root) {
     const url = new URL(req.url, 'http://127.0.0.1');
     const file = path.normalize(path.join(root, decodeURIComponent(url.pathname === '/' ? '/carwash.html' : url.pathname)));
     if (!file.startsWith(root + path.sep)) { res.writeHead(403).end(); return; }
-    fs.readFile(file, (err, body) => {
+    fs.readFile(file, async (err, body) => {
       if (err) { res.writeHead(404).end('not found'); return; }
-      res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
-      res.end(body);
+      res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store',
+        'Content-Length': body.length });
+      // A slow line for the data when asked (to watch the progress bar), at about 2 MB/s.
+      if (serve.slow && file.endsWith('.data')) {
+        for (let at = 0; at < body.length; at += 65536) { res.write(body.subarray(at, at + 65536)); await sleep(30); }
+        res.end();
+      } else {
+        res.end(body);
+      }
     });
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
@@ -114,10 +121,10 @@ class Finger {
 }
 
 // --- Screenshots that show something --------------------------------------------------------------
-async function shoot(page, name, readme) {
+async function shoot(page, name, readme, minSpread = 20) {
   const png = await page.screenshot({ scale: 'css' });
   fs.writeFileSync(path.join(outDir, name + '.png'), png);
-  if (readme && readmeShots) fs.writeFileSync(path.join(readmeShots, 'web-' + name + '.png'), png);
+  if (readme && readmeShots && README_SHOTS.has(name)) fs.writeFileSync(path.join(readmeShots, 'web-' + name + '.png'), png);
   // Mean and spread of the picture, decoded by the page itself.
   const spread = await page.evaluate(async (b64) => {
     const img = new Image();
@@ -132,18 +139,20 @@ async function shoot(page, name, readme) {
     const n = d.length / 4, mean = sum / n;
     return Math.sqrt(sq / n - mean * mean);
   }, png.toString('base64'));
-  check(spread > 20, `screenshot ${name}.png is a picture (spread ${spread.toFixed(1)})`);
+  check(spread > minSpread, `screenshot ${name}.png is a picture (spread ${spread.toFixed(1)})`);
 }
 
 // --- The whole loop ----------------------------------------------------------------------------
-async function startPage(page, finger, log) {
+async function startPage(page, finger, log, shot) {
   await page.locator('#play').waitFor({ state: 'visible', timeout: 60000 });
+  if (shot) await shoot(page, shot, true, 10);
   const box = await page.locator('#play').boundingBox();
   await finger.tap([(box.x + box.width / 2) * RATIO, (box.y + box.height / 2) * RATIO]);
   await log.waitFor('Page: started', 1, 10000);
 }
 
 const SHOTS = { MainMenu: 'first-run', CarSelection: 'carousel', Road: 'road' };
+const README_SHOTS = new Set(['start', 'first-run', 'workshop', 'workshop-done']);
 
 async function playLoop(page, finger, log, figures) {
   let prevEnd = Date.now();
@@ -294,7 +303,7 @@ async function main() {
     const t0 = Date.now();
     await page.goto(url);
     say('page opened');
-    await startPage(page, finger, log);
+    await startPage(page, finger, log, 'start');
     const first = log.matching(/First frame at (\d+) ms/)[0];
     figures.firstFrameMs = first ? +/First frame at (\d+) ms/.exec(first.text)[1] : null;
     check(figures.firstFrameMs !== null, `a first frame (${figures.firstFrameMs} ms after the page started)`);
@@ -339,13 +348,38 @@ async function main() {
     await page.goto(url);
 
     // A damaged stored value is set aside with an error, and the game starts as on a first run.
+    // The download is slowed down this time, to see the progress bar move.
     await page.evaluate(() => localStorage.setItem('carwash.prefs', 'prefs 1\nFirstTimeGamePlay=1\nConsentSet='));
     log.reset();
-    await page.reload();
+    serve.slow = true;
+    await page.reload({ waitUntil: 'commit' });
+    let widths = new Set();
+    for (let i = 0; i < 400; i++) {
+      const seen = await page.evaluate(() => ({ bar: document.getElementById('bar').style.width,
+        ready: !document.getElementById('play').classList.contains('hidden') })).catch(() => ({}));
+      if (seen.ready) break;
+      widths.add(seen.bar);
+      await sleep(25);
+    }
+    serve.slow = false;
+    widths = [...widths].filter((w) => w && w !== '0px' && w !== '100%');
+    check(widths.length >= 2, `the progress bar moves while the data loads (${widths.slice(0, 4).join(', ')}, ...)`);
     await startPage(page, finger, log);
     await log.waitFor('1st Time Play', 1, 20000).catch(() => {});
-    check(log.matching(/^ERROR: Preferences in browser storage item "carwash.prefs" are damaged/).length === 1 &&
-      log.count('1st Time Play') === 1, 'a damaged stored value is reported and the game starts afresh');
+    const damaged = log.matching(/^ERROR: Preferences in browser storage item "carwash.prefs" are damaged/).length;
+    check(damaged === 1 && log.count('1st Time Play') === 1,
+      `a damaged stored value is reported (${damaged}) and the game starts afresh (${log.count('1st Time Play')})`);
+
+    // Data that does not arrive: the page says so instead of hanging on its progress bar.
+    const broken = await context.newPage();
+    await broken.route('**/carwash.data', (r) => r.abort());
+    await broken.goto(url);
+    const error = broken.locator('#error');
+    await error.waitFor({ state: 'visible', timeout: 20000 }).catch(() => {});
+    const text = (await error.isVisible()) ? await error.textContent() : '';
+    const playShown = await broken.locator('#play').isVisible();
+    check(/could not start|stopped/.test(text) && !playShown, `a failed download shows its message ("${text}"), no play button (${playShown})`);
+    await shoot(broken, 'load-failed', false, 0);
   } finally {
     await browser.close();
     server.close();
