@@ -71,7 +71,6 @@ class Autoplay {
   engine::World& world_;
   engine::Random random_;
   std::deque<Step> plan_;
-  int waitLeft_ = 0;
   std::string scene_;
   long frame_ = 0;
   int framesInScene_ = 0;

@@ -3,15 +3,17 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace app {
 namespace {
 
-bool toLong(const std::string& s, long& v) {
+// 64 bits everywhere: a long is 32 bits in the browser build.
+bool toLong(const std::string& s, long long& v) {
   if (s.empty()) return false;
   char* end = nullptr;
   errno = 0;
-  v = std::strtol(s.c_str(), &end, 10);
+  v = std::strtoll(s.c_str(), &end, 10);
   return *end == '\0' && errno == 0;
 }
 
@@ -65,7 +67,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         return false;
       }
     } else if (a == "--fps") {
-      long n;
+      long long n;
       if (!value(v)) return false;
       if (!toLong(v, n) || n < 1 || n > 1000) {
         error = "--fps takes frames per second from 1 to 1000, got '" + v + "'";
@@ -77,9 +79,9 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
     } else if (a == "--scene") {
       if (!value(o.scene)) return false;
     } else if (a == "--frames") {
-      long n;
+      long long n;
       if (!value(v)) return false;
-      if (!toLong(v, n) || n < 0) {
+      if (!toLong(v, n) || n < 0 || n > std::numeric_limits<long>::max()) {
         error = "--frames takes a whole number of frames, got '" + v + "'";
         return false;
       }
@@ -93,7 +95,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
     } else if (a == "--size") {
       if (!value(v)) return false;
       auto x = v.find('x');
-      long w, h;
+      long long w, h;
       if (x == std::string::npos || !toLong(v.substr(0, x), w) || !toLong(v.substr(x + 1), h) || w < 16 || h < 16 ||
           w > 16384 || h > 16384) {
         error = "--size takes WIDTHxHEIGHT in pixels (16 to 16384), got '" + v + "'";
@@ -113,7 +115,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
     } else if (a == "--assets") {
       if (!value(o.assets)) return false;
     } else if (a == "--car") {
-      long n;
+      long long n;
       if (!value(v)) return false;
       if (!toLong(v, n) || n < 0 || n >= kCarCount) {
         error = "--car takes a car the game has, 0 to " + std::to_string(kCarCount - 1) + ", got '" + v + "'";
@@ -121,9 +123,9 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       }
       o.car = static_cast<int>(n);
     } else if (a == "--seed") {
-      long n;
+      long long n;
       if (!value(v)) return false;
-      if (!toLong(v, n) || n < 0 || n > 4294967295L) {
+      if (!toLong(v, n) || n < 0 || n > 4294967295LL) {
         error = "--seed takes a whole number from 0 to 4294967295, got '" + v + "'";
         return false;
       }

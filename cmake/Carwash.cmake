@@ -10,8 +10,19 @@ else()
 endif()
 
 set(CARWASH_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(EMSCRIPTEN)
+  # The web compiler warns that its standard library's coroutines are the experimental ones.
+  list(APPEND CARWASH_WARNINGS -Wno-deprecated-experimental-coroutine)
+endif()
 if(CARWASH_WERROR)
   list(APPEND CARWASH_WARNINGS -Werror)
+endif()
+
+if(EMSCRIPTEN)
+  # emscripten turns catching off by default, and our code throws and catches (JSON parsing,
+  # bad data): every object and the link keep exceptions working.
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions)
 endif()
 
 if(CARWASH_SANITIZE)

@@ -22,17 +22,9 @@ mkdir -p "$prefix" "$src" "$stamps" "$top/apt/lists/partial" "$top/apt/cache/arc
 
 # emcc runs on Node.js; Debian's emscripten finds its JS modules only through NODE_PATH.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-# Debian's system-library cache under /usr is read-only ("frozen"). A writable copy lets
-# emscripten build the few system libraries it lacks (e.g. the JS-exception C++ runtime)
-# without touching /usr.
-export EM_CACHE=$top/emcache
-if [ ! -f "$EM_CACHE/.copied" ]; then
-  rm -rf "$EM_CACHE"
-  cp -a /usr/share/emscripten/cache "$EM_CACHE"
-  rm -f "$EM_CACHE/cache.lock"
-  touch "$EM_CACHE/.copied"
-fi
-export EM_FROZEN_CACHE=0
+# The system libraries (libc, the C++ runtime with and without exceptions, GL, ...) come from
+# Debian's prebuilt cache under /usr, which is read-only; everything these builds need is in it.
+# Should a future build need one it lacks, point EM_CACHE at a writable copy under build/.
 
 jobs=$(( $(nproc 2>/dev/null || echo 2) ))
 [ "$jobs" -gt 8 ] && jobs=8

@@ -8,10 +8,24 @@
 // behaviours' onFrame). A routine may co_await another Routine, which then runs to its end first.
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace engine::coro {
+using std::coroutine_handle;
+using std::suspend_always;
+}  // namespace engine::coro
+#else
+// An older standard library (the web build's) still keeps coroutines under experimental.
+#include <experimental/coroutine>
+namespace engine::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+}  // namespace engine::coro
+#endif
 
 namespace engine {
 
@@ -20,20 +34,20 @@ struct RoutineWait {
   Kind kind = None;
   double seconds = 0;            // Scaled / Real: duration, turned into a deadline by the runner
   std::function<bool()> until;   // Until: resume once it returns true
-  std::coroutine_handle<> child;  // Child: routine to run first
+  coro::coroutine_handle<> child;  // Child: routine to run first
 };
 
 class Routine {
  public:
   struct promise_type {
     RoutineWait wait;
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : h_(h) {}
@@ -58,7 +72,7 @@ class Routine {
   // Awaiting a Routine from inside another runs it to its end first.
   bool await_ready() const noexcept { return !h_; }
   template <class P>
-  void await_suspend(std::coroutine_handle<P> parent) {
+  void await_suspend(coro::coroutine_handle<P> parent) {
     parent.promise().wait = RoutineWait{RoutineWait::Child, 0, {}, release()};
   }
   void await_resume() const noexcept {}
@@ -71,7 +85,7 @@ namespace detail {
 struct WaitAwaiter {
   RoutineWait wait;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<Routine::promise_type> h) { h.promise().wait = std::move(wait); }
+  void await_suspend(coro::coroutine_handle<Routine::promise_type> h) { h.promise().wait = std::move(wait); }
   void await_resume() const noexcept {}
 };
 }  // namespace detail

@@ -183,7 +183,7 @@ class World {
   };
   struct RoutineEntry {
     Ref<Behaviour> owner;
-    std::vector<std::coroutine_handle<Routine::promise_type>> stack;
+    std::vector<coro::coroutine_handle<Routine::promise_type>> stack;
     RoutineWait::Kind waiting = RoutineWait::None;
     double deadline = 0;
     std::function<bool()> until;

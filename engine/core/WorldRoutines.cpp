@@ -56,7 +56,7 @@ void World::resumeRoutine(RoutineEntry& e) {
     }
     auto& w = h.promise().wait;
     if (w.kind == RoutineWait::Child) {
-      e.stack.push_back(std::coroutine_handle<Routine::promise_type>::from_address(w.child.address()));
+      e.stack.push_back(coro::coroutine_handle<Routine::promise_type>::from_address(w.child.address()));
       w = RoutineWait{};
       continue;
     }

@@ -60,7 +60,7 @@ class CameraController : public engine::Behaviour {
   engine::Vec3 currentTouchPosition;
   engine::Vec3 CameraStartingPostion;
   engine::Ref<engine::Object> bgTransform;
-  int currentFingerID = 0;
+  [[maybe_unused]] int currentFingerID = 0;
   /// The pan tween of the last move: each move replaces it.
   engine::TweenRef panTween_;
 };

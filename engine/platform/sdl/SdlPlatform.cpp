@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#ifndef __EMSCRIPTEN__
 #include <thread>
+#endif
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
@@ -51,10 +53,12 @@ bool SdlPlatform::open(const Config& config, std::string& error) {
   // translate(), and no synthetic fingers are made from the mouse.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+#ifndef __EMSCRIPTEN__
   // Without a runtime folder no Wayland compositor can be reached; trying anyway only makes the
-  // Wayland library print an error of its own.
+  // Wayland library print an error of its own. (A web page has the one driver: its canvas.)
   if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("XDG_RUNTIME_DIR"))
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,KMSDRM,offscreen");
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
     return false;
@@ -154,7 +158,14 @@ float SdlPlatform::frameDelta() {
       const auto period = static_cast<unsigned long long>(freq / frameCap_);
       if (!nextFrame_ || now > nextFrame_ + period) nextFrame_ = now;
       if (now < nextFrame_) {
-        std::this_thread::sleep_for(std::chrono::duration<double>(static_cast<double>(nextFrame_ - now) / freq));
+        const double wait = static_cast<double>(nextFrame_ - now) / freq;
+#ifdef __EMSCRIPTEN__
+        // A page must not block: a loop that can yield waits in the browser's event loop;
+        // otherwise the browser's animation frames pace the game and nothing waits here.
+        if (emscripten_has_asyncify()) emscripten_sleep(static_cast<unsigned>(wait * 1000));
+#else
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+#endif
         now = SDL_GetPerformanceCounter();
       }
       nextFrame_ += period;
