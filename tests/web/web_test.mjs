@@ -107,10 +107,11 @@ class Finger {
     await this.send('touchEnd', p);
   }
   // Press at the first point, move through the rest at the recorded times, lift at the last.
-  async drag(points, times) {
+  async drag(points, times, midway) {
     const t0 = Date.now();
     await this.send('touchStart', points[0]);
     for (let i = 1; i < points.length; i++) {
+      if (midway && i === points.length >> 1) await midway();
       const wait = t0 + Math.max(times[i] * 1000, i * 16) - Date.now();
       if (wait > 0) await sleep(wait);
       await this.send('touchMove', points[i]);
@@ -194,8 +195,9 @@ async function playLoop(page, finger, log, figures) {
         // The activity this drag ended in the recording may have ended already here.
         if (outcomes() > g.before && outcomes() >= g.after) { say(`drag ${i} skipped: its activity is over`); continue; }
         for (let tries = 0; ; tries++) {
-          await finger.drag(g.points, g.times);
-          if (scene.name === 'Workshop' && i === 3) await shoot(page, 'workshop', true);
+          // The sponge at work, half way through its first drag.
+          const midway = scene.name === 'Workshop' && i === 3 && tries === 0 ? () => shoot(page, 'workshop', true) : null;
+          await finger.drag(g.points, g.times, midway);
           if (g.after <= g.before) break;
           const deadline = Date.now() + 2500;
           while (outcomes() < g.after && Date.now() < deadline) await sleep(100);
