@@ -305,7 +305,14 @@ async function main() {
     const t0 = Date.now();
     await page.goto(url);
     say('page opened');
+    const sound = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    await page.locator('#play').waitFor({ state: 'visible', timeout: 60000 });
+    await sleep(500);
+    const soundBefore = await sound();
     await startPage(page, finger, log, 'start');
+    await sleep(300);
+    const soundAfter = await sound();
+    check(soundAfter === 'running', `the sound runs after the start tap (${soundBefore} before it, ${soundAfter} after)`);
     const first = log.matching(/First frame at (\d+) ms/)[0];
     figures.firstFrameMs = first ? +/First frame at (\d+) ms/.exec(first.text)[1] : null;
     check(figures.firstFrameMs !== null, `a first frame (${figures.firstFrameMs} ms after the page started)`);
