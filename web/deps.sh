@@ -54,7 +54,11 @@ apt_update() {
   # Lists younger than a day are good enough for a rebuild.
   if [ -z "$(find "$top/apt/lists" -maxdepth 1 -name '*Sources*' -mmin -1440 2>/dev/null | head -1)" ]; then
     echo "web deps: fetching the source lists" >&2
-    apt-get "${APT_OPTS[@]}" update -qq
+    if ! apt-get "${APT_OPTS[@]}" update -qq; then
+      # Offline with lists from before: what is built from them stays good.
+      [ -n "$(find "$top/apt/lists" -maxdepth 1 -name '*Sources*' 2>/dev/null | head -1)" ] || exit 1
+      echo "web deps: cannot refresh the source lists; using the ones from before" >&2
+    fi
   fi
   apt_update_done=1
 }
@@ -62,7 +66,11 @@ apt_update() {
 # The newest version of a source package in the private lists.
 src_version() {
   apt_update
-  apt-cache "${APT_OPTS[@]}" showsrc "$1" | awk '/^Version:/ {print $2}' | sort -V | tail -1
+  local v best=
+  for v in $(apt-cache "${APT_OPTS[@]}" showsrc "$1" | awk '/^Version:/ {print $2}'); do
+    if [ -z "$best" ] || dpkg --compare-versions "$v" gt "$best"; then best=$v; fi
+  done
+  echo "$best"
 }
 
 # Unpacks source package $1 (Debian patches applied) into $src/$1-<version>; prints the folder.
@@ -111,14 +119,18 @@ CMAKE_COMMON=(
   -DCMAKE_POSITION_INDEPENDENT_CODE=OFF
 )
 
-# cmake_lib <name> <source package> <cmake options...>
-# Builds and installs one library unless its stamp (Debian version + options) matches.
+# cmake_lib <name> <source package> <libraries it builds on, comma-separated or -> <cmake options...>
+# Builds and installs one library unless its stamp (Debian version, options, and the stamps of
+# the libraries it builds on) matches.
 cmake_lib() {
-  local name=$1 pkg=$2 dir ver stamp want
-  shift 2
+  local name=$1 pkg=$2 after=$3 dir ver stamp want d
+  shift 3
   dir=$(fetch "$pkg")
   ver=${dir##*/$pkg-}
   want="$pkg $ver | emcc $(emcc -dumpversion 2>/dev/null) | $WEB_CFLAGS | $*"
+  if [ "$after" != - ]; then
+    for d in ${after//,/ }; do want+=$'\n'"after $(cat "$stamps/$d")"; done
+  fi
   stamp=$stamps/$name
   if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then
     echo "web deps: $name $ver up to date"
@@ -137,7 +149,7 @@ cmake_lib() {
 
 # SDL2: the game runs on the browser's main thread, so no pthreads (they would also need
 # cross-origin isolation headers from every server that hosts the page).
-cmake_lib sdl2 libsdl2 \
+cmake_lib sdl2 libsdl2 - \
   -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_CCACHE=OFF
 
 # The SDL add-on libraries: only what the game loads, each with its built-in decoder so that no
@@ -145,7 +157,7 @@ cmake_lib sdl2 libsdl2 \
 # loader; saving through its own miniz writer). SDL2_mixer: OGG through its own stb_vorbis.
 # *_VENDORED=OFF stops the add-ons looking for their bundled copies of other libraries, which
 # Debian's sources do not carry.
-cmake_lib sdl2_image libsdl2-image \
+cmake_lib sdl2_image libsdl2-image sdl2 \
   -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
   -DSDL2IMAGE_BACKEND_STB=ON \
   -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNG_SAVE=ON -DSDL2IMAGE_SVG=ON \
@@ -153,7 +165,7 @@ cmake_lib sdl2_image libsdl2-image \
   -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF \
   -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
 
-cmake_lib sdl2_mixer libsdl2-mixer \
+cmake_lib sdl2_mixer libsdl2-mixer sdl2 \
   -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_SAMPLES=OFF \
   -DSDL2MIXER_VORBIS=STB \
   -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
@@ -161,18 +173,18 @@ cmake_lib sdl2_mixer libsdl2-mixer \
 
 # FreeType for SDL2_ttf: the game ships one TrueType font, so none of the optional
 # compression, PNG-glyph or shaping libraries are wanted.
-cmake_lib freetype freetype \
+cmake_lib freetype freetype - \
   -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
   -DFT_DISABLE_BROTLI=ON
 
-cmake_lib sdl2_ttf libsdl2-ttf \
+cmake_lib sdl2_ttf libsdl2-ttf sdl2,freetype \
   -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=OFF
 
-cmake_lib box2d box2d \
+cmake_lib box2d box2d - \
   -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
 
 # nlohmann-json is headers only: its CMake install gives the headers and the package config.
-cmake_lib nlohmann_json nlohmann-json3 \
+cmake_lib nlohmann_json nlohmann-json3 - \
   -DJSON_BuildTests=OFF -DJSON_Install=ON -DJSON_MultipleHeaders=ON
 
 echo "web deps: ready in $prefix"
