@@ -313,6 +313,8 @@ async function main() {
     await sleep(300);
     const soundAfter = await sound();
     check(soundAfter === 'running', `the sound runs after the start tap (${soundBefore} before it, ${soundAfter} after)`);
+    const page1 = await page.evaluate(() => ({ full: !!document.fullscreenElement, entry: !!(history.state && history.state.carwash) }));
+    check(page1.full && page1.entry, `the start tap asks for full screen (${page1.full}) and puts the game's own history entry on top (${page1.entry})`);
     const first = log.matching(/First frame at (\d+) ms/)[0];
     figures.firstFrameMs = first ? +/First frame at (\d+) ms/.exec(first.text)[1] : null;
     check(figures.firstFrameMs !== null, `a first frame (${figures.firstFrameMs} ms after the page started)`);
