@@ -26,6 +26,12 @@
 #include "game/road/LevelSelection.h"
 #include "game/workshop/CarPhoto.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "engine/platform/web/BrowserPrefsStore.h"
+#endif
+
 namespace {
 
 // Until the scene files arrive, a placeholder scene keeps the loop honest.
@@ -57,13 +63,48 @@ std::unique_ptr<engine::Platform> makePlatform(const app::Options& opt, std::str
   cfg.organisation = "carwash";
   cfg.application = "CarWash";
   cfg.size = opt.size;
+#ifdef __EMSCRIPTEN__
+  cfg.frameCap = 0;  // the browser paces the frames: one per animation frame, never a sleep
+#else
   cfg.frameCap = opt.fps;
+#endif
   if (!p->open(cfg, error)) return nullptr;
   if (!opt.prefs.empty()) p->setPreferenceFolder(opt.prefs);
   if (opt.offline) p->setOnlineOverride(false);
   p->setAudioDevice(engine::createSdlAudioDevice());
   return p;
 }
+
+#ifdef __EMSCRIPTEN__
+// The page's end screen (web/shell.html), when it has one.
+EM_JS(void, carwash_page_game_ended, (), {
+  if (Module.onGameEnd) Module.onGameEnd();
+});
+
+// The browser's side of the main loop: one frame per animation frame.
+struct BrowserFrames {
+  engine::World& world;
+  engine::Runner& runner;
+  app::Autoplay* autoplay;
+
+  static void frame(void* self) {
+    auto& f = *static_cast<BrowserFrames*>(self);
+    if (f.autoplay) f.autoplay->beforeFrame();
+    const bool goOn = f.runner.tick();
+    if (f.runner.framesRun() == 1)
+      engine::Log::info("First frame at " + std::to_string(static_cast<long>(emscripten_get_now())) +
+                        " ms after the page started");
+    if (goOn) return;
+    // The player said goodbye (the exit popup): no program can close its tab, so the page
+    // takes over (it goes back to the page before the game, or shows its end screen).
+    emscripten_cancel_main_loop();
+    f.world.prefs().save();
+    engine::AudioListener::pauseAll(f.world);
+    engine::Log::info("Game ended");
+    carwash_page_game_ended();
+  }
+};
+#endif
 
 bool writeScreenshot(engine::World& world, const std::string& path) {
   auto& r = world.service<engine::Renderer>();
@@ -96,7 +137,12 @@ int main(int argc, char** argv) {
                        " is not registered: add it to its module's register function (e.g. game/flow/FlowComponents.cpp)");
   if (opt.components) return app::printComponents();
   // The console shows what needs a look; the log file gets every line.
+#ifdef __EMSCRIPTEN__
+  // A page's log is the browser's console, and it has room for every line.
+  engine::Log::setStderrLevel(engine::LogLevel::Info);
+#else
   engine::Log::setStderrLevel(opt.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
+#endif
   if (opt.check) return app::runCheck(app::assetsRoot(opt));
   if (!opt.log.empty() && !engine::Log::setFile(opt.log)) {
     std::fprintf(stderr, "carwash: cannot write log file '%s'\n", opt.log.c_str());
@@ -114,7 +160,12 @@ int main(int argc, char** argv) {
   }
   engine::World world(platform.get());
   engine::Runner runner(world, *platform);
+#ifdef __EMSCRIPTEN__
+  // The page's files are gone after a reload: the browser's storage keeps the preferences.
+  world.prefs().open(std::make_unique<engine::BrowserPrefsStore>("carwash.prefs"));
+#else
   world.prefs().open(platform->preferenceFolder());
+#endif
   if (opt.seed) world.random().seed(*opt.seed);
   if (!app::applyAdOptions(opt.ads, app::assetsRoot(opt), error)) {
     std::fprintf(stderr, "carwash: %s\n", error.c_str());
@@ -170,6 +221,12 @@ int main(int argc, char** argv) {
   // --autoplay: a player made of pointer events, queued before each frame.
   std::unique_ptr<app::Autoplay> autoplay;
   if (opt.autoplay) autoplay = std::make_unique<app::Autoplay>(world, opt.seed.value_or(1));
+#ifdef __EMSCRIPTEN__
+  // main returns into the page at once (without unwinding this stack: what the frames use
+  // stays alive) and the browser calls a frame per animation frame from then on.
+  BrowserFrames frames{world, runner, autoplay.get()};
+  emscripten_set_main_loop_arg(&BrowserFrames::frame, &frames, 0, true);
+#endif
   while (opt.frames < 0 || runner.framesRun() < opt.frames) {
     if (autoplay) autoplay->beforeFrame();
     if (!runner.tick()) break;

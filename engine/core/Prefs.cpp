@@ -81,8 +81,6 @@ bool Prefs::unescape(const std::string& s, std::string& out) {
   return true;
 }
 
-std::string Prefs::path() const { return (std::filesystem::path(folder_) / kFileName).string(); }
-
 bool Prefs::parse(const std::string& text, std::map<std::string, int>& out) {
   std::map<std::string, int> parsed;
   std::istringstream lines(text);
@@ -111,20 +109,54 @@ std::string Prefs::format(const std::map<std::string, int>& values) {
   return data;
 }
 
-void Prefs::open(const std::string& folder) {
-  folder_ = folder;
-  values_.clear();
-  if (folder_.empty()) return;
+FilePrefsStore::ReadResult FilePrefsStore::read(std::string& text, std::size_t limit) {
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
-  std::ifstream in(path(), std::ios::binary);
-  if (!in) return;  // nothing stored yet
+  std::ifstream in(where(), std::ios::binary);
+  if (!in) return ReadResult::Missing;  // nothing stored yet
   // Read one byte past the limit to tell a full-sized file from an oversized one.
-  std::string text(kMaxFileBytes + 1, '\0');
+  text.assign(limit + 1, '\0');
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   text.resize(static_cast<size_t>(in.gcount()));
-  if (text.size() > kMaxFileBytes || in.bad() || !parse(text, values_)) {
-    Log::error("Preferences file " + path() + " is damaged; starting with empty preferences");
+  return text.size() > limit || in.bad() ? ReadResult::Failed : ReadResult::Read;
+}
+
+bool FilePrefsStore::write(const std::string& text, std::string& why) {
+  const std::string target = where();
+  const std::string tmp = target + ".tmp";
+  std::error_code ec;
+  std::filesystem::create_directories(folder_, ec);
+  if (!writeDurably(tmp, text) || std::rename(tmp.c_str(), target.c_str()) != 0) {
+    why = std::strerror(errno);
+    std::remove(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::string FilePrefsStore::where() const { return (std::filesystem::path(folder_) / Prefs::kFileName).string(); }
+
+void Prefs::open(const std::string& folder) {
+  folder_ = folder;
+  store_ = folder.empty() ? nullptr : std::make_unique<FilePrefsStore>(folder);
+  load();
+}
+
+void Prefs::open(std::unique_ptr<PrefsStore> store) {
+  folder_.clear();
+  store_ = std::move(store);
+  load();
+}
+
+void Prefs::load() {
+  values_.clear();
+  writeFailing_ = false;
+  if (!store_) return;
+  std::string text;
+  const PrefsStore::ReadResult r = store_->read(text, kMaxFileBytes);
+  if (r == PrefsStore::ReadResult::Missing) return;
+  if (r == PrefsStore::ReadResult::Failed || !parse(text, values_)) {
+    Log::error("Preferences in " + store_->where() + " are damaged; starting with empty preferences");
     values_.clear();
   }
 }
@@ -150,22 +182,16 @@ bool Prefs::deleteAll() {
 }
 
 bool Prefs::save() {
-  if (folder_.empty()) return true;
-  std::string data = format(values_);
-  std::string target = path();
-  std::string tmp = target + ".tmp";
-  std::error_code ec;
-  std::filesystem::create_directories(folder_, ec);
-  if (!writeDurably(tmp, data) || std::rename(tmp.c_str(), target.c_str()) != 0) {
-    const int err = errno;
-    std::remove(tmp.c_str());
+  if (!store_) return true;
+  std::string why;
+  if (!store_->write(format(values_), why)) {
     // Once per run of failures (a full disk fails every write until space returns); the
     // values stay in memory and the next write that succeeds stores them all.
-    if (!writeFailing_) Log::error("Could not write preferences to " + target + ": " + std::strerror(err));
+    if (!writeFailing_) Log::error("Could not write preferences to " + store_->where() + ": " + why);
     writeFailing_ = true;
     return false;
   }
-  if (writeFailing_) Log::info("Preferences written to " + target + " again");
+  if (writeFailing_) Log::info("Preferences written to " + store_->where() + " again");
   writeFailing_ = false;
   return true;
 }

@@ -26,6 +26,20 @@
 
 namespace engine {
 
+#ifdef __EMSCRIPTEN__
+namespace {
+// A new tab that cannot reach back into the game's page. A popup blocker may refuse it.
+EM_JS(int, carwash_open_tab, (const char* url), {
+  try {
+    window.open(UTF8ToString(url), '_blank', 'noopener');
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+}  // namespace
+#endif
+
 SdlPlatform::SdlPlatform() = default;
 
 SdlPlatform::~SdlPlatform() {
@@ -285,12 +299,23 @@ void SdlPlatform::handle(const SDL_Event& e, Input& input) {
 void SdlPlatform::pumpEvents(Input& input) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e, input);
+#ifdef __EMSCRIPTEN__
+  // A page cannot wait inside a frame (nothing else would run, not even the event that wakes
+  // it): the browser itself stops calling a hidden page's frames. The time away is not played.
+  if (paused()) {
+    wasPaused_ = true;
+  } else if (wasPaused_) {
+    wasPaused_ = false;
+    lastCounter_ = SDL_GetPerformanceCounter();
+  }
+#else
   if (paused() && !quit_) {
     // Asleep until shown again: no frames, no time, no sound.
     while (paused() && !quit_ && SDL_WaitEvent(&e)) handle(e, input);
     lastCounter_ = SDL_GetPerformanceCounter();
     nextFrame_ = 0;
   }
+#endif
   input.setScreenHeight(static_cast<float>(drawable_.y));
   input.update();
 }
@@ -302,11 +327,17 @@ bool SdlPlatform::openUrl(const std::string& url) {
     Log::error("Refusing to open link '" + url + "'");
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  const int opened = carwash_open_tab(url.c_str());
+  if (!opened) Log::warning("Cannot open link: the browser refused a new tab");
+  return opened != 0;
+#else
   if (SDL_OpenURL(url.c_str()) != 0) {
     Log::warning(std::string("Cannot open link: ") + SDL_GetError());
     return false;
   }
   return true;
+#endif
 }
 
 bool SdlPlatform::internetReachable() const {

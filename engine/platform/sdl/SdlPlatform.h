@@ -120,6 +120,9 @@ class SdlPlatform : public Platform {
   double busyAverage_ = 0;  // seconds a frame takes before any sleep of ours
   bool hidden_ = false;
   bool background_ = false;
+#ifdef __EMSCRIPTEN__
+  bool wasPaused_ = false;  // paused at the last pump
+#endif
   std::map<long long, int> fingers_;
   std::vector<std::function<void(bool)>> lifecycle_;
 };

@@ -106,3 +106,99 @@ TEST_F(PrefsTest, FailedWriteKeepsTheStoredFileAndTheValueInMemory) {
 }
 
 }  // namespace
+
+namespace {
+
+// A store that keeps one document in memory, as the browser's storage keeps one item: every
+// write is one whole value or nothing; it can refuse writes (a full storage quota).
+class OneValueStore : public engine::PrefsStore {
+ public:
+  struct State {
+    bool present = false, refuse = false, unreadable = false;
+    std::string value;
+    int writes = 0;
+  };
+  explicit OneValueStore(State& s) : s_(s) {}
+  ReadResult read(std::string& text, std::size_t limit) override {
+    if (s_.unreadable) return ReadResult::Failed;
+    if (!s_.present) return ReadResult::Missing;
+    if (s_.value.size() > limit) return ReadResult::Failed;
+    text = s_.value;
+    return ReadResult::Read;
+  }
+  bool write(const std::string& text, std::string& why) override {
+    if (s_.refuse) {
+      why = "quota exceeded";
+      return false;
+    }
+    s_.present = true;
+    s_.value = text;
+    ++s_.writes;
+    return true;
+  }
+  std::string where() const override { return "test storage"; }
+
+ private:
+  State& s_;
+};
+
+}  // namespace
+
+TEST_F(PrefsTest, AnyStoreGetsTheWholeDocumentInOneWriteAndABrokenOneIsIgnored) {
+  fs::create_directories(dir);  // nothing goes there; the fixture cleans it up
+  OneValueStore::State s;
+  {
+    engine::Prefs p;
+    p.open(std::make_unique<OneValueStore>(s));
+    EXPECT_TRUE(p.values().empty());
+    ASSERT_TRUE(p.setInt("FirstTimeGamePlay", 1));
+    ASSERT_TRUE(p.setInt("ConsentSet", 0));
+    EXPECT_EQ(s.writes, 2);
+    EXPECT_EQ(s.value, engine::Prefs::format({{"ConsentSet", 0}, {"FirstTimeGamePlay", 1}})) << "the whole document";
+  }
+  engine::Prefs again;
+  again.open(std::make_unique<OneValueStore>(s));
+  EXPECT_EQ(again.getInt("FirstTimeGamePlay"), 1);
+  EXPECT_TRUE(again.hasKey("ConsentSet"));
+  EXPECT_TRUE(log.lines(engine::LogLevel::Error).empty());
+
+  // A value cut short, one changed by hand, one that cannot be read: each reported once, read
+  // as empty, and replaced whole by the next write.
+  const std::string whole = s.value;
+  for (const std::string& broken : {whole.substr(0, whole.size() - 3), std::string("prefs 1\nConsentSet=yes\n"),
+                                    std::string("{\"ConsentSet\":1}"), std::string()}) {
+    SCOPED_TRACE(broken);
+    s.value = broken;
+    s.unreadable = broken.empty();
+    log.clear();
+    engine::Prefs p;
+    p.open(std::make_unique<OneValueStore>(s));
+    EXPECT_TRUE(p.values().empty());
+    ASSERT_EQ(log.lines(engine::LogLevel::Error).size(), 1u);
+    EXPECT_NE(log.lines(engine::LogLevel::Error)[0].find("test storage"), std::string::npos);
+    s.unreadable = false;
+    ASSERT_TRUE(p.setInt("ConsentSet", 1));
+    std::map<std::string, int> v;
+    ASSERT_TRUE(engine::Prefs::parse(s.value, v));
+    EXPECT_EQ(v, (std::map<std::string, int>{{"ConsentSet", 1}}));
+  }
+
+  // A full storage: the stored value stays as it was, the new one lives in memory, one error
+  // for the run of failures, and the first write that succeeds stores everything.
+  log.clear();
+  engine::Prefs p;
+  p.open(std::make_unique<OneValueStore>(s));
+  const std::string before = s.value;
+  s.refuse = true;
+  EXPECT_FALSE(p.setInt("FirstTimeGamePlay", 1));
+  EXPECT_FALSE(p.setInt("Other", 2));
+  EXPECT_EQ(s.value, before);
+  EXPECT_EQ(p.getInt("FirstTimeGamePlay"), 1);
+  EXPECT_EQ(log.lines(engine::LogLevel::Error).size(), 1u);
+  s.refuse = false;
+  EXPECT_TRUE(p.setInt("Other", 3));
+  EXPECT_TRUE(log.contains("Preferences written to test storage again"));
+  engine::Prefs reread;
+  reread.open(std::make_unique<OneValueStore>(s));
+  EXPECT_EQ(reread.values(), (std::map<std::string, int>{{"ConsentSet", 1}, {"FirstTimeGamePlay", 1}, {"Other", 3}}));
+}

@@ -1,0 +1,405 @@
+// The web build played by touch in headless chromium, as a phone would (./dev web-test).
+//
+//   node tests/web/web_test.mjs --app build/web/app --out build/web/test [--readme-shots docs/screenshots]
+//
+// It serves the page from 127.0.0.1, opens it in a landscape phone viewport with touch, and with
+// touch events only: taps the page's start button, answers the first run's ads question and
+// privacy notice, plays the whole loop (menu, carousel, road, workshop: every tool dragged over
+// the car until its activity ends, a sticker, a photo) back to the carousel; then reloads and
+// checks that the answers were kept, that a broken stored value is set aside, and that the
+// browser's back goes to the game. The finger follows plan.json (make_plan.py), waiting for the
+// game's own log lines on the console. Screenshots and figures go to --out.
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const args = Object.fromEntries(
+  process.argv.slice(2).reduce((acc, a, i, all) => (a.startsWith('--') ? [...acc, [a.slice(2), all[i + 1]]] : acc), []));
+const appDir = path.resolve(args.app || 'build/web/app');
+const outDir = path.resolve(args.out || 'build/web/test');
+const readmeShots = args['readme-shots'] ? path.resolve(args['readme-shots']) : null;
+const plan = JSON.parse(fs.readFileSync(path.join(here, 'plan.json'), 'utf8'));
+const VIEW = { width: 844, height: 390 };
+const RATIO = plan.size[0] / VIEW.width;  // the plan is in drawable pixels
+const SLACK = 1.25;                       // the page's pauses are this much longer than the recording's
+const started = Date.now();
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const secs = () => ((Date.now() - started) / 1000).toFixed(1) + ' s';
+function say(text) { console.log(`[${secs()}] ${text}`); }
+let failures = 0;
+function check(ok, what) {
+  if (ok) say('ok: ' + what);
+  else { failures++; say('FAILED: ' + what); }
+  return ok;
+}
+
+// --- A small static server on 127.0.0.1 ---------------------------------------------------------
+const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.png': 'image/png', '.json': 'application/json' };
+function serve(root) {
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://127.0.0.1');
+    const file = path.normalize(path.join(root, decodeURIComponent(url.pathname === '/' ? '/carwash.html' : url.pathname)));
+    if (!file.startsWith(root + path.sep)) { res.writeHead(403).end(); return; }
+    fs.readFile(file, async (err, body) => {
+      if (err) { res.writeHead(404).end('not found'); return; }
+      res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store',
+        'Content-Length': body.length });
+      // A slow line for the data when asked (to watch the progress bar), at about 2 MB/s.
+      if (serve.slow && file.endsWith('.data')) {
+        for (let at = 0; at < body.length; at += 65536) { res.write(body.subarray(at, at + 65536)); await sleep(30); }
+        res.end();
+      } else {
+        res.end(body);
+      }
+    });
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// --- The page's console: the game's log -----------------------------------------------------------
+class Console {
+  constructor(page) {
+    this.lines = [];
+    this.waiters = [];
+    page.on('console', (m) => this.add(m.text()));
+    page.on('pageerror', (e) => this.add('PAGE ERROR: ' + e.message));
+  }
+  add(text) {
+    for (const line of text.split('\n')) {
+      this.lines.push({ text: line, at: Date.now() });
+      if (/^(ERROR|PAGE ERROR)|^Page: /.test(line)) say('console: ' + line);
+    }
+    for (const w of this.waiters.slice()) w();
+  }
+  count(text) { return this.lines.filter((l) => l.text === text || l.text === 'INFO: ' + text).length; }
+  matching(re) { return this.lines.filter((l) => re.test(l.text)); }
+  // When `text` has been logged `n` times: the time of its n-th line.
+  async waitFor(text, n = 1, timeoutMs = 30000) {
+    const deadline = Date.now() + timeoutMs;
+    for (;;) {
+      const hits = this.lines.filter((l) => l.text === text || l.text === 'INFO: ' + text);
+      if (hits.length >= n) return hits[n - 1].at;
+      if (Date.now() > deadline) throw new Error(`no "${text}" (#${n}) on the console within ${timeoutMs / 1000} s`);
+      await new Promise((r) => { this.waiters.push(r); setTimeout(r, 200); });
+      this.waiters = [];
+    }
+  }
+  reset() { this.lines = []; }
+}
+
+// --- A finger: CDP touch events ---------------------------------------------------------------
+class Finger {
+  constructor(cdp) { this.cdp = cdp; }
+  point(p) { return [{ x: p[0] / RATIO, y: p[1] / RATIO, id: 1, radiusX: 6, radiusY: 6, force: 1 }]; }
+  async send(type, p) {
+    await this.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : this.point(p) });
+  }
+  async tap(p, holdMs = 80) {
+    await this.send('touchStart', p);
+    await sleep(holdMs);
+    await this.send('touchEnd', p);
+  }
+  // Press at the first point, move through the rest at the recorded times, lift at the last.
+  async drag(points, times, midway) {
+    const t0 = Date.now();
+    await this.send('touchStart', points[0]);
+    for (let i = 1; i < points.length; i++) {
+      if (midway && i === points.length >> 1) await midway();
+      const wait = t0 + Math.max(times[i] * 1000, i * 16) - Date.now();
+      if (wait > 0) await sleep(wait);
+      await this.send('touchMove', points[i]);
+    }
+    await sleep(30);
+    await this.send('touchEnd', points[points.length - 1]);
+  }
+}
+
+// --- Screenshots that show something --------------------------------------------------------------
+async function shoot(page, name, readme, minSpread = 20) {
+  const png = await page.screenshot({ scale: 'css' });
+  fs.writeFileSync(path.join(outDir, name + '.png'), png);
+  if (readme && readmeShots && README_SHOTS.has(name)) fs.writeFileSync(path.join(readmeShots, 'web-' + name + '.png'), png);
+  // Mean and spread of the picture, decoded by the page itself.
+  const spread = await page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = new OffscreenCanvas(img.width, img.height);
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, img.width, img.height).data;
+    let sum = 0, sq = 0;
+    for (let i = 0; i < d.length; i += 4) { const v = (d[i] + d[i + 1] + d[i + 2]) / 3; sum += v; sq += v * v; }
+    const n = d.length / 4, mean = sum / n;
+    return Math.sqrt(sq / n - mean * mean);
+  }, png.toString('base64'));
+  check(spread > minSpread, `screenshot ${name}.png is a picture (spread ${spread.toFixed(1)})`);
+}
+
+// --- The whole loop ----------------------------------------------------------------------------
+async function startPage(page, finger, log, shot) {
+  await page.locator('#play').waitFor({ state: 'visible', timeout: 60000 });
+  if (shot) await shoot(page, shot, true, 10);
+  const box = await page.locator('#play').boundingBox();
+  await finger.tap([(box.x + box.width / 2) * RATIO, (box.y + box.height / 2) * RATIO]);
+  await log.waitFor('Page: started', 1, 10000);
+}
+
+const SHOTS = { MainMenu: 'first-run', CarSelection: 'carousel', Road: 'road' };
+const README_SHOTS = new Set(['start', 'first-run', 'workshop', 'workshop-done']);
+
+async function playLoop(page, finger, log, figures) {
+  let prevEnd = Date.now();
+  const outcomes = () => log.count('Filled') + log.count('Removed');
+  for (const scene of plan.scenes) {
+    say(`scene ${scene.name}: ${scene.gestures.length} gestures`);
+    let shot = false, doneShot = false;
+    if (scene.name === 'Workshop') await startFrameSampler(page);
+    for (const [i, g] of scene.gestures.entries()) {
+      let base = prevEnd;
+      if (g.sync) {
+        const at = await log.waitFor(g.sync.line, g.sync.count, 60000);
+        base = Math.max(base, at);
+      }
+      if (/Opened event received/.test(g.sync?.line || '') && i === 0) {
+        // A full-screen ad: its close control comes after its delay; tap it until it has closed.
+        const closed = g.sync.line.replace('Opened', 'Closed');
+        const before = log.count(closed);
+        await sleep(Math.max(0, base + 3000 - Date.now()));
+        for (let tries = 0; tries < 5 && log.count(closed) === before; tries++) {
+          await finger.tap(g.points[0]);
+          await sleep(1500);
+        }
+        check(log.count(closed) > before, 'the full-screen ad was closed by touch');
+        prevEnd = Date.now();
+        continue;
+      }
+      await sleep(Math.max(0, base + g.pause * SLACK * 1000 - Date.now()));
+      if (!shot && SHOTS[scene.name]) { await shoot(page, SHOTS[scene.name], true); shot = true; }
+      const photo = log.matching(/^INFO: Photo saved/)[0];
+      if (scene.name === 'Workshop' && !doneShot && photo) {
+        doneShot = true;
+        await sleep(Math.max(0, photo.at + 1500 - Date.now()));  // the camera's flash is over
+        await shoot(page, 'workshop-done', true);
+      }
+      if (g.kind === 'tap') {
+        await finger.tap(g.points[0], Math.max(50, (g.times[g.times.length - 1] || 0.05) * 1000));
+      } else {
+        // The activity this drag ended in the recording may have ended already here.
+        if (outcomes() > g.before && outcomes() >= g.after) { say(`drag ${i} skipped: its activity is over`); continue; }
+        for (let tries = 0; ; tries++) {
+          // The sponge at work, half way through its first drag.
+          const midway = scene.name === 'Workshop' && i === 3 && tries === 0 ? () => shoot(page, 'workshop', true) : null;
+          await finger.drag(g.points, g.times, midway);
+          if (g.after <= g.before) break;
+          const deadline = Date.now() + 2500;
+          while (outcomes() < g.after && Date.now() < deadline) await sleep(100);
+          if (outcomes() >= g.after) break;
+          if (!check(tries < 5, `drag ${i} of the workshop ends its activity within 6 tries`)) break;
+          say(`drag ${i} again (${outcomes()} of ${g.after} activities done)`);
+          await sleep(1200);  // the tool goes back to its place
+        }
+      }
+      prevEnd = Date.now();
+    }
+    if (scene.name === 'Workshop') figures.workshopFrames = await stopFrameSampler(page);
+  }
+  await log.waitFor('Loading scene "CarSelection"', 2, 60000);
+}
+
+// Before the page's own script: every animation frame callback is timed (the game's frame is
+// one), so the work of a frame can be told from the wait for the display.
+const FRAME_TIMING = () => {
+  const raw = window.requestAnimationFrame.bind(window);
+  window.rawAnimationFrame = raw;
+  window.frameWork = null;
+  window.requestAnimationFrame = (cb) => raw((t) => {
+    const s = performance.now();
+    try { cb(t); } finally { if (window.frameWork) window.frameWork.push(performance.now() - s); }
+  });
+};
+
+// Frame times while the workshop plays: the gaps between animation frames, and the work in them.
+async function startFrameSampler(page) {
+  await page.evaluate(() => {
+    window.frameTimes = [];
+    window.frameWork = [];
+    let last = performance.now();
+    const step = (t) => { if (!window.frameTimes) return; window.frameTimes.push(t - last); last = t; window.rawAnimationFrame(step); };
+    window.rawAnimationFrame(step);
+  });
+}
+async function stopFrameSampler(page) {
+  return page.evaluate(() => {
+    const stats = (list) => {
+      const f = list.slice(5).sort((a, b) => a - b);
+      const mean = f.reduce((a, b) => a + b, 0) / f.length;
+      return { frames: f.length, meanMs: +mean.toFixed(2), medianMs: +f[f.length >> 1].toFixed(2),
+        p95Ms: +f[Math.floor(f.length * 0.95)].toFixed(2) };
+    };
+    const out = { interval: stats(window.frameTimes), work: stats(window.frameWork) };
+    window.frameTimes = window.frameWork = null;
+    return out;
+  });
+}
+
+async function memory(page, cdp) {
+  await cdp.send('Performance.enable');
+  const { metrics } = await cdp.send('Performance.getMetrics');
+  const m = Object.fromEntries(metrics.map((x) => [x.name, x.value]));
+  const wasm = await page.evaluate(() => (window.Module && Module.HEAP8 ? Module.HEAP8.length : 0));
+  return { wasmHeapMiB: +(wasm / 1048576).toFixed(1), jsHeapUsedMiB: +(m.JSHeapUsedSize / 1048576).toFixed(1),
+    jsHeapTotalMiB: +(m.JSHeapTotalSize / 1048576).toFixed(1) };
+}
+
+function downloadSizes() {
+  const out = {};
+  for (const f of fs.readdirSync(appDir).sort()) {
+    if (!/\.(html|js|wasm|data)$/.test(f)) continue;
+    const body = fs.readFileSync(path.join(appDir, f));
+    out[f] = { bytes: body.length, gzip: zlib.gzipSync(body, { level: 9 }).length,
+      brotli: zlib.brotliCompressSync(body).length };
+  }
+  return out;
+}
+
+function findChromium() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    const r = spawnSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' });
+    if (r.status === 0 && r.stdout.trim()) return r.stdout.trim();
+  }
+  throw new Error('no chromium on PATH');
+}
+
+async function main() {
+  fs.mkdirSync(outDir, { recursive: true });
+  if (readmeShots) fs.mkdirSync(readmeShots, { recursive: true });
+  if (!fs.existsSync(path.join(appDir, 'carwash.html'))) throw new Error(`no page in ${appDir}: run ./dev web first`);
+  const server = await serve(appDir);
+  const url = `http://127.0.0.1:${server.address().port}/carwash.html`;
+  say('serving ' + appDir + ' at ' + url);
+  const browser = await chromium.launch({
+    executablePath: findChromium(),
+    headless: true,
+    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+      '--autoplay-policy=user-gesture-required'],
+  });
+  const figures = { downloads: downloadSizes() };
+  try {
+    const context = await browser.newContext({ viewport: VIEW, deviceScaleFactor: RATIO, isMobile: true, hasTouch: true });
+    await context.addInitScript(FRAME_TIMING);
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    const log = new Console(page);
+    const finger = new Finger(cdp);
+
+    // First run: no stored preferences.
+    const t0 = Date.now();
+    await page.goto(url);
+    say('page opened');
+    const sound = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    await page.locator('#play').waitFor({ state: 'visible', timeout: 60000 });
+    await sleep(500);
+    const soundBefore = await sound();
+    await startPage(page, finger, log, 'start');
+    await sleep(300);
+    const soundAfter = await sound();
+    check(soundAfter === 'running', `the sound runs after the start tap (${soundBefore} before it, ${soundAfter} after)`);
+    const page1 = await page.evaluate(() => ({ full: !!document.fullscreenElement, entry: !!(history.state && history.state.carwash) }));
+    check(page1.full && page1.entry, `the start tap asks for full screen (${page1.full}) and puts the game's own history entry on top (${page1.entry})`);
+    const first = log.matching(/First frame at (\d+) ms/)[0];
+    figures.firstFrameMs = first ? +/First frame at (\d+) ms/.exec(first.text)[1] : null;
+    check(figures.firstFrameMs !== null, `a first frame (${figures.firstFrameMs} ms after the page started)`);
+    await log.waitFor('1st Time Play');
+    await playLoop(page, finger, log, figures);
+    figures.memoryAfterLoop = await memory(page, cdp);
+    const course = log.matching(/^INFO: (1st Time Play|Loading scene|Filled|Removed|Photo saved)/)
+      .map((l) => l.text.replace(/Photo saved: .*/, 'Photo saved').replace('INFO: ', ''));
+    const dedup = course.filter((c, i) => !(c === 'Filled' && course[i - 1] === 'Filled'));
+    check(JSON.stringify(dedup) === JSON.stringify(['1st Time Play', 'Loading scene "CarSelection"', 'Loading scene "Road"',
+      'Loading scene "Workshop"', 'Filled', 'Removed', 'Removed', 'Removed', 'Filled', 'Photo saved',
+      'Loading scene "CarSelection"']), 'the whole loop in order: ' + dedup.join(', '));
+    check(log.matching(/^(ERROR|PAGE ERROR)/).length === 0, 'no error on the console');
+    figures.loopSeconds = +((Date.now() - t0) / 1000).toFixed(1);
+    const stored = await page.evaluate(() => localStorage.getItem('carwash.prefs'));
+    check(/FirstTimeGamePlay=1/.test(stored) && /ConsentSet=0/.test(stored), 'the answers are in the browser storage');
+
+    // Second run: the answers survived the reload; the menu is live at once.
+    log.reset();
+    await page.reload();
+    await startPage(page, finger, log);
+    await log.waitFor('2nd Time Play');
+    check(log.count('1st Time Play') === 0, 'after a reload the first-run questions are not asked again');
+    await sleep(2500);
+    await shoot(page, 'main-menu', true);
+    // The phone's back: the game's back key (the exit popup), the page stays.
+    const here = page.url();
+    await page.goBack({ timeout: 3000 }).catch(() => {});
+    await log.waitFor('Slides', 1, 10000).catch(() => {});
+    check(log.count('Slides') === 1 && page.url() === here, "the browser's back opens the exit popup and stays on the page");
+    await sleep(800);
+    await shoot(page, 'exit', false);
+    // Its yes: no page can close its tab, so the page goes back to where the player came from
+    // (here the blank page the browser opened with). The button's place follows the menu's
+    // canvas in assets/scenes/MainMenu.json: "UI/Exit Popup/Panel/Yes" at (-140, -115) from the
+    // centre of a 1280x720 canvas that expands to fit the screen.
+    const scale = Math.min(plan.size[0] / 1280, plan.size[1] / 720);
+    await finger.tap([plan.size[0] / 2 - 140 * scale, plan.size[1] / 2 + 115 * scale]);
+    await log.waitFor('Game ended', 1, 10000).catch(() => {});
+    await page.waitForURL('about:blank', { timeout: 5000 }).catch(() => {});
+    check(log.count('Game ended') === 1 && page.url() === 'about:blank', "the exit popup's yes ends the game and leaves the page");
+    await page.goto(url);
+
+    // A damaged stored value is set aside with an error, and the game starts as on a first run.
+    // The download is slowed down this time, to see the progress bar move.
+    await page.evaluate(() => localStorage.setItem('carwash.prefs', 'prefs 1\nFirstTimeGamePlay=1\nConsentSet='));
+    log.reset();
+    serve.slow = true;
+    await page.reload({ waitUntil: 'commit' });
+    let widths = new Set();
+    for (let i = 0; i < 400; i++) {
+      const seen = await page.evaluate(() => ({ bar: document.getElementById('bar').style.width,
+        ready: !document.getElementById('play').classList.contains('hidden') })).catch(() => ({}));
+      if (seen.ready) break;
+      widths.add(seen.bar);
+      await sleep(25);
+    }
+    serve.slow = false;
+    widths = [...widths].filter((w) => w && w !== '0px' && w !== '100%');
+    check(widths.length >= 2, `the progress bar moves while the data loads (${widths.slice(0, 4).join(', ')}, ...)`);
+    await startPage(page, finger, log);
+    await log.waitFor('1st Time Play', 1, 20000).catch(() => {});
+    const damaged = log.matching(/^ERROR: Preferences in browser storage item "carwash.prefs" are damaged/).length;
+    check(damaged === 1 && log.count('1st Time Play') === 1,
+      `a damaged stored value is reported (${damaged}) and the game starts afresh (${log.count('1st Time Play')})`);
+
+    // Data that does not arrive: the page says so instead of hanging on its progress bar.
+    const broken = await context.newPage();
+    await broken.route('**/carwash.data', (r) => r.abort());
+    await broken.goto(url);
+    const error = broken.locator('#error');
+    await error.waitFor({ state: 'visible', timeout: 20000 }).catch(() => {});
+    const text = (await error.isVisible()) ? await error.textContent() : '';
+    const playShown = await broken.locator('#play').isVisible();
+    check(/could not start|stopped/.test(text) && !playShown, `a failed download shows its message ("${text}"), no play button (${playShown})`);
+    await shoot(broken, 'load-failed', false, 0);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  figures.testSeconds = +((Date.now() - started) / 1000).toFixed(1);
+  fs.writeFileSync(path.join(outDir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
+  say('figures: ' + JSON.stringify(figures));
+  say(failures ? `${failures} check(s) FAILED` : 'all checks passed');
+  process.exit(failures ? 1 : 0);
+}
+
+main().catch((e) => { say('FAILED: ' + (e.stack || e)); process.exit(1); });
