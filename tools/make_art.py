@@ -1213,74 +1213,89 @@ def hose(x, top, bottom, sway, col, nozzle_col):
     ])
 
 
-def workshop():
-    d = Defs("ws")
+def workshop(side=False):
+    """The wash bay; with side=True, the room's continuation past its right edge (walls, tiles,
+    lamps and floor, nothing standing in it), drawn in the same coordinates shifted by 1920 so
+    that it meets the bay seamlessly; the scene mirrors it for the left side."""
+    d = Defs("wss" if side else "ws")
+    x0 = 1920 if side else 0
+    x1 = x0 + 1920
     wall = d.linear([(0, "#D6F1FB", 1), (100, "#A9DDF0", 1)])
     floor = d.linear([(0, "#8FA4BC", 1), (100, "#6E83A0", 1)])
     lamp = d.radial([(0, "#FFF7C8", 0.9), (60, "#FFF7C8", 0.35), (100, "#FFF7C8", 0)])
-    out = [rect(0, 0, 1920, 1080, fill=wall)]
+    out = [rect(x0, 0, 1920, 1080, fill=wall)]
     # tiles
     tl = []
     for y in range(150, 760, 76):
-        tl.append("M0 %d L1920 %d" % (y, y))
+        tl.append("M%d %d L%d %d" % (x0, y, x1, y))
     for row, y in enumerate(range(150, 760, 76)):
         off = 0 if row % 2 == 0 else 48
-        for x in range(off, 1921, 96):
+        for x in range(x0 + off, x1 + 1, 96):
             tl.append("M%d %d L%d %d" % (x, y, x, min(y + 76, 760)))
     out.append(path(" ".join(tl), fill="none", stroke="#8FCBE0", stroke_width=4))
     # a row of accent tiles
-    for i, x in enumerate(range(-48, 1920, 96)):
+    for i, x in enumerate(range(-48, x1, 96)):
+        if x + 96 < x0:
+            continue
         out.append(rect(x + 4, 530 + 4, 88, 68, 6,
                         fill=["#FFD43B", "#FF8AD8", "#7CD992", "#FFA05A"][i % 4],
                         fill_opacity="0.55"))
     # ceiling
-    out.append(rect(0, 0, 1920, 150, fill="#3E4A6B"))
-    out.append(rect(0, 136, 1920, 22, fill="#2B3452"))
-    for x in range(0, 1920, 160):
+    out.append(rect(x0, 0, 1920, 150, fill="#3E4A6B"))
+    out.append(rect(x0, 136, 1920, 22, fill="#2B3452"))
+    for x in range(x0, x1, 160):
         out.append(rect(x + 10, 14, 140, 24, 8, fill="#4E5B80"))
     # lamps
-    for x in (420, 960, 1500):
+    # The first lamps past either edge of the bay light its edges too, so the glow runs on
+    # across the seam to the room's continuation.
+    if not side:
+        for x in (-120, 2040):
+            out.append(ellipse(x, 250, 300, 170, fill=lamp))
+    for x in ((2040, 2580, 3120, 3660) if side else (420, 960, 1500)):
         out.append(ellipse(x, 250, 300, 170, fill=lamp))
         out.append(rect(x - 110, 140, 220, 34, 14, fill="#FFF3B0", stroke=INK, stroke_width=8))
-    # sign board without words
-    out.append(rect(700, 200, 520, 210, 36, fill="#FF5C5C", stroke=INK, stroke_width=12))
-    out.append(rect(726, 226, 468, 158, 24, fill="#FFFFFF", stroke=INK, stroke_width=6))
-    out.append(small_car_icon(900, 318, 1.5, "#3D8BFF"))
-    for cx, cy, r in ((1040, 290, 26), (1090, 256, 18), (1112, 318, 22), (1060, 346, 12)):
-        out.append(bubble(cx, cy, r, ring="#7CC8FF"))
-    out.append(path(sparkle_d(780, 262, 26), fill="#FFC62E", stroke=INK, stroke_width=4))
-    out.append(path(sparkle_d(1150, 362, 16), fill="#FFC62E", stroke=INK, stroke_width=3))
-    # hanging hoses
-    out.append(hose(250, 190, 560, 70, "#FF7A3D", "#FFD43B"))
-    out.append(hose(1670, 190, 600, -80, "#3D8BFF", "#4CC36A"))
-    # tall roller brushes at the sides
-    for x, col in ((60, "#5AB4FF"), (1860, "#FF8AD8")):
-        out.append(rect(x - 12, 150, 24, 630, fill="#8A93A6", stroke=INK, stroke_width=6))
-        out.append(rect(x - 56, 230, 112, 500, 40, fill=col, stroke=INK, stroke_width=10))
-        for y in range(262, 720, 44):
-            out.append(path("M%d %d L%d %d" % (x - 44, y, x + 44, y), stroke=WHITE,
-                            stroke_opacity="0.55", stroke_width=8, stroke_linecap="round"))
-    # shelf with bottles
-    out.append(rect(360, 640, 260, 18, 6, fill="#B07A4A", stroke=INK, stroke_width=6))
-    for i, (col, h) in enumerate((("#FF5C5C", 70), ("#4CC36A", 90), ("#FFD43B", 60),
-                                  ("#B56CFF", 80))):
-        x = 380 + i * 60
-        out.append(rect(x, 640 - h, 40, h, 10, fill=col, stroke=INK, stroke_width=6))
-        out.append(rect(x + 12, 640 - h - 16, 16, 18, 4, fill=WHITE, stroke=INK, stroke_width=5))
-        out.append(rect(x + 8, 640 - h * 0.7, 24, h * 0.35, 4, fill=WHITE, fill_opacity="0.8"))
-    out.append(rect(1300, 640, 260, 18, 6, fill="#B07A4A", stroke=INK, stroke_width=6))
-    for i, (col, r) in enumerate((("#3D8BFF", 26), ("#FF8AD8", 32), ("#FFA05A", 24))):
-        x = 1340 + i * 84
-        out.append(rect(x - r, 640 - 2 * r, 2 * r, 2 * r, 12, fill=col, stroke=INK, stroke_width=6))
+    if not side:
+        # sign board without words
+        out.append(rect(700, 200, 520, 210, 36, fill="#FF5C5C", stroke=INK, stroke_width=12))
+        out.append(rect(726, 226, 468, 158, 24, fill="#FFFFFF", stroke=INK, stroke_width=6))
+        out.append(small_car_icon(900, 318, 1.5, "#3D8BFF"))
+        for cx, cy, r in ((1040, 290, 26), (1090, 256, 18), (1112, 318, 22), (1060, 346, 12)):
+            out.append(bubble(cx, cy, r, ring="#7CC8FF"))
+        out.append(path(sparkle_d(780, 262, 26), fill="#FFC62E", stroke=INK, stroke_width=4))
+        out.append(path(sparkle_d(1150, 362, 16), fill="#FFC62E", stroke=INK, stroke_width=3))
+        # hanging hoses
+        out.append(hose(250, 190, 560, 70, "#FF7A3D", "#FFD43B"))
+        out.append(hose(1670, 190, 600, -80, "#3D8BFF", "#4CC36A"))
+        # tall roller brushes at the sides
+        for x, col in ((60, "#5AB4FF"), (1860, "#FF8AD8")):
+            out.append(rect(x - 12, 150, 24, 630, fill="#8A93A6", stroke=INK, stroke_width=6))
+            out.append(rect(x - 56, 230, 112, 500, 40, fill=col, stroke=INK, stroke_width=10))
+            for y in range(262, 720, 44):
+                out.append(path("M%d %d L%d %d" % (x - 44, y, x + 44, y), stroke=WHITE,
+                                stroke_opacity="0.55", stroke_width=8, stroke_linecap="round"))
+        # shelf with bottles
+        out.append(rect(360, 640, 260, 18, 6, fill="#B07A4A", stroke=INK, stroke_width=6))
+        for i, (col, h) in enumerate((("#FF5C5C", 70), ("#4CC36A", 90), ("#FFD43B", 60),
+                                      ("#B56CFF", 80))):
+            x = 380 + i * 60
+            out.append(rect(x, 640 - h, 40, h, 10, fill=col, stroke=INK, stroke_width=6))
+            out.append(rect(x + 12, 640 - h - 16, 16, 18, 4, fill=WHITE, stroke=INK, stroke_width=5))
+            out.append(rect(x + 8, 640 - h * 0.7, 24, h * 0.35, 4, fill=WHITE, fill_opacity="0.8"))
+        out.append(rect(1300, 640, 260, 18, 6, fill="#B07A4A", stroke=INK, stroke_width=6))
+        for i, (col, r) in enumerate((("#3D8BFF", 26), ("#FF8AD8", 32), ("#FFA05A", 24))):
+            x = 1340 + i * 84
+            out.append(rect(x - r, 640 - 2 * r, 2 * r, 2 * r, 12, fill=col, stroke=INK, stroke_width=6))
     # baseboard and floor
-    out.append(rect(0, 748, 1920, 24, fill="#5B6E8C"))
-    out.append(rect(0, 770, 1920, 310, fill=floor))
+    out.append(rect(x0, 748, 1920, 24, fill="#5B6E8C"))
+    out.append(rect(x0, 770, 1920, 310, fill=floor))
     fl = []
-    for x in range(-960, 2880, 160):
+    for x in range(-960, 2880 + (x0 * 2 if side else 0), 160):
         fl.append("M%d 770 L%d 1080" % (960 + (x - 960) * 0.5, x))
     out.append(path(" ".join(fl), fill="none", stroke="#7E93AE", stroke_width=4))
-    out.append(path("M0 860 L1920 860 M0 960 L1920 960", fill="none", stroke="#7E93AE",
-                    stroke_width=4))
+    out.append(path("M%d 860 L%d 860 M%d 960 L%d 960" % (x0, x1, x0, x1), fill="none",
+                    stroke="#7E93AE", stroke_width=4))
+    if side:
+        return document(1920, 1080, [group(out, transform="translate(-1920 0)")], d)
     # wash bay markings and drain
     for x in range(300, 1620, 120):
         out.append(path("M%d 790 L%d 790" % (x, x + 60), stroke="#FFD43B", stroke_width=12,
@@ -1662,6 +1677,7 @@ def main():
     write("stickers/rainbow.svg", st_rainbow())
 
     write("bg/workshop.svg", workshop())
+    write("bg/workshop_side.svg", workshop(side=True))
     write("bg/menu.svg", menu_bg())
     write("bg/road.svg", road_bg())
     write("bg/loading.svg", loading_bg())

@@ -375,6 +375,7 @@ PANEL_ANCHOR = ([1, 1], [-390, -140])  # the sticker panels, top right, left of 
 # resting tools on the right.
 VIEW_HALF_WIDTH = 6.3
 BACKGROUND_TEXELS = [640, 360]
+SIDE_ART = "art/bg/workshop_side.svg"  # drawn by make_art.py, the size of the background
 
 
 def find(objects, name):
@@ -398,15 +399,18 @@ def pin(o, anchor, offset):
 
 
 def background_surround(background):
-    """Mirrored copies of the background on its left and right, and its top and bottom rows of
-    texels stretched above and below, all behind it."""
+    """The room's continuation on the right of the background and, mirrored, on its left (walls
+    and floor only: a mirrored copy of the bay itself showed twin rollers and buckets on wide
+    phones), and the background's top and bottom rows of texels stretched above and below, all
+    behind it."""
     art = component(background, "SpriteRenderer")["sprite"]
+    side = SIDE_ART + "@%dx%d" % tuple(BACKGROUND_TEXELS)
     order = component(background, "SpriteRenderer")["sortingOrder"] - 1
     w, h = BACKGROUND_TEXELS[0] / 100.0, BACKGROUND_TEXELS[1] / 100.0
     strip = {"type": "SpriteRenderer", "sortingOrder": order - 1}
     return [
-        obj("Left", [dict(sprite(art, order))], position=[-w, 0, 0], scale=[-1, 1, 1]),
-        obj("Right", [dict(sprite(art, order))], position=[w, 0, 0], scale=[-1, 1, 1]),
+        obj("Left", [dict(sprite(side, order))], position=[-w, 0, 0], scale=[-1, 1, 1]),
+        obj("Right", [dict(sprite(side, order))], position=[w, 0, 0]),
         obj("Ceiling", [dict(strip, sprite="#bgCeiling")], position=[0, h / 2, 0], scale=[3, 300, 1]),
         obj("Floor", [dict(strip, sprite="#bgFloor")], position=[0, -h / 2, 0], scale=[3, 300, 1]),
     ], art
