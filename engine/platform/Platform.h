@@ -54,6 +54,10 @@ class Platform {
   /// "photos" folder beside the preferences.
   std::string picturesFolder() const;
   void setPicturesFolder(std::string folder) { picturesFolder_ = std::move(folder); }
+  /// A picture the player saved (a file in picturesFolder()) is given to the device's owner
+  /// where the folder is not theirs to open: in a browser the page's files are gone after a
+  /// reload, so the picture is offered as a download. Nothing to do on a desktop.
+  virtual void offerSavedPicture(const std::string& path) { (void)path; }
   /// Opens a link in the browser or the store app. True when an opener was launched (which
   /// does not prove the page opened).
   virtual bool openUrl(const std::string& url) = 0;

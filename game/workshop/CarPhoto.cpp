@@ -84,6 +84,7 @@ std::string CarPhoto::TakePhoto() {
   lastSaved = path;
   ++saved;
   engine::Log::info("Photo saved: " + path);
+  if (world().platform()) world().platform()->offerSavedPicture(path);
   if (shutter) shutter->play();
   if (flash) {
     flash->color.a = 1;

@@ -294,12 +294,16 @@ async function main() {
   });
   const figures = { downloads: downloadSizes() };
   try {
-    const context = await browser.newContext({ viewport: VIEW, deviceScaleFactor: RATIO, isMobile: true, hasTouch: true });
+    const context = await browser.newContext({ viewport: VIEW, deviceScaleFactor: RATIO, isMobile: true, hasTouch: true, acceptDownloads: true });
     await context.addInitScript(FRAME_TIMING);
     const page = await context.newPage();
     const cdp = await context.newCDPSession(page);
     const log = new Console(page);
     const finger = new Finger(cdp);
+    // The car's photo is handed to the player as a download (the page's own files are gone
+    // after a reload).
+    const downloads = [];
+    page.on('download', (d) => downloads.push(d));
 
     // First run: no stored preferences.
     const t0 = Date.now();
@@ -328,6 +332,16 @@ async function main() {
       'Loading scene "Workshop"', 'Filled', 'Removed', 'Removed', 'Removed', 'Filled', 'Photo saved',
       'Loading scene "CarSelection"']), 'the whole loop in order: ' + dedup.join(', '));
     check(log.matching(/^(ERROR|PAGE ERROR)/).length === 0, 'no error on the console');
+    const saved = log.matching(/^INFO: Photo saved: (.*)$/).map((l) => path.basename(/Photo saved: (.*)$/.exec(l.text)[1]));
+    const offered = downloads.map((d) => d.suggestedFilename());
+    let png = false;
+    if (downloads.length) {
+      const file = await downloads[0].path();
+      const head = file ? fs.readFileSync(file).subarray(0, 8) : Buffer.alloc(0);
+      png = head.equals(Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]));
+    }
+    check(saved.length > 0 && JSON.stringify(offered) === JSON.stringify(saved) && png,
+      `the photo is offered as a download (${offered.join(', ') || 'none'}, a PNG: ${png})`);
     figures.loopSeconds = +((Date.now() - t0) / 1000).toFixed(1);
     const stored = await page.evaluate(() => localStorage.getItem('carwash.prefs'));
     check(/FirstTimeGamePlay=1/.test(stored) && /ConsentSet=0/.test(stored), 'the answers are in the browser storage');

@@ -37,6 +37,24 @@ EM_JS(int, carwash_open_tab, (const char* url), {
     return 0;
   }
 });
+// Hands a file of the page's own file system to the player as a download named like it.
+EM_JS(int, carwash_offer_download, (const char* path), {
+  try {
+    const name = UTF8ToString(path);
+    const bytes = FS.readFile(name);
+    const url = URL.createObjectURL(new Blob([bytes], {type : 'image/png'}));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name.substring(name.lastIndexOf('/') + 1);
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
 }  // namespace
 #endif
 
@@ -318,6 +336,14 @@ void SdlPlatform::pumpEvents(Input& input) {
 #endif
   input.setScreenHeight(static_cast<float>(drawable_.y));
   input.update();
+}
+
+void SdlPlatform::offerSavedPicture(const std::string& path) {
+#ifdef __EMSCRIPTEN__
+  if (!carwash_offer_download(path.c_str())) Log::warning("Cannot offer the picture '" + path + "' as a download");
+#else
+  (void)path;  // the file is in the player's own pictures folder
+#endif
 }
 
 bool SdlPlatform::openUrl(const std::string& url) {

@@ -60,6 +60,7 @@ class SdlPlatform : public Platform {
   std::string preferenceFolder() const override { return prefFolder_; }
   /// Hands the link to the system's opener (SDL_OpenURL, no shell). Links with control
   /// characters or without a scheme are refused.
+  void offerSavedPicture(const std::string& path) override;
   bool openUrl(const std::string& url) override;
   /// A network interface other than loopback is up (or the forced value).
   bool internetReachable() const override;
