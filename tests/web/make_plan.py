@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Write tests/web/plan.json: what the web test's finger does, one run round the whole loop.
 
-    python3 tests/web/make_plan.py [BUILD_DIR]    # default: build/default
+    python3 tests/web/make_plan.py [BUILD_DIR]            # default: build/default
+    python3 tests/web/make_plan.py --check [BUILD_DIR]    # fails when plan.json is out of date
 
 The native game plays itself (`--autoplay`) headless at the drawable size of the test's phone
 (844x390 CSS pixels at a pixel ratio of 2: 1688x780), from a first run (no preferences) until it
@@ -28,7 +29,10 @@ FPS = 60.0
 
 
 def main():
-    build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "default")
+    args = sys.argv[1:]
+    check = "--check" in args
+    args = [a for a in args if a != "--check"]
+    build = args[0] if args else os.path.join(ROOT, "build", "default")
     binary = os.path.join(build, "app", "carwash")
     with tempfile.TemporaryDirectory(prefix="carwash_plan_") as tmp:
         record, log = os.path.join(tmp, "run.replay"), os.path.join(tmp, "run.log")
@@ -115,9 +119,16 @@ def main():
     for s in plan["scenes"]:
         del s["start"]
     out = os.path.join(HERE, "plan.json")
+    text = json.dumps(plan, indent=None, separators=(",", ":")) + "\n"
+    if check:
+        with open(out) as f:
+            if f.read() != text:
+                sys.exit("%s is out of date: a scene's layout or timing changed; re-record it with "
+                         "python3 tests/web/make_plan.py" % os.path.relpath(out, ROOT))
+        print("plan.json matches the scenes")
+        return
     with open(out, "w") as f:
-        json.dump(plan, f, indent=None, separators=(",", ":"))
-        f.write("\n")
+        f.write(text)
     print("wrote", out, sum(len(s["gestures"]) for s in plan["scenes"]), "gestures in", len(plan["scenes"]), "scenes")
 
 
