@@ -77,6 +77,32 @@ struct Stepper {
 
 inline std::uint32_t div255(std::uint32_t v) { return v / 255; }
 
+template <int R, int B>
+inline void writeOpaque(std::uint8_t* out, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  out[R] = static_cast<std::uint8_t>(r), out[1] = static_cast<std::uint8_t>(g);
+  out[B] = static_cast<std::uint8_t>(b), out[3] = 255;
+}
+
+/// A premultiplied texel over the picture's pixel, with divisions by 255; an opaque texel
+/// replaces the pixel, a clear one leaves it.
+template <int R, int B>
+inline void overPremultiplied(std::uint8_t* out, std::uint32_t pr, std::uint32_t pg, std::uint32_t pb,
+                              std::uint32_t pa) {
+  if (pa == 0) return;
+  if (pa == 255) return writeOpaque<R, B>(out, pr, pg, pb);
+  const std::uint32_t k = 255 - pa;
+  out[R] = static_cast<std::uint8_t>(pr + div255(k * out[R]));
+  out[1] = static_cast<std::uint8_t>(pg + div255(k * out[1]));
+  out[B] = static_cast<std::uint8_t>(pb + div255(k * out[B]));
+  out[3] = static_cast<std::uint8_t>(pa + div255(k * out[3]));
+}
+
+/// Colour channels times alpha (an opaque or clear texel keeps its own: the blend above does
+/// not read them premultiplied then).
+inline void premultiply(std::uint32_t& r, std::uint32_t& g, std::uint32_t& b, std::uint32_t a) {
+  if (a != 0 && a != 255) r = div255(r * a), g = div255(g * a), b = div255(b * a);
+}
+
 }  // namespace
 
 namespace {
@@ -179,19 +205,9 @@ void texturedTriangle(const RasterImage& target, const RasterImage& texture, con
             pr = t[0], pg = t[1], pb = t[2], pa = t[3];
             if (modColor) pr = div255(pr * c0.r), pg = div255(pg * c0.g), pb = div255(pb * c0.b);
             if (modAlpha) pa = div255(pa * c0.a);
-            if (pa != 0 && pa != 255) pr = div255(pr * pa), pg = div255(pg * pa), pb = div255(pb * pa);
+            premultiply(pr, pg, pb, pa);
           }
-          if (pa == 0) continue;
-          if (pa == 255) {
-            out[R] = static_cast<std::uint8_t>(pr), out[1] = static_cast<std::uint8_t>(pg);
-            out[B] = static_cast<std::uint8_t>(pb), out[3] = 255;
-            continue;
-          }
-          const std::uint32_t k = 255 - pa;
-          out[R] = static_cast<std::uint8_t>(pr + div255(k * out[R]));
-          out[1] = static_cast<std::uint8_t>(pg + div255(k * out[1]));
-          out[B] = static_cast<std::uint8_t>(pb + div255(k * out[B]));
-          out[3] = static_cast<std::uint8_t>(pa + div255(k * out[3]));
+          overPremultiplied<R, B>(out, pr, pg, pb, pa);
         }
         for (int e = 0; e < 3; ++e) row[e] += dy[e];
         continue;
@@ -200,30 +216,16 @@ void texturedTriangle(const RasterImage& target, const RasterImage& texture, con
         const i64 tu = std::clamp<i64>(u.q, 0, maxU), tv = std::clamp<i64>(vv.q, 0, maxV);
         const std::uint8_t* t = texture.pixels + tv * texture.pitch + tu * 4;
         std::uint32_t sr = t[0], sg = t[1], sb = t[2], sa = t[3];
-        std::uint32_t mr = c0.r, mg = c0.g, mb = c0.b, ma = c0.a;
-        {
-          mr = static_cast<std::uint32_t>(cr.q), mg = static_cast<std::uint32_t>(cg.q);
-          mb = static_cast<std::uint32_t>(cb.q), ma = static_cast<std::uint32_t>(ca.q);
-          cr.next(), cg.next(), cb.next(), ca.next();
-        }
+        // This pixel's interpolated vertex colour.
+        const auto mr = static_cast<std::uint32_t>(cr.q), mg = static_cast<std::uint32_t>(cg.q);
+        const auto mb = static_cast<std::uint32_t>(cb.q), ma = static_cast<std::uint32_t>(ca.q);
+        cr.next(), cg.next(), cb.next(), ca.next();
         u.next();
         vv.next();
-        if (modColor) {
-          sr = div255(sr * mr), sg = div255(sg * mg), sb = div255(sb * mb);
-        }
+        if (modColor) sr = div255(sr * mr), sg = div255(sg * mg), sb = div255(sb * mb);
         if (modAlpha) sa = div255(sa * ma);
-        if (sa == 0) continue;  // blending leaves the picture as it is
-        if (sa == 255) {
-          out[R] = static_cast<std::uint8_t>(sr), out[1] = static_cast<std::uint8_t>(sg);
-          out[B] = static_cast<std::uint8_t>(sb), out[3] = 255;
-          continue;
-        }
-        sr = div255(sr * sa), sg = div255(sg * sa), sb = div255(sb * sa);
-        const std::uint32_t k = 255 - sa;
-        out[R] = static_cast<std::uint8_t>(sr + div255(k * out[R]));
-        out[1] = static_cast<std::uint8_t>(sg + div255(k * out[1]));
-        out[B] = static_cast<std::uint8_t>(sb + div255(k * out[B]));
-        out[3] = static_cast<std::uint8_t>(sa + div255(k * out[3]));
+        premultiply(sr, sg, sb, sa);
+        overPremultiplied<R, B>(out, sr, sg, sb, sa);
       }
     }
     for (int e = 0; e < 3; ++e) row[e] += dy[e];
@@ -258,10 +260,18 @@ void nearestSamples(int src, int dst, int from, int to, bool flip, std::vector<S
   }
 }
 
-void linearSamples(int src, int dst, int from, int to, bool flip, std::vector<Sample>& out) {
-  // Pixel centres mapped to texel space in 16.16, the first one rounded half up.
+/// Pixel centres mapped to texel space in 16.16: the step from one to the next, and the first
+/// one, rounded half up.
+struct LinearSteps {
+  i64 step, first;
+};
+LinearSteps linearSteps(int src, int dst) {
   const i64 step = (static_cast<i64>(src) << 16) / dst;
-  const i64 first = ((step * 32768 + 0x8000) >> 16) - 32768;
+  return {step, ((step * 32768 + 0x8000) >> 16) - 32768};
+}
+
+void linearSamples(int src, int dst, int from, int to, bool flip, std::vector<Sample>& out) {
+  const auto [step, first] = linearSteps(src, dst);
   out.clear();
   for (int i = from; i < to; ++i) {
     const int k = flip ? dst - 1 - i : i;
@@ -281,8 +291,7 @@ void linearSamples(int src, int dst, int from, int to, bool flip, std::vector<Sa
 
 /// Rows: padded rows repeat one texel row with no weight on the next.
 void linearRows(int src, int dst, int from, int to, bool flip, std::vector<Sample>& out) {
-  const i64 step = (static_cast<i64>(src) << 16) / dst;
-  const i64 first = ((step * 32768 + 0x8000) >> 16) - 32768;
+  const auto [step, first] = linearSteps(src, dst);
   out.clear();
   for (int i = from; i < to; ++i) {
     const int k = flip ? dst - 1 - i : i;
@@ -302,28 +311,14 @@ template <int R, int B>
 inline void blendDivide(std::uint8_t* out, std::uint32_t sr, std::uint32_t sg, std::uint32_t sb, std::uint32_t sa,
                         const Color32& m) {
   sr = div255(sr * m.r), sg = div255(sg * m.g), sb = div255(sb * m.b), sa = div255(sa * m.a);
-  if (sa == 0) return;
-  if (sa == 255) {
-    out[R] = static_cast<std::uint8_t>(sr), out[1] = static_cast<std::uint8_t>(sg);
-    out[B] = static_cast<std::uint8_t>(sb), out[3] = 255;
-    return;
-  }
-  sr = div255(sr * sa), sg = div255(sg * sa), sb = div255(sb * sa);
-  const std::uint32_t k = 255 - sa;
-  out[R] = static_cast<std::uint8_t>(sr + div255(k * out[R]));
-  out[1] = static_cast<std::uint8_t>(sg + div255(k * out[1]));
-  out[B] = static_cast<std::uint8_t>(sb + div255(k * out[B]));
-  out[3] = static_cast<std::uint8_t>(sa + div255(k * out[3]));
+  premultiply(sr, sg, sb, sa);
+  overPremultiplied<R, B>(out, sr, sg, sb, sa);
 }
 
 template <int R, int B>
 inline void blendShift(std::uint8_t* out, std::uint32_t sr, std::uint32_t sg, std::uint32_t sb, std::uint32_t sa) {
   if (sa == 0) return;
-  if (sa == 255) {
-    out[R] = static_cast<std::uint8_t>(sr), out[1] = static_cast<std::uint8_t>(sg);
-    out[B] = static_cast<std::uint8_t>(sb), out[3] = 255;
-    return;
-  }
+  if (sa == 255) return writeOpaque<R, B>(out, sr, sg, sb);
   const std::uint32_t k = 255 - sa;
   out[R] = static_cast<std::uint8_t>(((sr * sa) >> 8) + ((out[R] * k) >> 8));
   out[1] = static_cast<std::uint8_t>(((sg * sa) >> 8) + ((out[1] * k) >> 8));
@@ -334,11 +329,7 @@ inline void blendShift(std::uint8_t* out, std::uint32_t sr, std::uint32_t sg, st
 template <int R, int B>
 inline void blendPacked(std::uint8_t* out, std::uint32_t sr, std::uint32_t sg, std::uint32_t sb, std::uint32_t sa) {
   if (sa == 0) return;
-  if (sa == 255) {
-    out[R] = static_cast<std::uint8_t>(sr), out[1] = static_cast<std::uint8_t>(sg);
-    out[B] = static_cast<std::uint8_t>(sb), out[3] = 255;
-    return;
-  }
+  if (sa == 255) return writeOpaque<R, B>(out, sr, sg, sb);
   // Red and blue in one word (bits 0-7 and 16-23), green alone; differences wrap, and the
   // masks keep what the lanes hold after the shift.
   const std::uint32_t d = static_cast<std::uint32_t>(out[R]) | (static_cast<std::uint32_t>(out[1]) << 8) |

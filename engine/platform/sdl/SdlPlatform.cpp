@@ -37,6 +37,8 @@ EM_JS(int, carwash_open_tab, (const char* url), {
     return 0;
   }
 });
+// A page sees no network interfaces; the browser knows whether it is online.
+EM_JS(int, carwash_browser_online, (), { return navigator.onLine ? 1 : 0; });
 // Hands a file of the page's own file system to the player as a download named like it.
 EM_JS(int, carwash_offer_download, (const char* path), {
   try {
@@ -176,13 +178,9 @@ float SdlPlatform::frameDelta() {
       const auto period = static_cast<unsigned long long>(freq / frameCap_);
       if (!nextFrame_ || now > nextFrame_ + period) nextFrame_ = now;
       if (now < nextFrame_) {
-        const double wait = static_cast<double>(nextFrame_ - now) / freq;
-#ifdef __EMSCRIPTEN__
-        // A page must not block: a loop that can yield waits in the browser's event loop;
-        // otherwise the browser's animation frames pace the game and nothing waits here.
-        if (emscripten_has_asyncify()) emscripten_sleep(static_cast<unsigned>(wait * 1000));
-#else
-        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+#ifndef __EMSCRIPTEN__
+        // (A page has no frame cap and never waits: the browser's animation frames pace it.)
+        std::this_thread::sleep_for(std::chrono::duration<double>(static_cast<double>(nextFrame_ - now) / freq));
 #endif
         now = SDL_GetPerformanceCounter();
       }
@@ -369,8 +367,7 @@ bool SdlPlatform::openUrl(const std::string& url) {
 bool SdlPlatform::internetReachable() const {
   if (online_) return *online_;
 #ifdef __EMSCRIPTEN__
-  // A page sees no network interfaces; the browser knows whether it is online.
-  return emscripten_run_script_int("navigator.onLine ? 1 : 0") != 0;
+  return carwash_browser_online() != 0;
 #else
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return false;

@@ -58,9 +58,10 @@ class SdlPlatform : public Platform {
   ImageDecoder* imageDecoder() override;
   TextRasterizer* textRasterizer() override;
   std::string preferenceFolder() const override { return prefFolder_; }
-  /// Hands the link to the system's opener (SDL_OpenURL, no shell). Links with control
-  /// characters or without a scheme are refused.
+  /// In a page, the picture is offered as a download; on a desktop it is where it was saved.
   void offerSavedPicture(const std::string& path) override;
+  /// Hands the link to the system's opener (SDL_OpenURL, no shell; a new tab in a page). Links
+  /// with control characters or without a scheme are refused.
   bool openUrl(const std::string& url) override;
   /// A network interface other than loopback is up (or the forced value).
   bool internetReachable() const override;

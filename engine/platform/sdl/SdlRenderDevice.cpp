@@ -213,6 +213,29 @@ bool overlaps(float x, float y, float w, float h, float W, float H) {
   return x1 > x0 && y1 > y0;
 }
 
+/// Whether triangle `k` and the one before it, `prev`, sharing an edge, make an axis-aligned
+/// rectangle of one colour, as the software renderer reads a pair; `a` and `b` are then its
+/// top-left and bottom-right corners.
+bool asRectangle(const DeviceVertex* vertices, const int prev[3], const int k[3], int& a, int& b) {
+  int shared = 0;
+  for (int i = 0; i < 3; ++i) shared += (prev[i] == k[0] || prev[i] == k[1] || prev[i] == k[2]);
+  if (shared != 2) return false;
+  const DeviceVertex &v0 = vertices[k[0]], &v1 = vertices[k[1]], &v2 = vertices[k[2]];
+  if (v0.x <= v1.x && v0.y <= v1.y)
+    a = (v0.x <= v2.x && v0.y <= v2.y) ? k[0] : k[2];
+  else
+    a = (v1.x <= v2.x && v1.y <= v2.y) ? k[1] : k[2];
+  if (v0.x >= v1.x && v0.y >= v1.y)
+    b = (v0.x >= v2.x && v0.y >= v2.y) ? k[0] : k[2];
+  else
+    b = (v1.x >= v2.x && v1.y >= v2.y) ? k[1] : k[2];
+  // The corner of each triangle that is neither of those two.
+  auto third = [&](const int* t) { return (t[0] != a && t[0] != b) ? t[0] : (t[1] != a && t[1] != b) ? t[1] : t[2]; };
+  const DeviceVertex &p = vertices[a], &q = vertices[b], &c = vertices[third(k)], &c2 = vertices[third(prev)];
+  auto corner = [&](const DeviceVertex& v) { return (p.x == v.x && q.y == v.y) || (p.y == v.y && q.x == v.x); };
+  return corner(c) && corner(c2) && sameColor(p, q) && sameColor(p, c) && sameColor(p, c2);
+}
+
 }  // namespace
 
 SDL_Surface* SdlRenderDevice::softwareSurface() const {
@@ -274,28 +297,8 @@ void SdlRenderDevice::drawSoftware(SDL_Surface* surface, const DeviceTexture& t,
       std::copy(k, k + 3, prev);
       continue;
     }
-    int shared = 0;
-    for (int p : prev) shared += (p == k[0] || p == k[1] || p == k[2]);
-    bool quad = shared == 2;
-    int A = -1, B = -1, C = -1, C2 = -1;
-    if (quad) {
-      const DeviceVertex &v0 = vertices[k[0]], &v1 = vertices[k[1]], &v2 = vertices[k[2]];
-      if (v0.x <= v1.x && v0.y <= v1.y)
-        A = (v0.x <= v2.x && v0.y <= v2.y) ? k[0] : k[2];
-      else
-        A = (v1.x <= v2.x && v1.y <= v2.y) ? k[1] : k[2];
-      if (v0.x >= v1.x && v0.y >= v1.y)
-        B = (v0.x >= v2.x && v0.y >= v2.y) ? k[0] : k[2];
-      else
-        B = (v1.x >= v2.x && v1.y >= v2.y) ? k[1] : k[2];
-      C = (k[0] != A && k[0] != B) ? k[0] : (k[1] != A && k[1] != B) ? k[1] : k[2];
-      C2 = (prev[0] != A && prev[0] != B) ? prev[0] : (prev[1] != A && prev[1] != B) ? prev[1] : prev[2];
-      const DeviceVertex &a = vertices[A], &b = vertices[B];
-      auto rectangle = [&](const DeviceVertex& c) { return (a.x == c.x && b.y == c.y) || (a.y == c.y && b.x == c.x); };
-      quad = rectangle(vertices[C]) && rectangle(vertices[C2]) && sameColor(a, b) && sameColor(a, vertices[C]) &&
-             sameColor(a, vertices[C2]);
-    }
-    if (!quad) {
+    int A = -1, B = -1;
+    if (!asRectangle(vertices, prev, k, A, B)) {
       triangle(prev);
       std::copy(k, k + 3, prev);
       continue;

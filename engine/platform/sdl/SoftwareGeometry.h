@@ -6,8 +6,9 @@
 // 5e8 (measured on this machine's SDL), and the filler then reads far outside the texture and
 // crashes (or shows wrong texels). A 1920x1080 canvas covering a 1280x720 view is well past it.
 //
-// The offscreen device fills textured triangles itself (engine/render/SoftwareRaster) and needs
-// none of this; a window's software renderer still uses SDL's filler.
+// The software renderer's device fills textured triangles itself (engine/render/SoftwareRaster)
+// and needs none of this, offscreen and in a window whose surface has four bytes a pixel; only a
+// window surface of another format still goes through SDL's filler.
 //
 // fitToSoftwareRasterizer cuts such triangles along a fixed screen grid (cells sized to the
 // texture) and drops what lies outside the view. Each cut is computed once and shared by both

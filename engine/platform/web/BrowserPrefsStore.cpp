@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 
 // The item's value as a malloc'd UTF-8 string, or null when the item is absent. Storage that
-// the browser refuses (privacy settings, a sandboxed frame) reads as -1 through `failed`.
+// the browser refuses (privacy settings, a sandboxed frame) sets `failed`.
 EM_JS(char*, carwash_storage_get, (const char* item, int* failed), {
   try {
     const v = window.localStorage.getItem(UTF8ToString(item));
