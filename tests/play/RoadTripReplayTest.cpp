@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/sdl/SdlImageDecoder.h"
+#include "support/Screenshots.h"
 #include "support/TextFiles.h"
 
 namespace {
@@ -22,26 +22,8 @@ const std::string kBinary = CARWASH_BINARY_DIR;
 
 using testkit::readFile;
 
-struct Rgba {
-  int r, g, b, a;
-};
-
-struct Shot {
-  int w = 0, h = 0;
-  std::vector<std::uint8_t> px;  // bottom row first
-  Rgba at(int x, int yFromTop) const {
-    size_t i = (static_cast<size_t>(h - 1 - yFromTop) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
-    return {px[i], px[i + 1], px[i + 2], px[i + 3]};
-  }
-  /// Pixels in the box (window coordinates, step 3) that pass the test.
-  int count(int x0, int y0, int x1, int y1, const std::function<bool(Rgba)>& test) const {
-    int n = 0;
-    for (int y = y0; y <= y1; y += 3)
-      for (int x = x0; x <= x1; x += 3)
-        if (test(at(x, y))) ++n;
-    return n;
-  }
-};
+using testkit::Rgba;
+using testkit::Shot;
 
 bool yellow(Rgba c) { return c.r > 220 && c.g > 170 && c.b < 90; }
 bool pink(Rgba c) { return c.r > 220 && c.g < 130 && c.b > 140; }
@@ -67,9 +49,8 @@ GameRun run(const std::string& name, const std::string& args, long frames) {
     return r;
   }
   r.log = readFile(log);
-  engine::SdlImageDecoder decoder;
   std::string why;
-  if (!decoder.decode(png, 0, 0, r.shot.w, r.shot.h, r.shot.px, why)) ADD_FAILURE() << why;
+  if (!testkit::readShot(png, r.shot, why)) ADD_FAILURE() << why;
   EXPECT_EQ(r.shot.w, 1280);
   EXPECT_EQ(r.shot.h, 720);
   return r;
@@ -91,25 +72,25 @@ std::vector<std::string> linesOf(const std::string& log, const std::string& pref
 TEST(RoadTripReplay, FromTheCarouselThroughTheRoadToTheWorkshopWithCarTwo) {
   // Two slides done: the yellow taxi (car 2) stands on the turntable, nothing chosen yet.
   GameRun carousel = replay("carousel", 465);
-  EXPECT_GT(carousel.shot.count(460, 400, 820, 500, yellow), 300) << "car 2 in the middle";
+  EXPECT_GT(carousel.shot.count(460, 400, 820, 500, 3, yellow), 300) << "car 2 in the middle";
   EXPECT_TRUE(linesOf(carousel.log, "INFO: 2").empty());
 
   // The tap chose car 2 (its id is logged once) and the loading screen runs.
   GameRun loading = replay("loading1", 600);
   EXPECT_EQ(linesOf(loading.log, "INFO: 2").size(), 1u);
-  EXPECT_GT(loading.shot.count(300, 420, 980, 700, green), 100) << "the loading bar fills";
+  EXPECT_GT(loading.shot.count(300, 420, 980, 700, 3, green), 100) << "the loading bar fills";
 
   // The drive is over: the car stands before the car wash, covered in mud, the next button
   // shows; then the drag takes the view back along the road, leaving the car wash off screen.
   GameRun end = replay("drive_end", 1815);
-  EXPECT_GT(end.shot.count(440, 400, 840, 520, mudBrown), 400) << "mud on the car";
-  EXPECT_GT(end.shot.count(1120, 570, 1220, 670, green), 150) << "the next button";
-  EXPECT_GT(end.shot.count(820, 150, 1200, 400, pink), 40) << "the car wash's rollers in view";
+  EXPECT_GT(end.shot.count(440, 400, 840, 520, 3, mudBrown), 400) << "mud on the car";
+  EXPECT_GT(end.shot.count(1120, 570, 1220, 670, 3, green), 150) << "the next button";
+  EXPECT_GT(end.shot.count(820, 150, 1200, 400, 3, pink), 40) << "the car wash's rollers in view";
   GameRun panned = replay("road_panned", 1960);
-  EXPECT_EQ(panned.shot.count(820, 150, 1200, 400, pink), 0) << "panned back along the road";
-  EXPECT_GT(panned.shot.count(440, 400, 840, 520, mudBrown), 400) << "the car rides along";
+  EXPECT_EQ(panned.shot.count(820, 150, 1200, 400, 3, pink), 0) << "panned back along the road";
+  EXPECT_GT(panned.shot.count(440, 400, 840, 520, 3, mudBrown), 400) << "the car rides along";
 
-  EXPECT_GT(replay("loading2", 2090).shot.count(300, 420, 980, 700, green), 30) << "the second loading screen";
+  EXPECT_GT(replay("loading2", 2090).shot.count(300, 420, 980, 700, 3, green), 30) << "the second loading screen";
 
   // The workshop shows car 2: its muddy silhouette is the one a workshop started with car 2
   // shows, not car 0's.
@@ -128,7 +109,7 @@ TEST(RoadTripReplay, FromTheCarouselThroughTheRoadToTheWorkshopWithCarTwo) {
   const double withTwo = agreement(shop.shot, two.shot), withZero = agreement(shop.shot, zero.shot);
   EXPECT_GT(withTwo, 0.97);
   EXPECT_GT(withTwo, withZero + 0.01) << "car 2, not car 0";
-  EXPECT_GT(shop.shot.count(200, 250, 1000, 650, mudBrown), 1500) << "the car arrives muddy";
+  EXPECT_GT(shop.shot.count(200, 250, 1000, 650, 3, mudBrown), 1500) << "the car arrives muddy";
 
   // The whole trip logs the one choice, the scenes in their order, and no error.
   EXPECT_EQ(linesOf(shop.log, "INFO: 2").size(), 1u);

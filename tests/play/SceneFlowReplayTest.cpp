@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/sdl/SdlImageDecoder.h"
 #include "engine/render/ImageDecoder.h"
+#include "support/Screenshots.h"
 #include "support/TextFiles.h"
 
 namespace {
@@ -30,37 +30,25 @@ long frameAfter(const std::string& text, const std::string& key) {
   return at == std::string::npos ? -1 : std::atol(text.c_str() + at + key.size());
 }
 
-struct Rgba {
-  int r, g, b;
-};
+using testkit::Rgba;
+using testkit::Shot;
 
-struct Shot {
-  int w = 0, h = 0;
-  std::vector<std::uint8_t> px;  // bottom row first
-  Rgba at(int x, int yFromTop) const {
-    size_t i = (static_cast<size_t>(h - 1 - yFromTop) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
-    return {px[i], px[i + 1], px[i + 2]};
-  }
-  /// Samples in a square around (x, y), every other pixel, that pass `test`.
-  int count(int x, int y, int half, const std::function<bool(Rgba)>& test) const {
-    int n = 0;
-    for (int v = y - half; v <= y + half; v += 2)
-      for (int u = x - half; u <= x + half; u += 2)
-        if (test(at(u, v))) ++n;
-    return n;
-  }
-  /// Mean brightness (r + g + b) / 3 of a square.
-  double brightness(int x, int y, int half) const {
-    double sum = 0;
-    int n = 0;
-    for (int v = y - half; v <= y + half; v += 2)
-      for (int u = x - half; u <= x + half; u += 2, ++n) {
-        Rgba c = at(u, v);
-        sum += (c.r + c.g + c.b) / 3.0;
-      }
-    return sum / n;
-  }
-};
+/// Samples in a square around (x, y), every other pixel, that pass `test`.
+int countAround(const Shot& s, int x, int y, int half, const std::function<bool(Rgba)>& test) {
+  return s.count(x - half, y - half, x + half, y + half, 2, test);
+}
+
+/// Mean brightness (r + g + b) / 3 of a square.
+double brightness(const Shot& s, int x, int y, int half) {
+  double sum = 0;
+  int n = 0;
+  for (int v = y - half; v <= y + half; v += 2)
+    for (int u = x - half; u <= x + half; u += 2, ++n) {
+      const Rgba c = s.at(u, v);
+      sum += (c.r + c.g + c.b) / 3.0;
+    }
+  return sum / n;
+}
 
 /// Runs the replay up to `frames`; returns the log's lines and the last frame's picture.
 void play(long frames, const std::string& name, std::vector<std::string>& log, Shot& shot) {
@@ -74,9 +62,8 @@ void play(long frames, const std::string& name, std::vector<std::string>& log, S
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   std::istringstream lines(readFile(logPath));
   for (std::string line; std::getline(lines, line);) log.push_back(line);
-  engine::SdlImageDecoder decoder;
   std::string why;
-  ASSERT_TRUE(decoder.decode(pngPath, 0, 0, shot.w, shot.h, shot.px, why)) << why;
+  ASSERT_TRUE(testkit::readShot(pngPath, shot, why)) << why;
   ASSERT_EQ(shot.w, 1280);
   ASSERT_EQ(shot.h, 720);
 }
@@ -117,12 +104,12 @@ TEST(SceneFlowReplay, WorkshopNextLoadingWorkshopWithTheMenuAndTheMusicOnTheWay)
 
   // The last frame: the carousel (the red car 0 on its turntable), the menu closed (only the
   // settings button in the corner, no dim), the screen uncovered.
-  EXPECT_GT(last.count(kColumnX, kSettingsY, 44, grey), 200) << "the settings button in its corner";
-  EXPECT_LT(last.count(kColumnX, kMusicY, 40, purple) + last.count(kColumnX, kMusicY, 40, grey), 20)
+  EXPECT_GT(countAround(last, kColumnX, kSettingsY, 44, grey), 200) << "the settings button in its corner";
+  EXPECT_LT(countAround(last, kColumnX, kMusicY, 40, purple) + countAround(last, kColumnX, kMusicY, 40, grey), 20)
       << "the menu is closed";
   auto red = [](Rgba c) { return c.r > 200 && c.g < 110 && c.b < 110; };
-  EXPECT_GT(last.count(640, 470, 120, red), 3000) << "the carousel's red car";
-  const double lit = last.brightness(900, 300, 30);
+  EXPECT_GT(countAround(last, 640, 470, 120, red), 3000) << "the carousel's red car";
+  const double lit = brightness(last, 900, 300, 30);
   EXPECT_GT(lit, 170) << "no dim, no fader over the scene";
 
   // Cut in the loading screen: its bar a little over a third full, its tunnel and blue car.
@@ -132,9 +119,9 @@ TEST(SceneFlowReplay, WorkshopNextLoadingWorkshopWithTheMenuAndTheMusicOnTheWay)
     play(loading, "scene_flow_loading", l, s);
     auto green = [](Rgba c) { return c.g > c.r + 40 && c.g > c.b + 30; };
     auto blue = [](Rgba c) { return c.b > c.r + 80 && c.b > 150; };
-    EXPECT_GT(s.count(400, 530, 20, green), 150) << "the bar's filled part";
-    EXPECT_LT(s.count(900, 530, 20, green), 5) << "the bar's empty part";
-    EXPECT_GT(s.count(640, 330, 60, blue), 500) << "the loading screen's car";
+    EXPECT_GT(countAround(s, 400, 530, 20, green), 150) << "the bar's filled part";
+    EXPECT_LT(countAround(s, 900, 530, 20, green), 5) << "the bar's empty part";
+    EXPECT_GT(countAround(s, 640, 330, 60, blue), 500) << "the loading screen's car";
     EXPECT_EQ(std::count(l.begin(), l.end(), "INFO: Loading scene \"CarSelection\""), 0);
   }
 
@@ -144,13 +131,13 @@ TEST(SceneFlowReplay, WorkshopNextLoadingWorkshopWithTheMenuAndTheMusicOnTheWay)
     std::vector<std::string> l;
     Shot s;
     play(openOff, "scene_flow_open", l, s);
-    EXPECT_GT(s.count(kColumnX, kMusicY, 40, grey), 150) << "music off";
-    EXPECT_LT(s.count(kColumnX, kMusicY, 40, purple), 10) << "not music on";
+    EXPECT_GT(countAround(s, kColumnX, kMusicY, 40, grey), 150) << "music off";
+    EXPECT_LT(countAround(s, kColumnX, kMusicY, 40, purple), 10) << "not music on";
     auto homeBlue = [](Rgba c) { return c.b > 200 && c.r < 160 && c.b > c.r + 70; };
     auto closeRed = [](Rgba c) { return c.r > 200 && c.g < 170 && c.r > c.b + 70; };
-    EXPECT_GT(s.count(kColumnX, kHomeY, 40, homeBlue), 150) << "the home button below the music";
-    EXPECT_GT(s.count(kColumnX, kCloseY, 40, closeRed), 150) << "the close button last";
-    EXPECT_LT(s.brightness(900, 300, 30), lit * 0.65) << "the scene dimmed";
+    EXPECT_GT(countAround(s, kColumnX, kHomeY, 40, homeBlue), 150) << "the home button below the music";
+    EXPECT_GT(countAround(s, kColumnX, kCloseY, 40, closeRed), 150) << "the close button last";
+    EXPECT_LT(brightness(s, 900, 300, 30), lit * 0.65) << "the scene dimmed";
   }
 }
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/sdl/SdlImageDecoder.h"
 #include "engine/render/ImageDecoder.h"
+#include "support/Screenshots.h"
 #include "support/TextFiles.h"
 
 namespace {
@@ -22,18 +22,8 @@ using testkit::readFile;
 
 using testkit::replayLength;
 
-struct Rgba {
-  int r, g, b, a;
-};
-
-struct Shot {
-  int w = 0, h = 0;
-  std::vector<std::uint8_t> px;  // bottom row first
-  Rgba at(int x, int yFromTop) const {
-    size_t i = (static_cast<size_t>(h - 1 - yFromTop) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
-    return {px[i], px[i + 1], px[i + 2], px[i + 3]};
-  }
-};
+using testkit::Rgba;
+using testkit::Shot;
 
 TEST(WorkshopReplay, CarZeroFromTheShowerToItsSticker) {
   const std::string replay = kSource + "/tests/play/workshop_car0.replay";
@@ -64,10 +54,9 @@ TEST(WorkshopReplay, CarZeroFromTheShowerToItsSticker) {
   EXPECT_EQ(hereOnes, 3) << "each erasing activity logs \"Here 1\" just before \"Removed\"";
   EXPECT_TRUE(errors.empty()) << errors.front();
 
-  engine::SdlImageDecoder decoder;
   Shot s;
   std::string why;
-  ASSERT_TRUE(decoder.decode(shot, 0, 0, s.w, s.h, s.px, why)) << why;
+  ASSERT_TRUE(testkit::readShot(shot, s, why)) << why;
   ASSERT_EQ(s.w, 1280);
   ASSERT_EQ(s.h, 720);
 
