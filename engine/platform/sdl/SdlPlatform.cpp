@@ -29,7 +29,7 @@ namespace engine {
 #ifdef __EMSCRIPTEN__
 namespace {
 // A new tab that cannot reach back into the game's page. A popup blocker may refuse it.
-EM_JS(int, carwash_open_tab, (const char* url), {
+EM_JS(int, engine_open_tab, (const char* url), {
   try {
     window.open(UTF8ToString(url), '_blank', 'noopener');
     return 1;
@@ -38,9 +38,9 @@ EM_JS(int, carwash_open_tab, (const char* url), {
   }
 });
 // A page sees no network interfaces; the browser knows whether it is online.
-EM_JS(int, carwash_browser_online, (), { return navigator.onLine ? 1 : 0; });
+EM_JS(int, engine_browser_online, (), { return navigator.onLine ? 1 : 0; });
 // Hands a file of the page's own file system to the player as a download named like it.
-EM_JS(int, carwash_offer_download, (const char* path), {
+EM_JS(int, engine_offer_download, (const char* path), {
   try {
     const name = UTF8ToString(path);
     const bytes = FS.readFile(name);
@@ -338,7 +338,7 @@ void SdlPlatform::pumpEvents(Input& input) {
 
 void SdlPlatform::offerSavedPicture(const std::string& path) {
 #ifdef __EMSCRIPTEN__
-  if (!carwash_offer_download(path.c_str())) Log::warning("Cannot offer the picture '" + path + "' as a download");
+  if (!engine_offer_download(path.c_str())) Log::warning("Cannot offer the picture '" + path + "' as a download");
 #else
   (void)path;  // the file is in the player's own pictures folder
 #endif
@@ -352,7 +352,7 @@ bool SdlPlatform::openUrl(const std::string& url) {
     return false;
   }
 #ifdef __EMSCRIPTEN__
-  const int opened = carwash_open_tab(url.c_str());
+  const int opened = engine_open_tab(url.c_str());
   if (!opened) Log::warning("Cannot open link: the browser refused a new tab");
   return opened != 0;
 #else
@@ -367,7 +367,7 @@ bool SdlPlatform::openUrl(const std::string& url) {
 bool SdlPlatform::internetReachable() const {
   if (online_) return *online_;
 #ifdef __EMSCRIPTEN__
-  return carwash_browser_online() != 0;
+  return engine_browser_online() != 0;
 #else
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return false;

@@ -9,7 +9,7 @@ namespace {
 
 // The item's value as a malloc'd UTF-8 string, or null when the item is absent. Storage that
 // the browser refuses (privacy settings, a sandboxed frame) sets `failed`.
-EM_JS(char*, carwash_storage_get, (const char* item, int* failed), {
+EM_JS(char*, engine_storage_get, (const char* item, int* failed), {
   try {
     const v = window.localStorage.getItem(UTF8ToString(item));
     if (v === null) return 0;
@@ -25,7 +25,7 @@ EM_JS(char*, carwash_storage_get, (const char* item, int* failed), {
 });
 
 // 0 on success; otherwise the browser's reason, malloc'd.
-EM_JS(char*, carwash_storage_set, (const char* item, const char* value), {
+EM_JS(char*, engine_storage_set, (const char* item, const char* value), {
   try {
     window.localStorage.setItem(UTF8ToString(item), UTF8ToString(value));
     return 0;
@@ -42,7 +42,7 @@ EM_JS(char*, carwash_storage_set, (const char* item, const char* value), {
 
 PrefsStore::ReadResult BrowserPrefsStore::read(std::string& text, std::size_t limit) {
   int failed = 0;
-  char* v = carwash_storage_get(item_.c_str(), &failed);
+  char* v = engine_storage_get(item_.c_str(), &failed);
   if (failed) return ReadResult::Failed;
   if (!v) return ReadResult::Missing;
   text = v;
@@ -51,7 +51,7 @@ PrefsStore::ReadResult BrowserPrefsStore::read(std::string& text, std::size_t li
 }
 
 bool BrowserPrefsStore::write(const std::string& text, std::string& why) {
-  char* err = carwash_storage_set(item_.c_str(), text.c_str());
+  char* err = engine_storage_set(item_.c_str(), text.c_str());
   if (!err) return true;
   why = err;
   std::free(err);
