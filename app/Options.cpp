@@ -30,7 +30,8 @@ const char* usageText() {
   return "usage: carwash [--headless] [--scene NAME] [--frames N] [--dt SECONDS] [--size WxH]\n"
          "               [--screenshot PATH] [--replay FILE] [--record FILE] [--log FILE]\n"
          "               [--prefs DIR] [--assets DIR] [--seed N] [--car N] [--offline] [--check]\n"
-         "               [--fps N] [--verbose] [--autoplay] [--photos DIR] [--components]\n";
+         "               [--fps N] [--verbose] [--autoplay] [--photos DIR] [--components]\n"
+         "               [--lang CODE]\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -66,6 +67,9 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         error = "--photos needs a folder";
         return false;
       }
+    } else if (a == "--lang") {
+      // Checked against the catalogues once the assets root is known.
+      if (!value(o.lang)) return false;
     } else if (a == "--fps") {
       long long n;
       if (!value(v)) return false;

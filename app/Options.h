@@ -35,6 +35,7 @@ struct Options {
   bool help = false;
   bool autoplay = false;       ///< the game plays itself through pointer events
   std::string photos;          ///< folder for the car's photos; empty: the platform's pictures folder
+  std::string lang;            ///< the language of the grown-ups' words; empty: the stored or the device's
   AdOptions ads;               ///< the --ads-* switches (the test ad network)
 };
 

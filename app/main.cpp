@@ -23,6 +23,7 @@
 #include "engine/render/ImageDecoder.h"
 #include "engine/render/Renderer.h"
 #include "game/GameTypes.h"
+#include "game/menus/LanguageChoice.h"
 #include "game/road/LevelSelection.h"
 #include "game/workshop/CarPhoto.h"
 
@@ -194,6 +195,10 @@ int main(int argc, char** argv) {
 
   world.registerScene("Placeholder", buildPlaceholder);
   app::installSceneFiles(world, app::assetsRoot(opt));
+  if (!LanguageChoice::start(world, app::assetsRoot(opt) + "/lang", opt.lang, error)) {
+    std::fprintf(stderr, "carwash: %s\n", error.c_str());
+    return 1;
+  }
   // The demo now lives in scenes/Demo.json; the code version stays for a root without it.
   if (!world.sceneExists("Demo")) demo::registerDemoScene(world, {0, demo::findDemoFont(opt.assets)});
   if (opt.car) LevelSelection::selectedCar = *opt.car;

@@ -27,6 +27,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import catalogue  # noqa: E402
 import settings_overlay  # noqa: E402
 from scene_json import obj, write_scene
 
@@ -65,6 +66,15 @@ def text(s, size, font_size, color=INK, **kw):
                                                       "color": color}], **kw)
 
 
+def words(key, size, font_size, color=INK, wrap=False, **kw):
+    """A text for grown-ups: the catalogue's words under `key` (English in the scene itself)."""
+    t = text(catalogue.text(key), size, font_size, color, **kw)
+    t["components"][1]["key"] = key
+    if wrap:
+        t["components"][1]["wrap"] = True
+    return t
+
+
 def click():
     return {"type": "AudioSource", "clip": "audio/click.ogg", "playOnAwake": False}
 
@@ -84,9 +94,9 @@ def dim(alpha=0.45):
                                                         "raycastTarget": True}])
 
 
-def wide(name, art, label, action, **kw):
+def wide(name, art, label_key, action, **kw):
     return button(name, "art/menus/%s.svg" % art, [320, 120], action,
-                  children=[text(label, [200, 60], 34, WHITE, position=[40, 4, 0], name="Label")], **kw)
+                  children=[words(label_key, [200, 60], 34, WHITE, position=[40, 4, 0], name="Label")], **kw)
 
 
 def canvas(name, order, children, **kw):
@@ -115,7 +125,7 @@ def menu_ui():
 
     panel = obj("Panel", [rect([700, 440]), image("art/menus/panel_question.svg", [700, 440], raycastTarget=True)], [
         obj("Door", [rect([140, 140]), image("art/menus/door.svg", [140, 140])], position=[0, 100, 0]),
-        text("Leave the game?", [600, 70], 46, position=[0, 0, 0], name="Question"),
+        words("exit.question", [600, 70], 46, wrap=True, position=[0, 0, 0], name="Question"),
         button("Yes", "art/ui/btn_ok.svg", [140, 140], "ExitYes", position=[-140, -115, 0]),
         button("No", "art/ui/btn_no.svg", [140, 140], "ExitNo", position=[140, -115, 0]),
     ], position=[EXIT_AWAY, 0, 0])
@@ -127,23 +137,14 @@ def menu_ui():
     return canvas("UI", 0, [title, play, privacy, rate, exit_btn, exit_popup])
 
 
-NOTICE_LINES = [
-    "Car Wash keeps two small settings on this device.",
-    "It shows ads from our advertising partner; they are",
-    "picked for the player only if a grown-up says yes.",
-    "The full privacy policy is on our website.",
-]
-
-
 def notice():
-    lines = [text(s, [820, 44], 30, position=[0, 140 - 46 * i, 0], name="Line %d" % i)
-             for i, s in enumerate(NOTICE_LINES)]
+    # The body wraps in the room between the title and the buttons (five lines of any language).
     panel = obj("Panel", [rect([900, 600]), image("art/menus/panel_notice.svg", [900, 600], raycastTarget=True)], [
         obj("Shield", [rect([100, 100]), image("art/menus/shield.svg", [100, 100])], position=[-330, 212, 0]),
-        text("Privacy", [400, 70], 52, position=[0, 212, 0], name="Title"),
-    ] + lines + [
-        wide("Website", "btn_link_wide", "Website", "VisitWebsite", position=[-180, -95, 0]),
-        wide("Ads Choice", "btn_link_wide", "Ads", "ChangeConsent", position=[180, -95, 0]),
+        words("notice.title", [540, 70], 52, position=[0, 212, 0], name="Title"),
+        words("notice.body", [820, 200], 30, wrap=True, position=[0, 74, 0], name="Body"),
+        wide("Website", "btn_link_wide", "notice.website", "VisitWebsite", position=[-180, -95, 0]),
+        wide("Ads Choice", "btn_link_wide", "notice.ads", "ChangeConsent", position=[180, -95, 0]),
         button("OK", "art/ui/btn_ok.svg", [120, 120], "PrivacyOk", position=[0, -218, 0]),
     ], position=[NOTICE_AWAY, 0, 0])
     controller = {"type": "PrivacyPolicyController", "mainObject": "Notice/Privacy Notice/Panel",
@@ -155,37 +156,21 @@ def notice():
                                      [dim(0.35), panel], active=False)])
 
 
-CONSENT_LINES = [
-    "Grown-ups: may the ads be picked",
-    "for this player? You can change",
-    "the answer later in the privacy notice.",
-]
-PRIVACY_TEXT = [
-    "We store only two numbers on this device:",
-    "whether the privacy notice was read, and",
-    "your answer about ads. Ads come from our",
-    "partner; without a yes they are not personal.",
-]
-
-
 def consent():
-    lines = [text(s, [700, 44], 30, position=[0, 95 - 44 * i, 0], name="Line %d" % i)
-             for i, s in enumerate(CONSENT_LINES)]
     # Accepting and declining are the same size, side by side: one tap either way.
     dialog = obj("Dialog", [rect([760, 480]), image("art/menus/panel_question.svg", [760, 480], raycastTarget=True)], [
-        text("Ads", [300, 70], 52, position=[0, 170, 0], name="Title"),
+        words("consent.title", [480, 70], 52, position=[0, 170, 0], name="Title"),
         button("More", "art/menus/btn_privacy.svg", [96, 96], "ShowPrivacy", position=[300, 170, 0]),
-    ] + lines + [
-        wide("Accept", "btn_yes_wide", "Yes", "Accept", position=[-180, -125, 0]),
-        wide("Decline", "btn_no_wide", "No", "Decline", position=[180, -125, 0]),
+        words("consent.question", [700, 190], 30, wrap=True, position=[0, 38, 0], name="Question"),
+        wide("Accept", "btn_yes_wide", "consent.yes", "Accept", position=[-180, -125, 0]),
+        wide("Decline", "btn_no_wide", "consent.no", "Decline", position=[180, -125, 0]),
     ])
-    text_lines = [text(s, [700, 44], 30, position=[0, 90 - 44 * i, 0], name="Line %d" % i)
-                  for i, s in enumerate(PRIVACY_TEXT)]
     privacy = obj("Privacy Panel", [dict(rect([0, 0]), **STRETCH)], [
         dim(0.3),
         obj("Dialog", [rect([760, 480]), image("art/menus/panel_notice.svg", [760, 480], raycastTarget=True)],
-            [text("Privacy", [300, 70], 52, position=[0, 170, 0], name="Title")] + text_lines +
-            [button("OK", "art/ui/btn_ok.svg", [120, 120], "PrivacyOkay", position=[0, -150, 0])])],
+            [words("privacy.title", [660, 70], 52, position=[0, 170, 0], name="Title"),
+             words("privacy.body", [700, 216], 30, wrap=True, position=[0, 25, 0], name="Body"),
+             button("OK", "art/ui/btn_ok.svg", [120, 120], "PrivacyOkay", position=[0, -150, 0])])],
         active=False)
     panel = obj("Consent Panel", [dict(rect([0, 0]), **STRETCH)], [dim(0.45), dialog], active=False)
     return canvas("Consent UI", 30, [
@@ -205,6 +190,7 @@ def gate():
     dialog = obj("Dialog", [rect([800, 460]), image("art/menus/panel_gate.svg", [800, 460], raycastTarget=True)], [
         obj("Hint", [rect([216, 120]), image("art/menus/ascending.svg", [216, 120])], position=[0, 130, 0]),
         button("Close", "art/ui/btn_close.svg", [100, 100], "GateClose", position=[330, 165, 0]),
+        words("gate.instruction", [720, 84], 28, wrap=True, position=[0, -178, 0], name="Instruction"),
     ] + tiles)
     return canvas("Gate UI", 40, [
         obj("Parent Gate", [dict(rect([0, 0]), **STRETCH),

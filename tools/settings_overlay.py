@@ -25,6 +25,7 @@ Button (see tools/make_workshop_scene.py's btnNext):
 Standard library only; the objects are plain dicts and lists ready for json.dump.
 """
 
+import catalogue
 from scene_json import obj as _obj
 
 # Placement. The overlay's canvas expands like the scenes' own (never smaller than 1280x720
@@ -64,11 +65,13 @@ def _confirmation():
     dialog = _obj("Dialog",
                   [{"type": "UiRect", "size": [640, 400]},
                    {"type": "Image", "sprite": "art/ui/panel.svg@640x400", "raycastTarget": True}],
-                  [_obj("Question", [{"type": "UiRect", "size": [560, 80]},
-                                     {"type": "Text", "text": "Go to the main menu?",
+                  # Room for two lines of the question above the buttons, in any language.
+                  [_obj("Question", [{"type": "UiRect", "size": [560, 130]},
+                                     {"type": "Text", "text": catalogue.text("home.question"),
+                                      "key": "home.question", "wrap": True,
                                       "font": "fonts/DejaVuSans.ttf", "fontSize": 40,
                                       "color": [0.23, 0.2, 0.35, 1]}],
-                        position=[0, 80, 0]),
+                        position=[0, 95, 0]),
                    _obj("Yes", [{"type": "UiRect", "size": [130, 130]}, _image("btn_ok", 130, raycastTarget=True),
                                 {"type": "Button"},
                                 {"type": "AudioSource", "clip": "audio/click.ogg", "playOnAwake": False}],

@@ -30,6 +30,7 @@ class HeadlessPlatform : public Platform {
   TextRasterizer* textRasterizer() override { return text_.get(); }
   AudioDevice* audioDevice() override { return audio_.get(); }
   std::string preferenceFolder() const override { return prefFolder_; }
+  std::vector<std::string> preferredLanguages() const override { return languages_; }
   bool openUrl(const std::string& url) override {
     openedUrls.push_back(url);
     return true;
@@ -45,6 +46,8 @@ class HeadlessPlatform : public Platform {
   /// Pixels cut away from the screen's left, bottom, right and top edges (a notched phone).
   void setSafeAreaInsets(float left, float bottom, float right, float top) { insets_ = {left, bottom, right, top}; }
   void setOnline(bool on) { online_ = on; }
+  /// The languages the device reports (none by default).
+  void setPreferredLanguages(std::vector<std::string> l) { languages_ = std::move(l); }
   void setPreferenceFolder(std::string f) { prefFolder_ = std::move(f); }
   void setRenderDevice(std::shared_ptr<RenderDevice> r) { render_ = std::move(r); }
   /// Art and text for a headless run (none by default: art fails to load, text is not drawn).
@@ -73,6 +76,7 @@ class HeadlessPlatform : public Platform {
   std::shared_ptr<RenderDevice> render_;
   std::shared_ptr<ImageDecoder> images_;
   std::shared_ptr<TextRasterizer> text_;
+  std::vector<std::string> languages_;
   std::shared_ptr<AudioDevice> audio_;
   // Sorted by frame (stable: events of one frame keep their order); next_ is the first event
   // not yet delivered, so a frame costs only its own events, however long the script.

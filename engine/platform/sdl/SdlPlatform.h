@@ -65,6 +65,8 @@ class SdlPlatform : public Platform {
   bool openUrl(const std::string& url) override;
   /// A network interface other than loopback is up (or the forced value).
   bool internetReachable() const override;
+  /// SDL's preferred locales (the desktop's language settings; the browser's languages on the web).
+  std::vector<std::string> preferredLanguages() const override;
   void quit() override { quit_ = true; }
   bool quitRequested() const override { return quit_; }
   /// SDL cannot set a time-out: a negative value keeps the screen awake, any other lets the
