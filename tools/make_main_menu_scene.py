@@ -142,7 +142,7 @@ def notice():
     panel = obj("Panel", [rect([900, 600]), image("art/menus/panel_notice.svg", [900, 600], raycastTarget=True)], [
         obj("Shield", [rect([100, 100]), image("art/menus/shield.svg", [100, 100])], position=[-330, 212, 0]),
         words("notice.title", [540, 70], 52, position=[0, 212, 0], name="Title"),
-        words("notice.body", [820, 200], 30, wrap=True, position=[0, 74, 0], name="Body"),
+        words("notice.body", [800, 200], 30, wrap=True, position=[0, 74, 0], name="Body"),
         wide("Website", "btn_link_wide", "notice.website", "VisitWebsite", position=[-180, -95, 0]),
         wide("Ads Choice", "btn_link_wide", "notice.ads", "ChangeConsent", position=[180, -95, 0]),
         button("OK", "art/ui/btn_ok.svg", [120, 120], "PrivacyOk", position=[0, -218, 0]),
@@ -161,7 +161,7 @@ def consent():
     dialog = obj("Dialog", [rect([760, 480]), image("art/menus/panel_question.svg", [760, 480], raycastTarget=True)], [
         words("consent.title", [480, 70], 52, position=[0, 170, 0], name="Title"),
         button("More", "art/menus/btn_privacy.svg", [96, 96], "ShowPrivacy", position=[300, 170, 0]),
-        words("consent.question", [700, 190], 30, wrap=True, position=[0, 38, 0], name="Question"),
+        words("consent.question", [660, 190], 30, wrap=True, position=[0, 38, 0], name="Question"),
         wide("Accept", "btn_yes_wide", "consent.yes", "Accept", position=[-180, -125, 0]),
         wide("Decline", "btn_no_wide", "consent.no", "Decline", position=[180, -125, 0]),
     ])
@@ -169,7 +169,7 @@ def consent():
         dim(0.3),
         obj("Dialog", [rect([760, 480]), image("art/menus/panel_notice.svg", [760, 480], raycastTarget=True)],
             [words("privacy.title", [660, 70], 52, position=[0, 170, 0], name="Title"),
-             words("privacy.body", [700, 216], 30, wrap=True, position=[0, 25, 0], name="Body"),
+             words("privacy.body", [660, 216], 30, wrap=True, position=[0, 25, 0], name="Body"),
              button("OK", "art/ui/btn_ok.svg", [120, 120], "PrivacyOkay", position=[0, -150, 0])])],
         active=False)
     panel = obj("Consent Panel", [dict(rect([0, 0]), **STRETCH)], [dim(0.45), dialog], active=False)
@@ -190,7 +190,7 @@ def gate():
     dialog = obj("Dialog", [rect([800, 460]), image("art/menus/panel_gate.svg", [800, 460], raycastTarget=True)], [
         obj("Hint", [rect([216, 120]), image("art/menus/ascending.svg", [216, 120])], position=[0, 130, 0]),
         button("Close", "art/ui/btn_close.svg", [100, 100], "GateClose", position=[330, 165, 0]),
-        words("gate.instruction", [720, 84], 28, wrap=True, position=[0, -178, 0], name="Instruction"),
+        words("gate.instruction", [700, 84], 28, wrap=True, position=[0, -178, 0], name="Instruction"),
     ] + tiles)
     return canvas("Gate UI", 40, [
         obj("Parent Gate", [dict(rect([0, 0]), **STRETCH),

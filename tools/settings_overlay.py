@@ -66,7 +66,7 @@ def _confirmation():
                   [{"type": "UiRect", "size": [640, 400]},
                    {"type": "Image", "sprite": "art/ui/panel.svg@640x400", "raycastTarget": True}],
                   # Room for two lines of the question above the buttons, in any language.
-                  [_obj("Question", [{"type": "UiRect", "size": [560, 130]},
+                  [_obj("Question", [{"type": "UiRect", "size": [540, 130]},
                                      {"type": "Text", "text": catalogue.text("home.question"),
                                       "key": "home.question", "wrap": True,
                                       "font": "fonts/DejaVuSans.ttf", "fontSize": 40,

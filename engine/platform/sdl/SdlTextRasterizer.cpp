@@ -53,6 +53,12 @@ int SdlTextRasterizer::lineSkip(const Font& font, int pixelSize) {
   return f ? TTF_FontLineSkip(f) : pixelSize;
 }
 
+bool SdlTextRasterizer::covers(const Font& font, char32_t ch) {
+  std::string error;
+  TTF_Font* f = open(font, 16, error);
+  return f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(ch)) != 0;
+}
+
 bool SdlTextRasterizer::render(const Font& font, int pixelSize, const std::string& utf8, int& w, int& h,
                                std::vector<std::uint8_t>& out, std::string& error) {
   TTF_Font* f = open(font, pixelSize, error);
