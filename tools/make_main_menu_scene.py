@@ -125,7 +125,7 @@ def menu_ui():
 
     panel = obj("Panel", [rect([700, 440]), image("art/menus/panel_question.svg", [700, 440], raycastTarget=True)], [
         obj("Door", [rect([140, 140]), image("art/menus/door.svg", [140, 140])], position=[0, 100, 0]),
-        words("exit.question", [600, 70], 46, wrap=True, position=[0, 0, 0], name="Question"),
+        words("exit.question", [600, 60], 46, wrap=True, position=[0, 0, 0], name="Question"),
         button("Yes", "art/ui/btn_ok.svg", [140, 140], "ExitYes", position=[-140, -115, 0]),
         button("No", "art/ui/btn_no.svg", [140, 140], "ExitNo", position=[140, -115, 0]),
     ], position=[EXIT_AWAY, 0, 0])
@@ -140,12 +140,12 @@ def menu_ui():
 def notice():
     # The body wraps in the room between the title and the buttons (five lines of any language).
     panel = obj("Panel", [rect([900, 600]), image("art/menus/panel_notice.svg", [900, 600], raycastTarget=True)], [
-        obj("Shield", [rect([100, 100]), image("art/menus/shield.svg", [100, 100])], position=[-330, 212, 0]),
-        words("notice.title", [540, 70], 52, position=[0, 212, 0], name="Title"),
-        words("notice.body", [800, 200], 30, wrap=True, position=[0, 74, 0], name="Body"),
-        wide("Website", "btn_link_wide", "notice.website", "VisitWebsite", position=[-180, -95, 0]),
-        wide("Ads Choice", "btn_link_wide", "notice.ads", "ChangeConsent", position=[180, -95, 0]),
-        button("OK", "art/ui/btn_ok.svg", [120, 120], "PrivacyOk", position=[0, -218, 0]),
+        obj("Shield", [rect([88, 88]), image("art/menus/shield.svg", [88, 88])], position=[-335, 228, 0]),
+        words("notice.title", [560, 60], 46, position=[0, 228, 0], name="Title"),
+        words("notice.body", [800, 220], 30, wrap=True, position=[0, 70, 0], name="Body"),
+        wide("Website", "btn_link_wide", "notice.website", "VisitWebsite", position=[-180, -102, 0]),
+        wide("Ads Choice", "btn_link_wide", "notice.ads", "ChangeConsent", position=[180, -102, 0]),
+        button("OK", "art/ui/btn_ok.svg", [120, 120], "PrivacyOk", position=[0, -226, 0]),
     ], position=[NOTICE_AWAY, 0, 0])
     controller = {"type": "PrivacyPolicyController", "mainObject": "Notice/Privacy Notice/Panel",
                   "mainMenu": "Main Camera", "btnPrivacyPolicy": "UI/btnPrivacyPolicy", "btnPlay": "UI/btnPlay",
@@ -161,16 +161,17 @@ def consent():
     dialog = obj("Dialog", [rect([760, 480]), image("art/menus/panel_question.svg", [760, 480], raycastTarget=True)], [
         words("consent.title", [480, 70], 52, position=[0, 170, 0], name="Title"),
         button("More", "art/menus/btn_privacy.svg", [96, 96], "ShowPrivacy", position=[300, 170, 0]),
-        words("consent.question", [660, 190], 30, wrap=True, position=[0, 38, 0], name="Question"),
-        wide("Accept", "btn_yes_wide", "consent.yes", "Accept", position=[-180, -125, 0]),
-        wide("Decline", "btn_no_wide", "consent.no", "Decline", position=[180, -125, 0]),
+        # Below the "More" button's corner: five lines of any language.
+        words("consent.question", [660, 188], 30, wrap=True, position=[0, 26, 0], name="Question"),
+        wide("Accept", "btn_yes_wide", "consent.yes", "Accept", position=[-180, -130, 0]),
+        wide("Decline", "btn_no_wide", "consent.no", "Decline", position=[180, -130, 0]),
     ])
     privacy = obj("Privacy Panel", [dict(rect([0, 0]), **STRETCH)], [
         dim(0.3),
         obj("Dialog", [rect([760, 480]), image("art/menus/panel_notice.svg", [760, 480], raycastTarget=True)],
             [words("privacy.title", [660, 70], 52, position=[0, 170, 0], name="Title"),
-             words("privacy.body", [660, 216], 30, wrap=True, position=[0, 25, 0], name="Body"),
-             button("OK", "art/ui/btn_ok.svg", [120, 120], "PrivacyOkay", position=[0, -150, 0])])],
+             words("privacy.body", [660, 226], 30, wrap=True, position=[0, 21, 0], name="Body"),
+             button("OK", "art/ui/btn_ok.svg", [120, 120], "PrivacyOkay", position=[0, -158, 0])])],
         active=False)
     panel = obj("Consent Panel", [dict(rect([0, 0]), **STRETCH)], [dim(0.45), dialog], active=False)
     return canvas("Consent UI", 30, [
