@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Remake the README's screenshots (docs/screenshots/*.png): the game played headless from the
-recorded whole-game runs (tests/play/whole_game_run1/2.replay), cut at a moment of each scene.
+"""Remake the screenshots of the README and docs/playing.md (docs/screenshots/*.png): the game
+played headless from the recorded whole-game runs (tests/play/whole_game_run1/2.replay), cut at a
+moment of each scene.
 
     python3 tools/make_screenshots.py [BUILD_DIR]              # default: build/default
     python3 tools/make_screenshots.py --languages [BUILD_DIR]
 
-Run it after a change that shows: the pictures are committed so that the README shows them.
+Run it after a change that shows: the pictures are committed so that the pages show them.
 
 --languages shows the grown-ups' three questions (the ads question, the privacy notice, the
 home question) in every language of assets/lang at 16:9 (1280x720) and in portrait (720x1280):

@@ -19,7 +19,6 @@
 #include "engine/ui/UiRect.h"
 #include "support/ScreenShapes.h"
 #include "support/TestWorld.h"
-#include "tests/game/menus/MenuFixture.h"
 
 namespace {
 
@@ -48,7 +47,6 @@ TEST(TextFit, EveryTextInEveryLanguageFitsItsBoxOnEveryScreen) {
   int checked = 0;
   for (const testkit::Screen& s : testkit::kLayoutScreens) {
     SCOPED_TRACE(s.name);
-    menutest::resetRunState();
     testkit::TestWorld tw(s.size);
     tw.platform().setSafeAreaInsets(s.left, s.bottom, s.right, s.top);
     tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
