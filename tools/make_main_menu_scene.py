@@ -14,7 +14,9 @@ What it holds:
                   and exit buttons, and the exit popup ("UI/Exit Popup")
   Notice          the privacy notice ("Notice/Privacy Notice"), shown on the first run
   Consent UI      the consent panel ("Consent UI/Consent"), asked until answered
-  Gate UI         the parent gate before links that leave the game and before a consent change
+  Language UI     the grown-ups' choice of language ("Language UI/Language Panel"), behind the gate
+  Gate UI         the parent gate before links that leave the game, a consent change and the
+                  choice of language
   Ads             the advertising manager, created here first and kept for the whole run
   Settings, BGSound  the persistent settings menu (with the home confirmation) and the music
 
@@ -120,6 +122,11 @@ def menu_ui():
                      rect=corner, position=[90, 90, 0])
     rate = button("btnRateUs", "art/menus/btn_rate.svg", [120, 120], "RateUs", enabled=False,
                   rect={"anchorMin": [1, 0], "anchorMax": [1, 0]}, position=[-90, 90, 0])
+    # Beside the privacy button, the other thing for grown-ups: the choice of language (behind
+    # the parent gate).
+    language = button("btnLanguage", "art/menus/btn_language.svg", [120, 120], enabled=False, rect=corner,
+                      position=[230, 90, 0], extra=[{"type": "LanguageButton", "action": "Open",
+                                                     "target": "Language UI/Language Panel"}])
     exit_btn = button("btnExit", "art/menus/btn_exit.svg", [120, 120], "Exit", enabled=False,
                       rect={"anchorMin": [0, 1], "anchorMax": [0, 1]}, position=[90, -90, 0])
 
@@ -134,7 +141,7 @@ def menu_ui():
                                      "btnPrivacyPolicy": "UI/btnPrivacyPolicy", "btnPlay": "UI/btnPlay",
                                      "btnYes": "UI/Exit Popup/Panel/Yes", "btnNo": "UI/Exit Popup/Panel/No"}],
                      [dim(0.4), panel], active=False)
-    return canvas("UI", 0, [title, play, privacy, rate, exit_btn, exit_popup])
+    return canvas("UI", 0, [title, play, privacy, language, rate, exit_btn, exit_popup])
 
 
 def notice():
@@ -181,23 +188,52 @@ def consent():
             [panel, privacy])])
 
 
+# The gate's dialog reaches lower than the tiles need, to hold the instruction for grown-ups
+# under them (two lines of any language); its other parts stay where they were on screen.
+GATE_ROOM = 60
+
+
 def gate():
+    up = GATE_ROOM / 2
     tiles = []
     for i in range(4):
         tiles.append(button("Number %d" % i, "art/menus/tile.svg", [150, 150], extra=[
             {"type": "MenuButton", "action": "GateNumber", "index": i}],
             children=[text("00", [130, 90], 64, position=[0, 6, 0], name="Digits")],
-            position=[-255 + 170 * i, -50, 0]))
-    dialog = obj("Dialog", [rect([800, 460]), image("art/menus/panel_gate.svg", [800, 460], raycastTarget=True)], [
-        obj("Hint", [rect([216, 120]), image("art/menus/ascending.svg", [216, 120])], position=[0, 130, 0]),
-        button("Close", "art/ui/btn_close.svg", [100, 100], "GateClose", position=[330, 165, 0]),
-        words("gate.instruction", [700, 84], 28, wrap=True, position=[0, -178, 0], name="Instruction"),
-    ] + tiles)
+            position=[-255 + 170 * i, -50 + up, 0]))
+    size = [800, 460 + GATE_ROOM]
+    dialog = obj("Dialog", [rect(size), image("art/menus/panel_gate.svg", size, raycastTarget=True)], [
+        obj("Hint", [rect([216, 120]), image("art/menus/ascending.svg", [216, 120])], position=[0, 130 + up, 0]),
+        button("Close", "art/ui/btn_close.svg", [100, 100], "GateClose", position=[330, 165 + up, 0]),
+        words("gate.instruction", [700, 84], 28, wrap=True, position=[0, -205 + up, 0], name="Instruction"),
+    ] + tiles, position=[0, -up, 0])
     return canvas("Gate UI", 40, [
         obj("Parent Gate", [dict(rect([0, 0]), **STRETCH),
                             {"type": "ParentGate", "required": True, "panel": "Gate UI/Parent Gate/Panel",
                              "numberButtons": ["Gate UI/Parent Gate/Panel/Dialog/Number %d" % i for i in range(4)]}],
             [obj("Panel", [dict(rect([0, 0]), **STRETCH)], [dim(0.5), dialog], active=False)])])
+
+
+def language_panel():
+    """The grown-ups' choice of language: the language's own name between two arrows."""
+    def arrow(name, art, action, x):
+        return obj(name, [rect([110, 110]), image("art/ui/%s.svg" % art, [110, 110], raycastTarget=True),
+                          {"type": "Button"}, click(), {"type": "LanguageButton", "action": action}],
+                   position=[x, -5, 0])
+    dialog = obj("Dialog", [rect([700, 440]), image("art/menus/panel_question.svg", [700, 440], raycastTarget=True)], [
+        obj("Globe", [rect([100, 100]), image("art/menus/btn_language.svg", [100, 100])], position=[-250, 132, 0]),
+        words("settings.language", [380, 70], 52, position=[0, 140, 0], name="Title"),
+        arrow("Previous", "btn_left", "Previous", -240),
+        words("language.name", [340, 70], 44, position=[0, -5, 0], name="Name"),
+        arrow("Next", "btn_right", "Next", 240),
+        obj("OK", [rect([120, 120]), image("art/ui/btn_ok.svg", [120, 120], raycastTarget=True), {"type": "Button"},
+                   click(), {"type": "LanguageButton", "action": "Close"}], position=[0, -140, 0]),
+    ])
+    return canvas("Language UI", 35, [
+        obj("Language Panel", [dict(rect([0, 0]), **STRETCH),
+                               {"type": "LanguagePanel", "panel": "Language UI/Language Panel/Panel",
+                                "parentGate": "Gate UI/Parent Gate", "mainMenu": "Main Camera"}],
+            [obj("Panel", [dict(rect([0, 0]), **STRETCH)], [dim(0.45), dialog], active=False)])])
 
 
 def ads():
@@ -231,11 +267,12 @@ def scene():
             obj("Main Camera",
                 [{"type": "Camera", "orthographicSize": 5, "backgroundColor": [0.55, 0.8, 0.95, 1]},
                  {"type": "MainMenu", "exitPopup": "UI/Exit Popup", "privacyPolicyPopup": "Notice/Privacy Notice",
-                  "buttons": ["UI/btnPlay", "UI/btnPrivacyPolicy", "UI/btnRateUs", "UI/btnExit"],
+                  "buttons": ["UI/btnPlay", "UI/btnPrivacyPolicy", "UI/btnLanguage", "UI/btnRateUs", "UI/btnExit"],
                   "packageName": PACKAGE, "storeWebHost": STORE_WEB_HOST,
                   "parentGate": "Gate UI/Parent Gate"},
                  # Hidden when the play button starts the scene change.
-                 {"type": "ControlButtons", "buttons": ["UI/btnPrivacyPolicy", "UI/btnRateUs", "UI/btnExit"]}],
+                 {"type": "ControlButtons",
+                  "buttons": ["UI/btnPrivacyPolicy", "UI/btnLanguage", "UI/btnRateUs", "UI/btnExit"]}],
                 tag="MainCamera", position=[0, 0, -10]),
             obj("EventSystem", [{"type": "EventSystem"}]),
             obj("Fader", [{"type": "ScreenFader", "FadingTexture": "art/ui/fade.svg@16x16", "FadingSpeed": 0.8}]),
@@ -244,6 +281,7 @@ def scene():
             menu_ui(),
             notice(),
             consent(),
+            language_panel(),
             gate(),
         ] + overlay,
     }

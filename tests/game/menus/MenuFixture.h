@@ -38,6 +38,8 @@ class MenuWorld {
 
   /// A tap (press and release, two frames) at the middle of the UI element at `path`.
   void tap(const std::string& path);
+  /// Solves the open parent gate: its numbers tapped from the smallest up.
+  void solveGate();
   /// The back key, one frame.
   void back();
   /// Runs `seconds` of frames.

@@ -1,8 +1,8 @@
 // Every text for grown-ups in every language fits its box on every screen shape, measured with
 // the game's font at the pixel size it is drawn at there: each line no wider than the box, all
-// lines together no taller; the box inside the panel it stands on and clear of the panel's other
-// parts (the buttons, the picture, the heading). A translation that is too long fails here,
-// naming the language, the screen, the text and the figures.
+// lines together no taller; the box inside the panel it stands on (clear of its border) and clear
+// of the panel's other parts (the buttons, the picture, the heading). A translation that is too
+// long fails here, naming the language, the screen, the text and the figures.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -62,7 +62,7 @@ TEST(TextFit, EveryTextInEveryLanguageFitsItsBoxOnEveryScreen) {
     tw.world().forEachObject([&](engine::Object& o) {
       if (auto* t = o.getComponent<engine::Text>(); t && !t->key.empty()) texts.push_back(t);
     });
-    ASSERT_EQ(texts.size(), 13u);
+    ASSERT_EQ(texts.size(), 15u);
     for (const std::string& code : language.codes()) {
       ASSERT_TRUE(language.choose(code));
       for (engine::Text* t : texts) {
@@ -81,8 +81,12 @@ TEST(TextFit, EveryTextInEveryLanguageFitsItsBoxOnEveryScreen) {
                                      << " px tall in a box " << box.h << " px tall";
         engine::Object* panel = panelOf(o);
         ASSERT_NE(panel, nullptr);
-        const Rect on = panel->getComponent<engine::UiRect>()->screenRect();
-        EXPECT_TRUE(testkit::inside(box, on)) << show(box) << " is not inside " << path(*panel) << " " << show(on);
+        // Clear of the panel's border too: 20 units in from its edges.
+        Rect on = panel->getComponent<engine::UiRect>()->screenRect();
+        const float border = 20 * k;
+        on = {on.x + border, on.y + border, on.w - 2 * border, on.h - 2 * border};
+        EXPECT_TRUE(testkit::inside(box, on)) << show(box) << " is not inside " << path(*panel) << " " << show(on)
+                                              << " (its border left out)";
         for (int i = 0; i < panel->childCount(); ++i) {
           engine::Object* other = panel->child(i);
           if (other == &o || !other->getComponent<engine::UiRect>()) continue;
@@ -94,7 +98,7 @@ TEST(TextFit, EveryTextInEveryLanguageFitsItsBoxOnEveryScreen) {
       }
     }
   }
-  EXPECT_EQ(checked, 9 * 11 * 13) << "nine screens, eleven languages, the thirteen texts of the menus";
+  EXPECT_EQ(checked, 9 * 11 * 15) << "nine screens, eleven languages, the fifteen texts of the menus";
 }
 
 }  // namespace
