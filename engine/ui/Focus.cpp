@@ -30,21 +30,26 @@ bool isOrBelow(const Object* hit, const Object* o) {
 
 }  // namespace
 
-Focus::Focus(World& world) : world_(world) {
+Focus::Focus(World& world) : world_(world), self_(std::make_shared<Focus*>(this)) {
   hook_ = world_.scopedHook(FrameSlot::Focus, [this] { frame(); });
   ringHook_ = world_.scopedHook(FrameSlot::GuiPass, [this] { queueRing(); });
 }
 
-Focus::~Focus() = default;
+Focus::~Focus() { *self_ = nullptr; }
 
 Registration Focus::add(Object* owner, Pressable p) {
   const int id = nextId_++;
   entries_.push_back({id, Ref<Object>(owner), owner != nullptr, std::move(p)});
-  return Registration([this, id] {
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; }),
-                   entries_.end());
-    targets_.erase(std::remove_if(targets_.begin(), targets_.end(), [id](const Target& t) { return t.registration == id; }),
-                   targets_.end());
+  return Registration([weak = std::weak_ptr<Focus*>(self_), id] {
+    const auto alive = weak.lock();
+    Focus* f = alive ? *alive : nullptr;
+    if (!f) return;
+    auto& entries = f->entries_;
+    entries.erase(std::remove_if(entries.begin(), entries.end(), [id](const Entry& e) { return e.id == id; }),
+                  entries.end());
+    auto& targets = f->targets_;
+    targets.erase(std::remove_if(targets.begin(), targets.end(), [id](const Target& t) { return t.registration == id; }),
+                  targets.end());
   });
 }
 
@@ -161,11 +166,11 @@ void Focus::keepFocusOnATarget() {
   scanClock_ = 0;
 }
 
-void Focus::move(Vec2 dir) {
+const Focus::Target* Focus::neighbour(Vec2 dir) const {
   const int cur = indexOfFocus();
-  if (cur < 0) return;
+  if (cur < 0) return nullptr;
   const Vec2 from = centre(targets_[static_cast<size_t>(cur)].screen);
-  int best = -1;
+  const Target* best = nullptr;
   float bestScore = 1e30f;
   for (size_t i = 0; i < targets_.size(); ++i) {
     if (static_cast<int>(i) == cur) continue;
@@ -175,13 +180,17 @@ void Focus::move(Vec2 dir) {
     const float across = std::fabs(v.x * dir.y - v.y * dir.x);
     // Nearest in the direction, with what lies off to the side counted twice as far.
     const float score = along + 2.0f * across;
-    if (score < bestScore) bestScore = score, best = static_cast<int>(i);
+    if (score < bestScore) bestScore = score, best = &targets_[i];
   }
-  if (best < 0) return;
-  const Target& t = targets_[static_cast<size_t>(best)];
-  focused_ = t.object;
-  focusedRegistration_ = t.registration;
-  lastRect_ = t.screen;
+  return best;
+}
+
+void Focus::move(Vec2 dir) {
+  const Target* t = neighbour(dir);
+  if (!t) return;
+  focused_ = t->object;
+  focusedRegistration_ = t->registration;
+  lastRect_ = t->screen;
 }
 
 void Focus::stepScan() {
@@ -336,7 +345,7 @@ void Focus::queueRing() {
   const Vec2 s = renderer->screenSize();
   const float k = std::max(1.0f, std::min(s.x, s.y) / 720.0f);
   const float wave = reducedMotion_ ? 0.5f : 0.5f + 0.5f * std::sin(clock_ * 5.0f);
-  const float band = 5.0f * k;
+  const float band = 7.0f * k;
   const float gap = (4.0f + 5.0f * wave) * k;
   const Color bright{1.0f, 0.86f + 0.14f * wave, 0.1f + 0.9f * wave, 1.0f};
   const Color dark{0.05f, 0.05f, 0.12f, 1.0f};

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,9 @@ class Focus : public Service {
   bool focusedRect(Rect& out) const;
   /// Shows the ring on `o` (when it is a target).
   bool focus(Object* o);
+  /// The target a direction key would move the focus to (screen direction, y up); nullptr
+  /// when there is none that way.
+  const Target* neighbour(Vec2 dir) const;
   /// The focus is being pressed (a key holds it down).
   bool pressing() const { return !pressKey_.empty(); }
 
@@ -115,6 +119,7 @@ class Focus : public Service {
     Pressable p;
   };
   World& world_;
+  std::shared_ptr<Focus*> self_;  // a handle outliving the service reads null after it
   std::vector<Entry> entries_;
   int nextId_ = 1;
   std::vector<Target> targets_;
