@@ -318,6 +318,8 @@ void Autoplay::beforeFrame() {
   e.type = s.type;
   e.position = s.at;
   plan_.pop_front();
+  // Hands that never point only wait where the pointer's idle moves would be.
+  if (hands_ != Hands::Pointer && hands_ != Hands::Taps) return;
   // Each press in the log, among the game's own lines: what a press led to can be read there.
   if (e.type == InputEvent::MouseDown) engine::Log::info("Autoplay: press at frame " + std::to_string(frame));
   world_.service<engine::Input>().queue(e);
