@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Generate the art of the grown-ups' play settings (the menu's button that opens them, their
-board and the button that changes a setting), in the style of the menus' art.
+board and the button that changes a setting), in the style of the menus' art, and the soft glow
+that stands in for the confetti when motion is reduced.
 
 Standard library only; deterministic. Uses the drawing helpers of make_art.py and the popup
-board of make_menu_art.py, and writes into assets/art/menus/.
+board of make_menu_art.py, and writes into assets/art/menus/ and assets/art/fx/.
 
     python3 tools/make_access_art.py            # writes into assets/art/menus/
     python3 tools/make_access_art.py OUTDIR     # writes into OUTDIR/menus/ instead
@@ -42,13 +43,21 @@ def choice_button(w=300, h=76):
     return A.document(w, h, out)
 
 
+def calm_glow():
+    """A warm light that fades out from its middle: praise that does not fly about."""
+    d = A.Defs("cg")
+    g = d.radial([(0, "#FFF6C8", 1), (35, "#FFE680", 0.85), (70, "#FFD24D", 0.35), (100, "#FFD24D", 0)])
+    return A.document(256, 256, [circle(128, 128, 127, fill=g)], d)
+
+
 def main():
     out_dir = os.path.join(A.ROOT, "assets", "art") if len(sys.argv) < 2 else os.path.abspath(sys.argv[1])
     A.OUT_DIR = out_dir
     A.write("menus/btn_grownups.svg", A.badge("#D9C2FF", "#7E4FD6", sliders_icon()))
     A.write("menus/panel_settings.svg", M.dialog_panel(900, 600, "#C9A6FF", "#9B5CFF"))
     A.write("menus/btn_choice.svg", choice_button())
-    print("wrote %d SVG files into %s" % (len(A.WRITTEN), os.path.join(out_dir, "menus")))
+    A.write("fx/calm_glow.svg", calm_glow())
+    print("wrote %d SVG files into %s" % (len(A.WRITTEN), out_dir))
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 
 #include "engine/core/Prefs.h"
 #include "engine/core/World.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Focus.h"
 
 namespace PlaySettings {
@@ -30,6 +31,7 @@ void apply(engine::World& world) {
   const float interval = scanSeconds(scanningPace(world));
   if (interval != focus.scanInterval()) focus.setScanInterval(interval);
   focus.setReducedMotion(reducedMotion(world));
+  world.service<engine::Tweens>().setReducedMotion(reducedMotion(world));
 }
 
 }  // namespace PlaySettings

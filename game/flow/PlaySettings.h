@@ -26,7 +26,8 @@ bool hintShapes(engine::World& world);
 
 /// Stores a setting and applies it at once.
 void set(engine::World& world, const char* key, int value);
-/// Gives the focus the scanning pace and the motion setting.
+/// Gives the focus the scanning pace and the motion setting, and the tweens the motion setting
+/// (no springing or overshooting entries); the praise reads it where it plays.
 void apply(engine::World& world);
 
 }  // namespace PlaySettings
