@@ -23,8 +23,8 @@ namespace {
 
 class NetworkDriver : public engine::Service {
  public:
-  explicit NetworkDriver(engine::World& world) : world_(world) {
-    TestNetwork& n = TestNetwork::get();
+  explicit NetworkDriver(engine::World& world) : world_(world), network_(TestNetwork::sharedOf(world)) {
+    TestNetwork& n = network();
     if (!n.reachable) {
       n.reachable = [&world] {
         engine::Platform* p = world.platform();
@@ -33,12 +33,12 @@ class NetworkDriver : public engine::Service {
       reachableOwner_ = true;
     }
     hooks_[0] = world_.addHook(engine::FrameSlot::InputEvents, [this] { input(); });
-    hooks_[1] = world_.addHook(engine::FrameSlot::AfterBehaviours, [] { TestNetwork::get().deliverDue(); });
-    hooks_[2] = world_.addHook(engine::FrameSlot::GuiPass, [this] { TestNetwork::get().draw(world_, screen()); });
+    hooks_[1] = world_.addHook(engine::FrameSlot::AfterBehaviours, [this] { network().deliverDue(); });
+    hooks_[2] = world_.addHook(engine::FrameSlot::GuiPass, [this] { network().draw(world_, screen()); });
     engine::Focus::Pressable close;
     close.exclusive = true;
     close.where = [this](engine::Rect& r) {
-      const TestNetwork& n = TestNetwork::get();
+      const TestNetwork& n = network();
       if (!n.fullScreenShowing() || !n.closeAvailable()) return false;
       r = TestNetwork::closeRect(screen());
       return true;
@@ -46,17 +46,18 @@ class NetworkDriver : public engine::Service {
     close.press = [this](bool down) {
       if (!down) return;
       const engine::Rect r = TestNetwork::closeRect(screen());
-      TestNetwork::get().press({r.x + r.w * 0.5f, r.y + r.h * 0.5f}, screen());
+      network().press({r.x + r.w * 0.5f, r.y + r.h * 0.5f}, screen());
     };
     closeTarget_ = world_.service<engine::Focus>().add(nullptr, std::move(close));
   }
   ~NetworkDriver() override {
     for (int id : hooks_) world_.removeHook(id);
     // The reachability test reads this world's platform: it goes with the world.
-    if (reachableOwner_) TestNetwork::get().reachable = nullptr;
+    if (reachableOwner_) network().reachable = nullptr;
   }
 
  private:
+  TestNetwork& network() const { return *network_; }
   engine::Vec2 screen() const {
     if (engine::Renderer* r = world_.findService<engine::Renderer>()) return r->screenSize();
     if (engine::Platform* p = world_.platform()) {
@@ -67,7 +68,7 @@ class NetworkDriver : public engine::Service {
   }
 
   void input() {
-    TestNetwork& n = TestNetwork::get();
+    TestNetwork& n = network();
     bool covered = n.fullScreenShowing();
     n.advance(world_.time().unscaledDeltaTime);
     engine::Input& in = world_.service<engine::Input>();
@@ -78,6 +79,7 @@ class NetworkDriver : public engine::Service {
   }
 
   engine::World& world_;
+  std::shared_ptr<TestNetwork> network_;
   int hooks_[3] = {0, 0, 0};
   engine::Registration closeTarget_;
   bool reachableOwner_ = false;

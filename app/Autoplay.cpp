@@ -343,7 +343,7 @@ bool Autoplay::answerPopups() {
   Vec2 at;
   // A full-screen ad: wait for its close control, then close it (a rewarded ad is watched to
   // its end first, as its countdown asks).
-  const adsdk::TestNetwork& ads = adsdk::TestNetwork::get();
+  const adsdk::TestNetwork& ads = adsdk::TestNetwork::of(world_);
   if (ads.fullScreenShowing()) {
     if (!ads.closeAvailable()) return idle(15), true;
     const engine::Vec2i size = world_.platform()->screenSize();

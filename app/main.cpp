@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
   if (opt.seed) world.random().seed(*opt.seed);
   // The focus for keys, pads and a switch, with the grown-ups' settings it follows.
   PlaySettings::apply(world);
-  if (!app::applyAdOptions(opt.ads, app::assetsRoot(opt), error)) {
+  if (!app::applyAdOptions(world, opt.ads, app::assetsRoot(opt), error)) {
     std::fprintf(stderr, "carwash: %s\n", error.c_str());
     return 1;
   }
@@ -200,7 +200,7 @@ int main(int argc, char** argv) {
   app::installSceneFiles(world, app::assetsRoot(opt));
   // The demo now lives in scenes/Demo.json; the code version stays for a root without it.
   if (!world.sceneExists("Demo")) demo::registerDemoScene(world, {0, demo::findDemoFont(opt.assets)});
-  if (opt.car) LevelSelection::selectedCar = *opt.car;
+  if (opt.car) LevelSelection::selectedCar(world) = *opt.car;
   if (!opt.photos.empty()) platform->setPicturesFolder(opt.photos);
   // A plain start opens the main menu; an assets root without it, the carousel or the workshop.
   const char* fallback = world.sceneExists("CarSelection") ? "CarSelection"
@@ -239,12 +239,12 @@ int main(int argc, char** argv) {
   }
   if (autoplay)
     engine::Log::info("Autoplay: " + std::to_string(autoplay->loopsPlayed()) + " loops played, " +
-                      std::to_string(CarPhoto::saved) + " photos saved");
+                      std::to_string(CarPhoto::saved(world)) + " photos saved");
   if (!input.end(runner.framesRun(), error)) {
     std::fprintf(stderr, "carwash: %s\n", error.c_str());
     return 1;
   }
-  if (!app::writeAdRequests(opt.ads, error)) {
+  if (!app::writeAdRequests(world, opt.ads, error)) {
     std::fprintf(stderr, "carwash: %s\n", error.c_str());
     return 1;
   }

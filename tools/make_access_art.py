@@ -3,8 +3,8 @@
 board and the button that changes a setting), in the style of the menus' art, and the soft glow
 that stands in for the confetti when motion is reduced.
 
-Standard library only; deterministic. Uses the drawing helpers of make_art.py and the popup
-board of make_menu_art.py, and writes into assets/art/menus/ and assets/art/fx/.
+Standard library only; deterministic. Uses the drawing helpers of tools/art/draw.py, the round
+badges of tools/art/ui.py and the popup board of make_menu_art.py, and writes into assets/art/menus/ and assets/art/fx/.
 
     python3 tools/make_access_art.py            # writes into assets/art/menus/
     python3 tools/make_access_art.py OUTDIR     # writes into OUTDIR/menus/ instead
@@ -14,9 +14,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import make_art as A  # noqa: E402
+from art import draw as A, ui  # noqa: E402
+from art.draw import INK, WHITE, circle, rect, path  # noqa: E402
 import make_menu_art as M  # noqa: E402
-from make_art import INK, WHITE, circle, rect, path  # noqa: E402
 
 
 def sliders_icon():
@@ -53,7 +53,7 @@ def calm_glow():
 def main():
     out_dir = os.path.join(A.ROOT, "assets", "art") if len(sys.argv) < 2 else os.path.abspath(sys.argv[1])
     A.OUT_DIR = out_dir
-    A.write("menus/btn_grownups.svg", A.badge("#D9C2FF", "#7E4FD6", sliders_icon()))
+    A.write("menus/btn_grownups.svg", ui.badge("#D9C2FF", "#7E4FD6", sliders_icon()))
     A.write("menus/panel_settings.svg", M.dialog_panel(900, 600, "#C9A6FF", "#9B5CFF"))
     A.write("menus/btn_choice.svg", choice_button())
     A.write("fx/calm_glow.svg", calm_glow())

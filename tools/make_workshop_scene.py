@@ -392,7 +392,7 @@ PANEL_ANCHOR = ([1, 1], [-390, -140])  # the sticker panels, top right, left of 
 # resting tools on the right.
 VIEW_HALF_WIDTH = 6.3
 BACKGROUND_TEXELS = [640, 360]
-SIDE_ART = "art/bg/workshop_side.svg"  # drawn by make_art.py, the size of the background
+SIDE_ART = "art/bg/workshop_side.svg"  # drawn by tools/art/workshop.py, the size of the background
 
 
 def find(objects, name):

@@ -14,13 +14,12 @@
 
 ENGINE_COMPONENT(GeneralFunctions, engine::Behaviour)
 
-engine::Ref<GeneralFunctions> GeneralFunctions::instance;
 
 using engine::Object;
 
-void GeneralFunctions::onCreate() { instance = this; }
+void GeneralFunctions::onCreate() { instance(world()) = this; }
 
-void GeneralFunctions::onStart() { showAd = false; }
+void GeneralFunctions::onStart() { showAd(world()) = false; }
 
 void GeneralFunctions::playPraise() {
   engine::Camera* cam = engine::Camera::main(world());
@@ -128,7 +127,7 @@ void GeneralFunctions::turnAnimation(Object* o, int on) {
 }
 
 engine::Routine GeneralFunctions::startFading() {
-  ScreenFader* fader = ScreenFader::instance.get();
+  ScreenFader* fader = ScreenFader::instance(world()).get();
   if (!fader) {
     engine::Log::error("GeneralFunctions.startFading: no ScreenFader in the scene");
     co_return;

@@ -13,15 +13,15 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
 #include "engine/fx/ParticleSystem.h"
+#include "game/session/GameSession.h"
 
 class GeneralFunctions : public engine::Behaviour {
  public:
   /// The GeneralFunctions of the current scene; replaced by each new one.
-  static engine::Ref<GeneralFunctions> instance;
+  static engine::Ref<GeneralFunctions>& instance(engine::World& world) { return GameSession::of(world).instance<GeneralFunctions>(); }
   /// The coming loading screen may show an interstitial. Reset before the first frame of every
-  /// scene that holds a GeneralFunctions. Defined here (inline) so that the scene flow, which
-  /// the workshop builds on, can write and read it without linking the workshop.
-  static inline bool showAd = false;
+  /// scene that holds a GeneralFunctions.
+  static bool& showAd(engine::World& world) { return GameSession::of(world).showAd; }
 
   std::vector<engine::Ref<engine::AudioSource>> taskSounds;
   /// Praise clips, played through the main camera's audio source.

@@ -114,7 +114,7 @@ void WorkShop::playButtonClick() {
 
 void WorkShop::onStart() {
   counter = 0;
-  myCar = LevelSelection::selectedCar;
+  myCar = LevelSelection::selectedCar(world());
   car = (myCar >= 0 && myCar < static_cast<int>(cars.size())) ? cars[static_cast<size_t>(myCar)] : engine::Ref<Object>();
   if (Object* c = car.get()) {
     c->setActive(true);
@@ -185,7 +185,7 @@ void WorkShop::AfterActivity() {
   }
   if (drag->popUpSound && drag->popUp) drag->popUp->stop();
 
-  if (GeneralFunctions* gf = GeneralFunctions::instance.get()) {
+  if (GeneralFunctions* gf = GeneralFunctions::instance(world()).get()) {
     gf->yahoo();
   } else {
     engine::Log::error("WorkShop: no GeneralFunctions in the scene for the appreciation", &object());
@@ -352,7 +352,7 @@ void WorkShop::CloseDecoration() {
 }
 
 void WorkShop::Decoration(const engine::AssetRef<engine::Sprite>& sticker) {
-  if (GeneralFunctions* gf = GeneralFunctions::instance.get()) {
+  if (GeneralFunctions* gf = GeneralFunctions::instance(world()).get()) {
     gf->yahoo();
   } else {
     engine::Log::error("WorkShop: no GeneralFunctions in the scene for the appreciation", &object());

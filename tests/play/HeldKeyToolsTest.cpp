@@ -33,7 +33,7 @@ TEST(HeldKeyTools, EveryActivityOfEveryCarEndsWhileEnterIsHeldOnItsTool) {
     testkit::TestWorld tw;
     tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
     tw.world().service<engine::SceneLibrary>().install(CARWASH_SOURCE_DIR "/assets");
-    LevelSelection::selectedCar = car;
+    LevelSelection::selectedCar(tw.world()) = car;
     ASSERT_TRUE(tw.world().loadSceneNow("Workshop"));
     tw.step(30);
     WorkShop* ws = WorkShop::onMainCamera(tw.world());
@@ -77,7 +77,6 @@ TEST(HeldKeyTools, EveryActivityOfEveryCarEndsWhileEnterIsHeldOnItsTool) {
     const auto errors = tw.log().lines(engine::LogLevel::Error);
     EXPECT_TRUE(errors.empty()) << errors.front();
   }
-  LevelSelection::selectedCar = 0;
 }
 
 }  // namespace

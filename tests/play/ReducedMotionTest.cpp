@@ -59,7 +59,7 @@ TEST(ReducedMotion, ThePraiseIsAStillGlowAndAStarThatDoesNotOvershoot) {
     SCOPED_TRACE(reduced ? "reduced" : "full motion");
     Scene s("Workshop", reduced);
     ASSERT_TRUE(s.ok);
-    GeneralFunctions* gf = GeneralFunctions::instance.get();
+    GeneralFunctions* gf = GeneralFunctions::instance(s.tw.world()).get();
     ASSERT_NE(gf, nullptr);
     const size_t before = s.tw.world().allObjects().size();
     gf->yahoo();
