@@ -363,6 +363,11 @@ def scene():
             obj("Sounds", children=[obj("Jingle A", [source("jingle_a", volume=0.8)]),
                                     obj("Jingle B", [source("jingle_b", volume=0.8)]),
                                     obj("Locked", [source("locked", volume=0.7)])]),
+            # With the grown-ups' hint setting: padlocks on the buttons not lit yet, a ring round
+            # the lit one.
+            obj("Shape Hints", [{"type": "ShapeHints", "buttons": ["UI/Button %d" % i for i in range(4)],
+                                 "lockSprite": "art/ui/lock.svg@64x64", "ringSprite": "art/ui/glow_ring.svg@160x160",
+                                 "lockSize": 48, "ringSize": 150}]),
             obj("Effects", children=[
                 praise_effect("Stars", "star", [[1, 0.9, 0.3, 1], [1, 0.6, 0.2, 0]]),
                 praise_effect("Confetti", "confetti", [[1, 0.45, 0.7, 1], [0.4, 0.7, 1, 0]]),

@@ -8,6 +8,7 @@
 #include "game/workshop/LockedWobble.h"
 #include "game/workshop/PraisePop.h"
 #include "game/workshop/ScaleUpDownIndication.h"
+#include "game/workshop/ShapeHints.h"
 #include "game/workshop/SoundParticlesController.h"
 #include "game/workshop/StickerButton.h"
 #include "game/workshop/ToolAutoWork.h"
@@ -25,6 +26,7 @@ void registerWorkshopComponents(engine::TypeRegistry& r) {
   r.add<LockedWobble, Behaviour>("LockedWobble");
   r.add<PraisePop, Behaviour>("PraisePop");
   r.add<ScaleUpDownIndication, Behaviour>("ScaleUpDownIndication");
+  r.add<ShapeHints, Behaviour>("ShapeHints");
   r.add<SoundParticlesController, Behaviour>("SoundParticlesController");
   r.add<StickerButton, Behaviour>("StickerButton");
   r.add<ToolAutoWork, Behaviour>("ToolAutoWork");

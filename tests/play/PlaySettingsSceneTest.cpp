@@ -1,7 +1,8 @@
-// Reduced motion, the grown-ups' setting, in the shipped scenes: the exit popup slides in without
-// springing past its place, the praise's star grows without overshooting, and the confetti is
-// replaced by one still glow. Each case runs with the setting off first, to show the motion
-// that the setting takes away.
+// The grown-ups' play settings in the shipped scenes. Reduced motion: the exit popup slides in
+// without springing past its place, the praise's star grows without overshooting, and the
+// confetti is replaced by one still glow. Hints by shape: padlocks on the activity buttons not
+// lit yet, a ring round the lit one. Each case runs with the setting off first, to show what the
+// setting changes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,12 +20,12 @@
 namespace {
 
 struct Scene {
-  explicit Scene(const char* name, bool reduced) {
+  Scene(const char* name, bool on, const char* setting = PlaySettings::kReducedMotion) {
     tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
     tw.world().service<engine::SceneLibrary>().install(CARWASH_SOURCE_DIR "/assets");
     tw.world().prefs().setInt("FirstTimeGamePlay", 1);
     tw.world().prefs().setInt("ConsentSet", 0);
-    PlaySettings::set(tw.world(), PlaySettings::kReducedMotion, reduced ? 1 : 0);
+    PlaySettings::set(tw.world(), setting, on ? 1 : 0);
     ok = tw.world().loadSceneNow(name);
     tw.step(30);
   }
@@ -87,6 +88,26 @@ TEST(ReducedMotion, ThePraiseIsAStillGlowAndAStarThatDoesNotOvershoot) {
     } else {
       EXPECT_GE(mostParticles, 50) << "a burst of confetti or stars";
       EXPECT_GT(largest, 1.05f) << "the full-motion star overshoots as it pops";
+    }
+  }
+}
+
+TEST(HintShapes, LockedButtonsCarryAPadlockAndTheLitOneARing) {
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on ? "hints by shape" : "hints by colour and pulse only");
+    Scene s("Workshop", on, PlaySettings::kHintShapes);
+    ASSERT_TRUE(s.ok);
+    for (int i = 0; i < 4; ++i) {
+      engine::Object* b = s.tw.world().find("Button " + std::to_string(i));
+      ASSERT_NE(b, nullptr);
+      auto shown = [&](const char* mark) {
+        for (int c = 0; c < b->transform().childCount(); ++c)
+          if (engine::Object& o = b->transform().child(c)->object(); o.name() == mark) return o.activeInHierarchy();
+        return false;
+      };
+      const bool lit = i == 0;  // the shower's, at the start
+      EXPECT_EQ(shown("Shape Lock"), on && !lit) << i;
+      EXPECT_EQ(shown("Shape Ring"), on && lit) << i;
     }
   }
 }
