@@ -14,9 +14,11 @@ What it holds:
                   and exit buttons, and the exit popup ("UI/Exit Popup")
   Notice          the privacy notice ("Notice/Privacy Notice"), shown on the first run
   Consent UI      the consent panel ("Consent UI/Consent"), asked until answered
-  Language UI     the grown-ups' choice of language ("Language UI/Language Panel"), behind the gate
-  Gate UI         the parent gate before links that leave the game, a consent change and the
-                  choice of language
+  Gate UI         the parent gate before links that leave the game, before a consent change and
+                  before the grown-ups' settings
+  Grown-ups UI    the grown-ups' settings ("Grown-ups UI/Grown-ups": play settings and the
+                  language), opened by the sliders button beside the privacy button (art:
+                  tools/make_access_art.py)
   Ads             the advertising manager, created here first and kept for the whole run
   Settings, BGSound  the persistent settings menu (with the home confirmation) and the music
 
@@ -122,11 +124,8 @@ def menu_ui():
                      rect=corner, position=[90, 90, 0])
     rate = button("btnRateUs", "art/menus/btn_rate.svg", [120, 120], "RateUs", enabled=False,
                   rect={"anchorMin": [1, 0], "anchorMax": [1, 0]}, position=[-90, 90, 0])
-    # Beside the privacy button, the other thing for grown-ups: the choice of language (behind
-    # the parent gate).
-    language = button("btnLanguage", "art/menus/btn_language.svg", [120, 120], enabled=False, rect=corner,
-                      position=[230, 90, 0], extra=[{"type": "LanguageButton", "action": "Open",
-                                                     "target": "Language UI/Language Panel"}])
+    grownups = button("btnGrownUps", "art/menus/btn_grownups.svg", [120, 120], enabled=False, rect=corner,
+                      position=[230, 90, 0])
     exit_btn = button("btnExit", "art/menus/btn_exit.svg", [120, 120], "Exit", enabled=False,
                       rect={"anchorMin": [0, 1], "anchorMax": [0, 1]}, position=[90, -90, 0])
 
@@ -141,7 +140,7 @@ def menu_ui():
                                      "btnPrivacyPolicy": "UI/btnPrivacyPolicy", "btnPlay": "UI/btnPlay",
                                      "btnYes": "UI/Exit Popup/Panel/Yes", "btnNo": "UI/Exit Popup/Panel/No"}],
                      [dim(0.4), panel], active=False)
-    return canvas("UI", 0, [title, play, privacy, language, rate, exit_btn, exit_popup])
+    return canvas("UI", 0, [title, play, privacy, grownups, rate, exit_btn, exit_popup])
 
 
 def notice():
@@ -214,26 +213,32 @@ def gate():
             [obj("Panel", [dict(rect([0, 0]), **STRETCH)], [dim(0.5), dialog], active=False)])])
 
 
-def language_panel():
-    """The grown-ups' choice of language: the language's own name between two arrows."""
-    def arrow(name, art, action, x):
-        return obj(name, [rect([110, 110]), image("art/ui/%s.svg" % art, [110, 110], raycastTarget=True),
-                          {"type": "Button"}, click(), {"type": "LanguageButton", "action": action}],
-                   position=[x, -5, 0])
-    dialog = obj("Dialog", [rect([700, 440]), image("art/menus/panel_question.svg", [700, 440], raycastTarget=True)], [
-        obj("Globe", [rect([100, 100]), image("art/menus/btn_language.svg", [100, 100])], position=[-250, 132, 0]),
-        words("settings.language", [380, 70], 52, position=[0, 140, 0], name="Title"),
-        arrow("Previous", "btn_left", "Previous", -240),
-        words("language.name", [340, 70], 44, position=[0, -5, 0], name="Name"),
-        arrow("Next", "btn_right", "Next", 240),
-        obj("OK", [rect([120, 120]), image("art/ui/btn_ok.svg", [120, 120], raycastTarget=True), {"type": "Button"},
-                   click(), {"type": "LanguageButton", "action": "Close"}], position=[0, -140, 0]),
+def grownups_settings():
+    """The board of settings for a grown-up. Its rows are made by GrownUpSettings from the
+    inactive "Row" below (a label and a button that steps through the row's choices)."""
+    base = "Grown-ups UI/Grown-ups/Panel/Dialog"
+    # Label and choice wrap to two lines, for the longer languages.
+    row = obj("Row", [rect([800, 76])], [
+        obj("Label", [rect([470, 76]), {"type": "Text", "text": "", "font": FONT, "fontSize": 30, "color": INK,
+                                        "alignment": "Left", "wrap": True}], position=[-155, 0, 0]),
+        button("Value", "art/menus/btn_choice.svg", [300, 76], position=[250, 0, 0],
+               children=[obj("Words", [rect([216, 66]), {"type": "Text", "text": "", "font": FONT, "fontSize": 26,
+                                                        "color": INK, "wrap": True}], position=[-26, 2, 0])]),
+    ], active=False)
+    dialog = obj("Dialog", [rect([900, 600]), image("art/menus/panel_settings.svg", [900, 600], raycastTarget=True)], [
+        obj("Icon", [rect([110, 110]), image("art/menus/btn_grownups.svg", [110, 110])], position=[-330, 225, 0]),
+        words("grownups.title", [520, 70], 48, position=[0, 225, 0], name="Title"),
+        button("Close", "art/ui/btn_close.svg", [100, 100], position=[390, 240, 0]),
+        obj("Rows", [rect([800, 430])], position=[0, -45, 0]),
+        row,
     ])
-    return canvas("Language UI", 35, [
-        obj("Language Panel", [dict(rect([0, 0]), **STRETCH),
-                               {"type": "LanguagePanel", "panel": "Language UI/Language Panel/Panel",
-                                "parentGate": "Gate UI/Parent Gate", "mainMenu": "Main Camera"}],
-            [obj("Panel", [dict(rect([0, 0]), **STRETCH)], [dim(0.45), dialog], active=False)])])
+    return canvas("Grown-ups UI", 35, [
+        obj("Grown-ups", [dict(rect([0, 0]), **STRETCH),
+                          {"type": "GrownUpSettings", "openButton": "UI/btnGrownUps",
+                           "panel": "Grown-ups UI/Grown-ups/Panel", "closeButton": base + "/Close",
+                           "rows": base + "/Rows", "rowTemplate": base + "/Row", "rowSpacing": 86,
+                           "parentGate": "Gate UI/Parent Gate"}],
+            [obj("Panel", [dict(rect([0, 0]), **STRETCH)], [dim(0.5), dialog], active=False)])])
 
 
 def ads():
@@ -267,12 +272,12 @@ def scene():
             obj("Main Camera",
                 [{"type": "Camera", "orthographicSize": 5, "backgroundColor": [0.55, 0.8, 0.95, 1]},
                  {"type": "MainMenu", "exitPopup": "UI/Exit Popup", "privacyPolicyPopup": "Notice/Privacy Notice",
-                  "buttons": ["UI/btnPlay", "UI/btnPrivacyPolicy", "UI/btnLanguage", "UI/btnRateUs", "UI/btnExit"],
+                  "buttons": ["UI/btnPlay", "UI/btnPrivacyPolicy", "UI/btnGrownUps", "UI/btnRateUs", "UI/btnExit"],
                   "packageName": PACKAGE, "storeWebHost": STORE_WEB_HOST,
                   "parentGate": "Gate UI/Parent Gate"},
                  # Hidden when the play button starts the scene change.
                  {"type": "ControlButtons",
-                  "buttons": ["UI/btnPrivacyPolicy", "UI/btnLanguage", "UI/btnRateUs", "UI/btnExit"]}],
+                  "buttons": ["UI/btnPrivacyPolicy", "UI/btnGrownUps", "UI/btnRateUs", "UI/btnExit"]}],
                 tag="MainCamera", position=[0, 0, -10]),
             obj("EventSystem", [{"type": "EventSystem"}]),
             obj("Fader", [{"type": "ScreenFader", "FadingTexture": "art/ui/fade.svg@16x16", "FadingSpeed": 0.8}]),
@@ -281,7 +286,7 @@ def scene():
             menu_ui(),
             notice(),
             consent(),
-            language_panel(),
+            grownups_settings(),
             gate(),
         ] + overlay,
     }

@@ -62,19 +62,6 @@ def door_icon():
     ]
 
 
-def globe_icon():
-    """A globe with its meridians and parallels: the grown-ups' choice of language."""
-    return [
-        circle(100, 100, 56, fill="#7FD3FF", stroke=INK, stroke_width=9),
-        path("M62 70 Q78 60 92 72 Q100 86 84 96 Q70 104 74 120 Q66 118 58 100 Z", fill="#6CCB7A"),
-        path("M118 54 Q140 62 150 88 Q134 96 124 84 Q112 74 118 54 Z", fill="#6CCB7A"),
-        path("M112 118 Q132 112 142 126 Q130 146 112 150 Q104 134 112 118 Z", fill="#6CCB7A"),
-        ellipse(100, 100, 24, 56, fill="none", stroke=INK, stroke_width=6),
-        path("M44 100 L156 100 M52 72 L148 72 M52 128 L148 128", fill="none", stroke=INK, stroke_width=6),
-        circle(100, 100, 56, fill="none", stroke=INK, stroke_width=9),
-    ]
-
-
 def title_plaque():
     """The title's plaque (900x300): an orange board with a car, bubbles and sparkles; the
     words "Car Wash" are a Text laid over its middle."""
@@ -154,7 +141,6 @@ def main():
     A.write("menus/btn_privacy.svg", ui.badge("#8CC0FF", "#2A66CC", shield_icon()))
     A.write("menus/btn_rate.svg", ui.badge("#FFE38A", "#FFB020", star_icon()))
     A.write("menus/btn_exit.svg", ui.badge("#FF9A9A", "#E03A3A", power_icon()))
-    A.write("menus/btn_language.svg", ui.badge("#B8F0C8", "#3AAE5C", globe_icon()))
     A.write("menus/door.svg", document(200, 200, door_icon()))
     A.write("menus/shield.svg", privacy_icon_big())
     A.write("menus/panel_notice.svg", dialog_panel(900, 600, "#8CC0FF", "#5C9EE8"))

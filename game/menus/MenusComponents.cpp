@@ -4,8 +4,7 @@
 #include "game/menus/ConcentAndPolicy.h"
 #include "game/menus/ConfirmationPopup.h"
 #include "game/menus/ExitPopup.h"
-#include "game/menus/LanguageButton.h"
-#include "game/menus/LanguagePanel.h"
+#include "game/menus/GrownUpSettings.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/MenuButton.h"
 #include "game/menus/ParentGate.h"
@@ -20,6 +19,5 @@ void registerMenusComponents(engine::TypeRegistry& r) {
   r.add<ConfirmationPopup, engine::Behaviour>("ConfirmationPopup");
   r.add<ParentGate, engine::Behaviour>("ParentGate");
   r.add<MenuButton, engine::Behaviour>("MenuButton");
-  r.add<LanguagePanel, engine::Behaviour>("LanguagePanel");
-  r.add<LanguageButton, engine::Behaviour>("LanguageButton");
+  r.add<GrownUpSettings, engine::Behaviour>("GrownUpSettings");
 }

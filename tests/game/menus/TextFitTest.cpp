@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiRect.h"
+#include "game/menus/GrownUpSettings.h"
 #include "support/ScreenShapes.h"
 #include "support/TestWorld.h"
 
@@ -58,13 +59,25 @@ TEST(TextFit, EveryTextInEveryLanguageFitsItsBoxOnEveryScreen) {
     // home question, which every scene carries alike.
     ASSERT_TRUE(tw.world().loadSceneNow("MainMenu"));
     tw.step(1);
+    // The grown-ups' board makes its rows when it first opens (here without its gate).
+    GrownUpSettings* board = GrownUpSettings::in(tw.world());
+    ASSERT_NE(board, nullptr);
+    board->parentGate = nullptr;
+    board->open();
+    const engine::Object* rows = board->rows.get();
     std::vector<engine::Text*> texts;
     tw.world().forEachObject([&](engine::Object& o) {
-      if (auto* t = o.getComponent<engine::Text>(); t && !t->key.empty()) texts.push_back(t);
+      auto* t = o.getComponent<engine::Text>();
+      bool onBoard = false;
+      for (const engine::Object* p = o.parent(); p && !onBoard; p = p->parent()) onBoard = p == rows;
+      if (t && (!t->key.empty() || onBoard)) texts.push_back(t);
     });
-    ASSERT_EQ(texts.size(), 15u);
+    // Fourteen keyed texts, and the label and the choice of the board's five rows.
+    ASSERT_EQ(texts.size(), 14u + 5 * 2);
     for (const std::string& code : language.codes()) {
       ASSERT_TRUE(language.choose(code));
+      board->close();
+      board->open();  // its rows' words in the language
       for (engine::Text* t : texts) {
         engine::Object& o = t->object();
         SCOPED_TRACE(code + ", " + path(o) + ": \"" + t->text + "\"");
@@ -81,9 +94,9 @@ TEST(TextFit, EveryTextInEveryLanguageFitsItsBoxOnEveryScreen) {
                                      << " px tall in a box " << box.h << " px tall";
         engine::Object* panel = panelOf(o);
         ASSERT_NE(panel, nullptr);
-        // Clear of the panel's border too: 20 units in from its edges.
+        // Clear of a dialog's border too: 20 units in from its edges (a small button has none).
         Rect on = panel->getComponent<engine::UiRect>()->screenRect();
-        const float border = 20 * k;
+        const float border = std::min(on.w, on.h) > 200 * k ? 20 * k : 0;
         on = {on.x + border, on.y + border, on.w - 2 * border, on.h - 2 * border};
         EXPECT_TRUE(testkit::inside(box, on)) << show(box) << " is not inside " << path(*panel) << " " << show(on)
                                               << " (its border left out)";
@@ -98,7 +111,7 @@ TEST(TextFit, EveryTextInEveryLanguageFitsItsBoxOnEveryScreen) {
       }
     }
   }
-  EXPECT_EQ(checked, 9 * 11 * 15) << "nine screens, eleven languages, the fifteen texts of the menus";
+  EXPECT_EQ(checked, 9 * 11 * 24) << "nine screens, eleven languages, the twenty-four texts of the menus";
 }
 
 }  // namespace
