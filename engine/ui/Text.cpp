@@ -80,28 +80,35 @@ bool Text::layout(int pixelSize, int boxWidth, Lines& out) {
 namespace {
 
 // Stacks rasterised lines (bottom row first) into one picture, each line placed by the alignment.
+// The picture is as wide as the widest line drawn (a drawn line can be a pixel wider than measured).
 bool stackLines(TextRasterizer& r, const Font& font, int pixelSize, const Text::Lines& lay, Text::Align align,
                 int& w, int& h, std::vector<std::uint8_t>& out, std::string& err) {
+  struct Drawn {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> px;
+  };
+  std::vector<Drawn> drawn(lay.lines.size());
   w = std::max(1, lay.width);
   h = std::max(1, lay.height);
-  out.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
   for (size_t i = 0; i < lay.lines.size(); ++i) {
     if (lay.lines[i].empty()) continue;
-    int lw = 0, lh = 0;
-    std::vector<std::uint8_t> px;
-    if (!r.render(font, pixelSize, lay.lines[i], lw, lh, px, err)) return false;
-    const int x0 = align == Text::Left ? 0 : align == Text::Right ? w - lw : (w - lw) / 2;
+    Drawn& d = drawn[i];
+    if (!r.render(font, pixelSize, lay.lines[i], d.w, d.h, d.px, err)) return false;
+    w = std::max(w, d.w);
+    h = std::max(h, static_cast<int>(i) * lay.skip + d.h);
+  }
+  out.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    const Drawn& d = drawn[i];
+    const int x0 = align == Text::Left ? 0 : align == Text::Right ? w - d.w : (w - d.w) / 2;
     const int top = static_cast<int>(i) * lay.skip;  // from the top of the picture
-    for (int y = 0; y < lh; ++y) {
-      const int row = h - 1 - (top + (lh - 1 - y));  // line row y counts from its bottom
+    for (int y = 0; y < d.h; ++y) {
+      const int row = h - 1 - (top + (d.h - 1 - y));  // a line's row y counts from its bottom
       if (row < 0 || row >= h) continue;
-      for (int x = 0; x < lw; ++x) {
-        const int dx = x0 + x;
-        if (dx < 0 || dx >= w) continue;
-        const size_t from = (static_cast<size_t>(y) * static_cast<size_t>(lw) + static_cast<size_t>(x)) * 4;
-        const size_t to = (static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(dx)) * 4;
-        for (int c = 0; c < 4; ++c) out[to + static_cast<size_t>(c)] = px[from + static_cast<size_t>(c)];
-      }
+      const size_t from = static_cast<size_t>(y) * static_cast<size_t>(d.w) * 4;
+      const size_t to = (static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(x0)) * 4;
+      std::copy(d.px.begin() + static_cast<long>(from), d.px.begin() + static_cast<long>(from + static_cast<size_t>(d.w) * 4),
+                out.begin() + static_cast<long>(to));
     }
   }
   return true;
@@ -112,12 +119,15 @@ bool stackLines(TextRasterizer& r, const Font& font, int pixelSize, const Text::
 Texture* Text::rendered(int pixelSize, int boxWidth) {
   if (text.empty() || !font || pixelSize <= 0) return nullptr;
   if (!wrap) boxWidth = 0;
-  if (cacheText_ == text && cacheFont_ == font.get() && cacheSize_ == pixelSize && cacheWidth_ == boxWidth)
+  // Lines are placed by the alignment inside the picture: it is part of what the picture is.
+  if (cacheText_ == text && cacheFont_ == font.get() && cacheSize_ == pixelSize && cacheWidth_ == boxWidth &&
+      cacheAlign_ == alignment)
     return cacheFailed_ ? nullptr : cache_.get();
   cacheText_ = text;
   cacheFont_ = font.get();
   cacheSize_ = pixelSize;
   cacheWidth_ = boxWidth;
+  cacheAlign_ = alignment;
   cacheFailed_ = true;
   cache_.reset();
   if (font->placeholder || font->failed) {

@@ -62,6 +62,7 @@ class Text : public Behaviour {
   const Font* cacheFont_ = nullptr;
   int cacheSize_ = 0;
   int cacheWidth_ = 0;
+  Align cacheAlign_ = Center;
   bool cacheFailed_ = false;
   std::string sceneText_;
   bool sceneTextKept_ = false;
