@@ -34,7 +34,8 @@
 
 namespace {
 
-// Until the scene files arrive, a placeholder scene keeps the loop honest.
+// The first scene of an assets root that has none of the game's scenes (a bare --assets
+// folder): a camera alone, so the loop still runs.
 bool buildPlaceholder(engine::World& w) {
   w.createObject("Main Camera").tag = "MainCamera";
   return true;

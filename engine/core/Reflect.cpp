@@ -42,7 +42,8 @@ std::string TypeRegistry::baseNameOf(std::type_index t) {
 }
 
 void TypeRegistry::resolveBases() {
-  // Static registration order across files is unknown, so inherited fields are appended lazily.
+  // A type may be added before its base (the modules' register functions run in the app's
+  // order, not in the order of inheritance), so inherited fields are appended at the first look-up.
   bool progress = true;
   while (!pendingBases_.empty() && progress) {
     progress = false;

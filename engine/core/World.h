@@ -131,9 +131,6 @@ class World {
   int addHook(FrameSlot slot, Hook hook);
   /// The same, removed when the returned Registration ends or goes away.
   [[nodiscard]] Registration scopedHook(FrameSlot slot, Hook hook);
-  /// Older form: a stage and an order within it, mapped onto the slot that now serves it
-  /// (Pointer: order below 0 is UiPointer, else WorldPointer; Update is AfterBehaviours).
-  int addHook(Stage stage, Hook hook, int order = 0);
   void removeHook(int id);
   /// Hooks currently in a slot (tests).
   size_t hookCount(FrameSlot slot) const;

@@ -81,9 +81,6 @@ class MobAdsNetwork : public engine::Behaviour {
 
   /// True once the SDK has reported that its start-up is complete; never false again.
   static bool initialized;
-  /// Declared flags that no operation uses.
-  bool consentSet = false;
-  bool initializedCalled = false;
   /// Which formats load when the SDK's start-up completes.
   bool bannerUsed = true;
   bool intersitialUsed = true;
@@ -113,7 +110,6 @@ class MobAdsNetwork : public engine::Behaviour {
   void ShowRewardedAd(AdAction Success, AdAction Fail);
   void RemoveRewardedEvents();
   void RateUs();
-  static void OutputMessage(const std::string& message) { outputMessage = message; }
 
   // --- SDK event handlers ---------------------------------------------------------------------
   void HandleAdLoaded(adsdk::BannerView* sender, const adsdk::AdEventArgs& args);
@@ -144,8 +140,6 @@ class MobAdsNetwork : public engine::Behaviour {
 
   /// The store app's link that RateUs opens (the package name percent-encoded).
   std::string storeLink() const;
-  /// Percent-encodes everything but letters, digits and "-._~".
-  static std::string percentEncode(const std::string& text);
   /// Seconds before a failed full-screen load is retried, after `failuresInARow` failures.
   static double retryDelay(int failuresInARow);
   static constexpr double kRetryFirstSeconds = 1;
@@ -166,8 +160,6 @@ class MobAdsNetwork : public engine::Behaviour {
   }
 
  private:
-  static std::string outputMessage;
-
   void initializationComplete(const adsdk::InitializationStatus& status);
   void unsubscribeBanner();
   void unsubscribeInterstitial();
