@@ -10,6 +10,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/PercentEncode.h"
 #include "engine/platform/Platform.h"
 
 ENGINE_COMPONENT(MobAdsNetwork, engine::Behaviour)
@@ -19,7 +20,6 @@ std::shared_ptr<adsdk::BannerView> MobAdsNetwork::bannerView;
 std::shared_ptr<adsdk::InterstitialAd> MobAdsNetwork::interstitial;
 std::shared_ptr<adsdk::RewardedAd> MobAdsNetwork::rewardedAd;
 bool MobAdsNetwork::initialized = false;
-std::string MobAdsNetwork::outputMessage;
 
 using engine::Log;
 
@@ -411,24 +411,7 @@ double MobAdsNetwork::retryDelay(int failuresInARow) {
 
 // --- Store link ---------------------------------------------------------------------------------
 
-std::string MobAdsNetwork::percentEncode(const std::string& text) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-                 c == '_' || c == '~';
-    if (plain) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
-std::string MobAdsNetwork::storeLink() const { return "market://details?id=" + percentEncode(PackageName); }
+std::string MobAdsNetwork::storeLink() const { return "market://details?id=" + engine::percentEncode(PackageName); }
 
 void MobAdsNetwork::RateUs() {
   if (engine::Platform* p = world().platform()) p->openUrl(storeLink());
