@@ -19,7 +19,6 @@ int LoadingBar::addcount = 0;
 
 namespace {
 
-constexpr float kDefaultFadingSpeed = 0.8f;
 // Where the game goes when the stored target is no scene at all.
 const char* const kFallbackScene = "MainMenu";
 
@@ -77,14 +76,8 @@ void LoadingBar::onFrame() {
 }
 
 engine::Routine LoadingBar::fadeAndLoad(std::string scene) {
-  float wait = kDefaultFadingSpeed;
-  if (ScreenFader* fader = ScreenFader::instance.get()) {
-    fader->sceneLoaded(1);
-    wait = fader->FadingSpeed;
-  } else {
-    engine::Log::error("LoadingBar: no ScreenFader in the scene, waiting 0.8 s");
-  }
-  co_await engine::waitRealSeconds(wait);
+  if (ScreenFader* fader = ScreenFader::instance.get()) fader->sceneLoaded(1);
+  co_await engine::waitRealSeconds(ScreenFader::sceneChangeWait("LoadingBar"));
   if (MobAdsNetwork::initialized)
     if (MobAdsNetwork* ads = adsManager()) ads->HideBanner();
   if (scene.empty() || !world().sceneExists(scene)) {
