@@ -136,6 +136,8 @@ int main(int argc, char** argv) {
   for (const std::string& name : engine::TypeRegistry::get().unregisteredDeclarations())
     engine::Log::error("Component type " + name +
                        " is not registered: add it to its module's register function (e.g. game/flow/FlowComponents.cpp)");
+  for (const std::string& problem : engine::TypeRegistry::get().enumNameProblems())
+    engine::Log::error("Enum names out of step with their enum: " + problem);
   if (opt.components) return app::printComponents();
   // The console shows what needs a look; the log file gets every line.
 #ifdef __EMSCRIPTEN__
