@@ -145,6 +145,12 @@ int main(int argc, char** argv) {
   engine::Log::setStderrLevel(engine::LogLevel::Info);
 #else
   engine::Log::setStderrLevel(opt.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
+  // A warning that comes back every loop (one per canvas, say) is shown once; how many times
+  // it came back is told at the end, whichever way the program ends. The log file has them all.
+  engine::Log::setStderrWarningsOnce(true);
+  struct HeldBackWarningsAtEnd {
+    ~HeldBackWarningsAtEnd() { engine::Log::printHeldBackWarnings(); }
+  } heldBackWarningsAtEnd;
 #endif
   if (opt.check) return app::runCheck(app::assetsRoot(opt));
   if (!opt.log.empty() && !engine::Log::setFile(opt.log)) {
