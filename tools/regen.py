@@ -33,6 +33,7 @@ GENERATORS = [
     "make_art.py",
     "make_menu_art.py",
     "make_road_art.py",
+    "make_access_art.py",
     "make_sounds.py",
     "make_road_sounds.py",
     "make_adtest_scene.py",

@@ -11,11 +11,9 @@
 #include "game/ads/MobAdsNetwork.h"
 #include "game/flow/NextButtonEventClick.h"
 #include "game/flow/ScreenFader.h"
-#include "game/workshop/GeneralFunctions.h"
 
 ENGINE_COMPONENT(LoadingBar, engine::Behaviour)
 
-int LoadingBar::addcount = 0;
 
 namespace {
 
@@ -33,14 +31,14 @@ void LoadingBar::onCreate() { world().time().timeScale = 1; }
 
 void LoadingBar::onStart() {
   check = true;
-  ++addcount;
+  ++addcount(world());
   // The banner is reloaded on every loading screen once the advertising SDK has started.
-  if (MobAdsNetwork::initialized)
+  if (MobAdsNetwork::initialized(world()))
     if (MobAdsNetwork* ads = adsManager()) ads->loadBanner();
 }
 
 MobAdsNetwork* LoadingBar::adsManager() const {
-  MobAdsNetwork* ads = MobAdsNetwork::instance.get();
+  MobAdsNetwork* ads = MobAdsNetwork::instance(world()).get();
   if (!ads) engine::Log::warning("LoadingBar: no advertising manager in this run", &object());
   return ads;
 }
@@ -53,7 +51,7 @@ void LoadingBar::onFrame() {
   if (fill >= 1 || !check) {
     if (check) {
       check = false;
-      startRoutine(fadeAndLoad(NextButtonEventClick::nextScene));
+      startRoutine(fadeAndLoad(NextButtonEventClick::nextScene(world())));
     }
     return;
   }
@@ -62,9 +60,9 @@ void LoadingBar::onFrame() {
   engine::Platform* platform = world().platform();
   const bool online = platform && platform->internetReachable();
   std::string line;
-  if (GeneralFunctions::showAd && online) {
-    line = (addcount % 2 != 0 ? "Loading: " : "Loading Ad: ") + percent + "%";
-    if (!adShowed && fill > 0.3f && GeneralFunctions::showAd && addcount % 2 == 0) {
+  if (GameSession::of(world()).showAd && online) {
+    line = (addcount(world()) % 2 != 0 ? "Loading: " : "Loading Ad: ") + percent + "%";
+    if (!adShowed && fill > 0.3f && GameSession::of(world()).showAd && addcount(world()) % 2 == 0) {
       if (MobAdsNetwork* ads = adsManager()) ads->ShowInterstitial();
       adShowed = true;
     }
@@ -76,9 +74,9 @@ void LoadingBar::onFrame() {
 }
 
 engine::Routine LoadingBar::fadeAndLoad(std::string scene) {
-  if (ScreenFader* fader = ScreenFader::instance.get()) fader->sceneLoaded(1);
-  co_await engine::waitRealSeconds(ScreenFader::sceneChangeWait("LoadingBar"));
-  if (MobAdsNetwork::initialized)
+  if (ScreenFader* fader = ScreenFader::instance(world()).get()) fader->sceneLoaded(1);
+  co_await engine::waitRealSeconds(ScreenFader::sceneChangeWait(world(), "LoadingBar"));
+  if (MobAdsNetwork::initialized(world()))
     if (MobAdsNetwork* ads = adsManager()) ads->HideBanner();
   if (scene.empty() || !world().sceneExists(scene)) {
     engine::Log::error("LoadingBar: no scene named \"" + scene + "\" to load, going to " + kFallbackScene, &object());

@@ -12,12 +12,9 @@
 #include "game/flow/ControlButtons.h"
 #include "game/flow/ScreenFader.h"
 #include "game/flow/SettingPanel.h"
-#include "game/workshop/GeneralFunctions.h"
 
 ENGINE_COMPONENT(NextButtonEventClick, engine::Behaviour)
 
-engine::Ref<NextButtonEventClick> NextButtonEventClick::instance;
-std::string NextButtonEventClick::nextScene;
 
 namespace {
 
@@ -29,10 +26,10 @@ engine::Object* selectedObject(engine::World& w) {
 
 }  // namespace
 
-void NextButtonEventClick::onStart() { instance = this; }
+void NextButtonEventClick::onStart() { instance(world()) = this; }
 
 void NextButtonEventClick::nextButtonClickEvent(const std::string& scene) {
-  SettingPanel::canTapSettings = false;
+  SettingPanel::canTapSettings(world()) = false;
 
   engine::Object* pressed = selectedObject(world());
   engine::Button* button = pressed ? pressed->getComponent<engine::Button>() : nullptr;
@@ -44,7 +41,7 @@ void NextButtonEventClick::nextButtonClickEvent(const std::string& scene) {
 
   world().time().timeScale = 1;
 
-  SettingPanel* panel = SettingPanel::instance.get();
+  SettingPanel* panel = SettingPanel::instance(world()).get();
   if (panel) {
     for (const auto& r : panel->menuButton) {
       engine::Object* o = r.get();
@@ -59,7 +56,7 @@ void NextButtonEventClick::nextButtonClickEvent(const std::string& scene) {
       for (const auto& r : controls->buttons)
         if (engine::Object* o = r.get()) o->setActive(false);
 
-  GeneralFunctions::showAd = showAdInNextScene;
+  GameSession::of(world()).showAd = showAdInNextScene;
 
   if (panel) startRoutine(panel->CloseSettingsPanel());
   startRoutine(NextScene(scene));
@@ -68,8 +65,8 @@ void NextButtonEventClick::nextButtonClickEvent(const std::string& scene) {
 void NextButtonEventClick::goToNextScene(const std::string& scene) { startRoutine(NextScene(scene)); }
 
 engine::Routine NextButtonEventClick::NextScene(std::string scene) {
-  co_await engine::waitRealSeconds(ScreenFader::sceneChangeWait("NextButtonEventClick"));
-  nextScene = scene;
+  co_await engine::waitRealSeconds(ScreenFader::sceneChangeWait(world(), "NextButtonEventClick"));
+  nextScene(world()) = scene;
   world().loadScene("Loading");
 }
 

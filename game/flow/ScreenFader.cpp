@@ -11,14 +11,13 @@
 
 ENGINE_COMPONENT(ScreenFader, engine::Behaviour)
 
-engine::Ref<ScreenFader> ScreenFader::instance;
 
-void ScreenFader::onCreate() { instance = this; }
+void ScreenFader::onCreate() { instance(world()) = this; }
 
 void ScreenFader::sceneLoaded(int direction) { FadingDirection = direction; }
 
-float ScreenFader::sceneChangeWait(const char* who) {
-  if (ScreenFader* fader = instance.get()) return fader->FadingSpeed;
+float ScreenFader::sceneChangeWait(engine::World& world, const char* who) {
+  if (ScreenFader* fader = instance(world).get()) return fader->FadingSpeed;
   char seconds[16];
   std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(kDefaultFadingSpeed));
   engine::Log::error(std::string(who) + ": no ScreenFader in the scene, waiting " + seconds + " s");

@@ -6,11 +6,12 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "engine/render/Texture.h"
+#include "game/session/GameSession.h"
 
 class ScreenFader : public engine::Behaviour {
  public:
   /// The fader of the current scene, set when it is created.
-  static engine::Ref<ScreenFader> instance;
+  static engine::Ref<ScreenFader>& instance(engine::World& world) { return GameSession::of(world).instance<ScreenFader>(); }
 
   /// Stretched over the whole screen.
   engine::AssetRef<engine::Texture> FadingTexture;
@@ -26,7 +27,7 @@ class ScreenFader : public engine::Behaviour {
   /// The length in real seconds of a scene change's wait: the current fader's FadingSpeed or,
   /// in a scene without a fader, the default (logging "<who>: no ScreenFader in the scene,
   /// waiting 0.8 s" as an error).
-  static float sceneChangeWait(const char* who);
+  static float sceneChangeWait(engine::World& world, const char* who);
 
   void onCreate() override;
   void onGui() override;
