@@ -22,7 +22,9 @@
 #include "engine/platform/sdl/SdlTextRasterizer.h"
 #include "engine/render/ImageDecoder.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Focus.h"
 #include "game/GameTypes.h"
+#include "game/flow/PlaySettings.h"
 #include "game/road/LevelSelection.h"
 #include "game/workshop/CarPhoto.h"
 
@@ -167,6 +169,8 @@ int main(int argc, char** argv) {
   world.prefs().open(platform->preferenceFolder());
 #endif
   if (opt.seed) world.random().seed(*opt.seed);
+  // The focus for keys, pads and a switch, with the grown-ups' settings it follows.
+  PlaySettings::apply(world);
   if (!app::applyAdOptions(world, opt.ads, app::assetsRoot(opt), error)) {
     std::fprintf(stderr, "carwash: %s\n", error.c_str());
     return 1;
@@ -220,7 +224,9 @@ int main(int argc, char** argv) {
   }
   // --autoplay: a player made of pointer events, queued before each frame.
   std::unique_ptr<app::Autoplay> autoplay;
-  if (opt.autoplay) autoplay = std::make_unique<app::Autoplay>(world, opt.seed.value_or(1));
+  app::Autoplay::Hands hands = app::Autoplay::Hands::Pointer;
+  app::Autoplay::handsNamed(opt.autoplayHands, hands);
+  if (opt.autoplay) autoplay = std::make_unique<app::Autoplay>(world, opt.seed.value_or(1), hands);
 #ifdef __EMSCRIPTEN__
   // main returns into the page at once (without unwinding this stack: what the frames use
   // stays alive) and the browser calls a frame per animation frame from then on.

@@ -16,7 +16,7 @@
 
 #include "adsdk/AdRequest.h"
 #include "engine/core/Component.h"
-#include "engine/core/Handle.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Registration.h"
 #include "game/session/GameSession.h"

@@ -1,5 +1,7 @@
 #include "game/menus/MainMenu.h"
 
+#include "game/menus/GrownUpSettings.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -57,6 +59,11 @@ void MainMenu::onFrame() {
   // An open parent gate is the thing on top: the back key closes it and nothing else.
   if (ParentGate* gate = parentGate.get(); gate && gate->isOpen()) {
     gate->close();
+    return;
+  }
+  // Then the grown-ups' settings, when they are open.
+  if (GrownUpSettings* settings = GrownUpSettings::in(world()); settings && settings->isOpen()) {
+    settings->close();
     return;
   }
   engine::Object* popup = exitPopup.get();

@@ -9,6 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
+#include "game/flow/PlaySettings.h"
 #include "game/flow/ScreenFader.h"
 
 ENGINE_COMPONENT(GeneralFunctions, engine::Behaviour)
@@ -52,6 +53,7 @@ void GeneralFunctions::yahoo() {
   }
   int i = world().random().range(0, static_cast<int>(particlesAppreciation.size()));
   engine::ParticleSystem* templ = particlesAppreciation[static_cast<size_t>(i)].get();
+  if (PlaySettings::reducedMotion(world()) && calmAppreciation) templ = calmAppreciation.get();
   engine::Camera* cam = engine::Camera::main(world());
   if (!templ || !cam) {
     engine::Log::error("GeneralFunctions: no particle template or main camera for the appreciation", &object());

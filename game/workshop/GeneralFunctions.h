@@ -28,6 +28,9 @@ class GeneralFunctions : public engine::Behaviour {
   std::vector<engine::AssetRef<engine::AudioClip>> soundsAppreciation;
   /// Template effects; each appreciation plays a copy of one.
   std::vector<engine::Ref<engine::ParticleSystem>> particlesAppreciation;
+  /// The effect played instead when a grown-up has reduced motion (a still glow in place of
+  /// flying confetti); none: the usual ones.
+  engine::Ref<engine::ParticleSystem> calmAppreciation;
 
   /// The appreciation reward.
   void yahoo();
@@ -48,7 +51,8 @@ class GeneralFunctions : public engine::Behaviour {
   static void reflect(engine::Fields<GeneralFunctions>& f) {
     f.field("taskSounds", &GeneralFunctions::taskSounds)
         .field("soundsAppreciation", &GeneralFunctions::soundsAppreciation)
-        .field("particlesAppreciation", &GeneralFunctions::particlesAppreciation);
+        .field("particlesAppreciation", &GeneralFunctions::particlesAppreciation)
+        .field("calmAppreciation", &GeneralFunctions::calmAppreciation);
   }
 
  private:

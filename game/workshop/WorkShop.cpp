@@ -18,6 +18,7 @@
 #include "game/workshop/GeneralFunctions.h"
 #include "game/workshop/ItemsDrag.h"
 #include "game/workshop/ScaleUpDownIndication.h"
+#include "game/workshop/ToolAutoWork.h"
 #include "game/workshop/Tyre.h"
 #include "game/workshop/terynaam.h"
 
@@ -121,6 +122,9 @@ void WorkShop::onStart() {
     engine::Log::error("WorkShop: no car " + std::to_string(myCar) + " in the car list", &object());
   }
   activitiesEnded_ = 0;
+  // Every tool can also work by itself, for a child who presses or taps instead of dragging.
+  for (auto& item : items)
+    if (Object* t = item.get(); t && !t->getComponent<ToolAutoWork>()) t->addComponent<ToolAutoWork>();
   // Stickers on a muddy car make no sense: the scene says after how many activities they come.
   if (activitiesBeforeDecoration > 0)
     if (Object* w = btnWork.get()) w->setActive(false);
