@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/PauseArbiter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -27,7 +28,9 @@ std::string percentText(float fill) {
 
 }  // namespace
 
-void LoadingBar::onCreate() { world().time().timeScale = 1; }
+// The loading screen starts with time running as far as the live requests allow (a full-screen
+// ad still up keeps it paused, and the bar waits).
+void LoadingBar::onCreate() { engine::PauseArbiter::of(world()).refresh(); }
 
 void LoadingBar::onStart() {
   check = true;
