@@ -144,11 +144,19 @@ async function shoot(page, name, readme, minSpread = 20) {
 }
 
 // --- The whole loop ----------------------------------------------------------------------------
-async function startPage(page, finger, log, shot) {
+// The start tap; `again` taps the same place again that many milliseconds after it (a double
+// tap, and more), on the lower half of the button, where the first run's answers lie under it.
+async function startPage(page, finger, log, shot, again = []) {
   await page.locator('#play').waitFor({ state: 'visible', timeout: 60000 });
   if (shot) await shoot(page, shot, true, 10);
   const box = await page.locator('#play').boundingBox();
-  await finger.tap([(box.x + box.width / 2) * RATIO, (box.y + box.height / 2) * RATIO]);
+  const at = [(box.x + box.width / 2) * RATIO, (box.y + box.height * (again.length ? 0.8 : 0.5)) * RATIO];
+  const t0 = Date.now();
+  await finger.tap(at);
+  for (const ms of again) {
+    await sleep(Math.max(0, t0 + ms - Date.now()));
+    await finger.tap(at, 40);
+  }
   await log.waitFor('Page: started', 1, 10000);
 }
 
@@ -313,8 +321,11 @@ async function main() {
     await page.locator('#play').waitFor({ state: 'visible', timeout: 60000 });
     await sleep(500);
     const soundBefore = await sound();
-    await startPage(page, finger, log, 'start');
-    await sleep(300);
+    await startPage(page, finger, log, 'start', [150, 400]);
+    await sleep(1200);
+    const storedAfterTaps = await page.evaluate(() => localStorage.getItem('carwash.prefs') || '');
+    check(!/ConsentSet/.test(storedAfterTaps) && log.count('Page: started') === 1,
+      `a double tap on the start button (and a third tap) answers nothing: ConsentSet unset ("${storedAfterTaps.replace(/\n/g, ' ')}")`);
     const soundAfter = await sound();
     check(soundAfter === 'running', `the sound runs after the start tap (${soundBefore} before it, ${soundAfter} after)`);
     const page1 = await page.evaluate(() => ({ full: !!document.fullscreenElement, entry: !!(history.state && history.state.carwash) }));

@@ -37,6 +37,8 @@ EM_JS(int, engine_open_tab, (const char* url), {
     return 0;
   }
 });
+// The page says while its own screen (the tap to start, the end) lies over the canvas.
+EM_JS(int, engine_page_covers, (), { return Module.gameCovered ? 1 : 0; });
 // A page sees no network interfaces; the browser knows whether it is online.
 EM_JS(int, engine_browser_online, (), { return navigator.onLine ? 1 : 0; });
 // Hands a file of the page's own file system to the player as a download named like it.
@@ -318,6 +320,7 @@ void SdlPlatform::pumpEvents(Input& input) {
 #ifdef __EMSCRIPTEN__
   // A page cannot wait inside a frame (nothing else would run, not even the event that wakes
   // it): the browser itself stops calling a hidden page's frames. The time away is not played.
+  pageCovers_ = engine_page_covers() != 0;
   if (paused()) {
     wasPaused_ = true;
   } else if (wasPaused_) {

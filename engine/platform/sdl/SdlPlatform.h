@@ -70,6 +70,8 @@ class SdlPlatform : public Platform {
   /// SDL cannot set a time-out: a negative value keeps the screen awake, any other lets the
   /// system's own setting apply.
   void setSleepTimeout(int seconds) override;
+  /// Not while paused, nor in a page while the page's start screen covers the canvas.
+  bool gameInView() const override { return !paused() && !pageCovers_; }
 
   void setAudioDevice(std::shared_ptr<AudioDevice> a) { audio_ = std::move(a); }
   /// Replaces the per-user folder from SDL_GetPrefPath (the --prefs option).
@@ -125,6 +127,7 @@ class SdlPlatform : public Platform {
 #ifdef __EMSCRIPTEN__
   bool wasPaused_ = false;  // paused at the last pump
 #endif
+  bool pageCovers_ = false;  // the page's own screen over the canvas, at the last pump
   std::map<long long, int> fingers_;
   std::vector<std::function<void(bool)>> lifecycle_;
 };
