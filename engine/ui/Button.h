@@ -33,8 +33,11 @@ class Button : public Behaviour {
   /// Real seconds in view before the button takes a press (0: at once).
   float guardSeconds = 0;
 
-  /// Enabled, active, interactable and past its guard: what every kind of press must ask.
-  bool acceptsPresses() const { return isActiveAndEnabled() && interactable && guardPassed(); }
+  /// Enabled, active and interactable: a thing to press, now or once its guard has passed (the
+  /// focus ring may stand on it).
+  bool pressable() const { return isActiveAndEnabled() && interactable; }
+  /// Pressable and past its guard: what every kind of press must ask.
+  bool acceptsPresses() const { return pressable() && guardPassed(); }
   /// In view for guardSeconds without a break (always, without a guard).
   bool guardPassed() const { return guardSeconds <= 0 || inViewFor_ >= guardSeconds; }
   /// A pointer pressed on it and has not been released yet.

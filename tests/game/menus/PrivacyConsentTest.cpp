@@ -4,6 +4,7 @@
 
 #include "MenuFixture.h"
 #include "adsdk/TestNetwork.h"
+#include "engine/ui/Focus.h"
 #include "game/ads/MobAdsNetwork.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/ParentGate.h"
@@ -201,6 +202,27 @@ TEST(ConsentPanel, QuickTapsAnswerNoQuestionForAGrownUp) {
   EXPECT_EQ(gate->solved(), 0);
   solveGate(m);
   EXPECT_TRUE(m.active(kConsentPanel));
+}
+
+TEST(ConsentPanel, KeyPressesThroughTheFocusWaitForTheQuestionToo) {
+  MenuWorld m;
+  m.loadMenu();
+  auto key = [&](const char* name) {
+    m.tw.queue({engine::InputEvent::KeyDown, 0, {}, name});
+    m.tw.queue({engine::InputEvent::KeyUp, 0, {}, name});
+    m.step(3);
+  };
+  key("down");  // the ring comes, on one of the question's buttons
+  engine::Focus& focus = m.world().service<engine::Focus>();
+  ASSERT_TRUE(focus.visible() && focus.focused());
+  const std::string on = focus.focused()->name();
+  for (int i = 0; i < 3; ++i) key("return");
+  EXPECT_EQ(m.pref("ConsentSet"), -1) << on << ": Enter in the question's first moments";
+  EXPECT_FALSE(m.active("Consent UI/Consent/Privacy Panel")) << on;
+  m.run(0.6f);
+  key("return");
+  EXPECT_TRUE(m.pref("ConsentSet") != -1 || m.active("Consent UI/Consent/Privacy Panel"))
+      << on << ": Enter once the question has been seen long enough";
 }
 
 TEST(ConsentPanel, ThePrivacyTextOpensAndCloses) {
