@@ -70,6 +70,8 @@ class SdlPlatform : public Platform {
   /// SDL cannot set a time-out: a negative value keeps the screen awake, any other lets the
   /// system's own setting apply.
   void setSleepTimeout(int seconds) override;
+  /// Not while paused, nor in a page while the page's start screen covers the canvas.
+  bool gameInView() const override { return !paused() && !pageCovers_; }
 
   void setAudioDevice(std::shared_ptr<AudioDevice> a) { audio_ = std::move(a); }
   /// Replaces the per-user folder from SDL_GetPrefPath (the --prefs option).
@@ -96,6 +98,9 @@ class SdlPlatform : public Platform {
   SDL_Window* window() const { return window_; }
   /// Whether the window is hidden or minimised, or the app is in the background.
   bool paused() const { return hidden_ || background_; }
+  /// A new renderer for the window (the graphics context was lost and given back); textures
+  /// upload themselves to it when next drawn. False, with an error logged, when none can be made.
+  bool rebuildRenderer();
   /// Whether frames are paced by sleeping (no working vsync).
   bool frameCapActive() const;
   /// Applies a window or app event to the pause state (true when it was one).
@@ -133,6 +138,7 @@ class SdlPlatform : public Platform {
 #ifdef __EMSCRIPTEN__
   bool wasPaused_ = false;  // paused at the last pump
 #endif
+  bool pageCovers_ = false;  // the page's own screen over the canvas, at the last pump
   std::map<long long, int> fingers_;
   struct Pad {
     void* controller = nullptr;  // SDL_GameController
