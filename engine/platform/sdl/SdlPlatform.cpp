@@ -63,6 +63,15 @@ EM_JS(int, engine_offer_download, (const char* path), {
 SdlPlatform::SdlPlatform() = default;
 
 SdlPlatform::~SdlPlatform() {
+  // A device that has opened closes before SDL does. One still opening may be waiting on a sound
+  // server that never answers (SDL's time-out is 30 s): the game does not wait for it to leave;
+  // its thread is left to the end of the process.
+  if (audioOpening_.valid()) {
+    if (audioOpening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+      audioOpening_ = {};
+    else
+      new std::future<AudioOpening>(std::move(audioOpening_));  // never waited for, never freed
+  }
   device_.reset();
   if (window_) SDL_DestroyWindow(window_);
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -264,6 +273,12 @@ void SdlPlatform::enterBackground(bool background) {
   for (auto& fn : lifecycle_) fn(background);
 }
 
+void SdlPlatform::collectAudioDevice() {
+  if (!audioOpening_.valid() || audioOpening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  audio_ = takeAudioDevice(audioOpening_.get());
+  if (audio_ && paused()) audio_->pauseAll();
+}
+
 void SdlPlatform::setPaused(bool hidden, bool background) {
   const bool was = paused();
   hidden_ = hidden;
@@ -313,6 +328,7 @@ void SdlPlatform::handle(const SDL_Event& e, Input& input) {
 }
 
 void SdlPlatform::pumpEvents(Input& input) {
+  collectAudioDevice();
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e, input);
 #ifdef __EMSCRIPTEN__

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/sdl/SdlAudioDevice.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -72,6 +74,11 @@ class SdlPlatform : public Platform {
   void setSleepTimeout(int seconds) override;
 
   void setAudioDevice(std::shared_ptr<AudioDevice> a) { audio_ = std::move(a); }
+  /// A device still opening (openSdlAudioDeviceBeside): the frames run muted until it is
+  /// there, and each event pump looks whether it has come.
+  void setAudioDevice(std::future<AudioOpening> opening) { audioOpening_ = std::move(opening); }
+  /// Whether a device given as a future is still opening.
+  bool audioOpening() const { return audioOpening_.valid(); }
   /// Replaces the per-user folder from SDL_GetPrefPath (the --prefs option).
   void setPreferenceFolder(std::string f) { prefFolder_ = std::move(f); }
   /// Forces reachability (the --offline switch); nullopt asks the system.
@@ -99,6 +106,8 @@ class SdlPlatform : public Platform {
  private:
   void updateSizes();
   void enterBackground(bool background);
+  /// Takes the device once its opening has finished.
+  void collectAudioDevice();
   void setPaused(bool hidden, bool background);
   void handle(const SDL_Event& e, Input& input);
   int fingerSlot(long long sdlFinger, bool release);
@@ -106,6 +115,7 @@ class SdlPlatform : public Platform {
   SDL_Window* window_ = nullptr;
   std::unique_ptr<SdlRenderDevice> device_;
   std::shared_ptr<AudioDevice> audio_;
+  std::future<AudioOpening> audioOpening_;
   std::shared_ptr<ImageDecoder> images_;
   std::shared_ptr<TextRasterizer> text_;
   Vec2i drawable_{1280, 720};
