@@ -18,8 +18,8 @@ import sys
 import tempfile
 import time
 
-# Scene, seconds to settle (the road's drive runs about ten seconds before it stops).
-SCENES = [("MainMenu", 4), ("CarSelection", 4), ("Road", 14), ("Workshop", 4)]
+# Scene, seconds to settle (the road's drive runs 17 seconds before it stops).
+SCENES = [("MainMenu", 4), ("CarSelection", 4), ("Road", 20), ("Workshop", 4)]
 
 
 def cpu_seconds(pid):

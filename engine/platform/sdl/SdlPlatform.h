@@ -33,6 +33,10 @@ class SdlPlatform : public Platform {
     /// Frames per second at most when the display does not pace the frames itself (no vsync,
     /// or a vsync that does not wait); 0: no cap.
     int frameCap = 60;
+    /// Frames per second while the game is at rest: no input for a second and the last frame
+    /// changed little of the picture (a pulse, a bob) or nothing. Input ends the rest at once:
+    /// it wakes the wait. 0 (or not below the cap): no rest rate.
+    int restCap = 20;
   };
 
   /// open()'s error when SDL found no display and fell back to a driver that shows nothing.
@@ -97,6 +101,8 @@ class SdlPlatform : public Platform {
   bool paused() const { return hidden_ || background_; }
   /// Whether frames are paced by sleeping (no working vsync).
   bool frameCapActive() const;
+  /// Whether the frames run at the rest rate now.
+  bool resting() const;
   /// Applies a window or app event to the pause state (true when it was one).
   bool handleLifecycle(const SDL_Event& e);
 
@@ -127,6 +133,8 @@ class SdlPlatform : public Platform {
   bool videoStarted_ = false;
   unsigned long long lastCounter_ = 0;
   int frameCap_ = 60;
+  int restCap_ = 20;
+  unsigned long long lastInput_ = 0;  // when the last input event came
   unsigned long long nextFrame_ = 0;  // when the next capped frame may start
   bool vsync_ = false;
   double busyAverage_ = 0;  // seconds a frame takes before any sleep of ours
