@@ -14,8 +14,6 @@
 #include "engine/ui/Button.h"
 #include "game/road/LevelSelection.h"
 
-std::string CarPhoto::lastSaved;
-int CarPhoto::saved = 0;
 
 namespace {
 
@@ -43,7 +41,7 @@ void CarPhoto::onStart() {
 }
 
 bool CarPhoto::stickerOn() const {
-  const int car = LevelSelection::selectedCar;
+  const int car = LevelSelection::selectedCar(world());
   if (car < 0 || car >= static_cast<int>(stickers.size()) || !stickers[static_cast<size_t>(car)]) return false;
   const engine::SpriteRenderer& s = *stickers[static_cast<size_t>(car)];
   return s.sprite && s.object().activeInHierarchy() && s.enabled();
@@ -61,7 +59,7 @@ void CarPhoto::onFrame() {
 }
 
 std::string CarPhoto::TakePhoto() {
-  const int car = LevelSelection::selectedCar;
+  const int car = LevelSelection::selectedCar(world());
   if (car < 0 || car >= static_cast<int>(canvases.size()) || !canvases[static_cast<size_t>(car)]) {
     engine::Log::error("No canvas to photograph for car " + std::to_string(car), &object());
     return {};
@@ -81,8 +79,8 @@ std::string CarPhoto::TakePhoto() {
     engine::Log::error("Cannot save the photo in '" + folder.string() + "'", &object());
     return {};
   }
-  lastSaved = path;
-  ++saved;
+  lastSaved(world()) = path;
+  ++saved(world());
   engine::Log::info("Photo saved: " + path);
   if (world().platform()) world().platform()->offerSavedPicture(path);
   if (shutter) shutter->play();
