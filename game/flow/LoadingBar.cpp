@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/data/SceneLibrary.h"
 #include "engine/platform/Platform.h"
 #include "game/ads/MobAdsNetwork.h"
 #include "game/flow/NextButtonEventClick.h"
@@ -35,6 +36,8 @@ void LoadingBar::onCreate() { engine::PauseArbiter::of(world()).refresh(); }
 void LoadingBar::onStart() {
   check = true;
   ++addcount(world());
+  // The next scene's art is rasterised beside the bar, so that entering it never stalls.
+  world().service<engine::SceneLibrary>().prefetchArt(NextButtonEventClick::nextScene(world()));
   // The banner is reloaded on every loading screen once the advertising SDK has started.
   if (MobAdsNetwork::initialized(world()))
     if (MobAdsNetwork* ads = adsManager()) ads->loadBanner();
