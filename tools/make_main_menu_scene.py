@@ -83,10 +83,17 @@ def click():
     return {"type": "AudioSource", "clip": "audio/click.ogg", "playOnAwake": False}
 
 
-def button(name, art, size, action=None, enabled=True, extra=(), children=None, **kw):
-    """A UI button with its click sound; `action` names its MenuButton binding."""
+# A question for a grown-up takes a press only after this many seconds in view: the tap that
+# closed what was over it, or a child's quick taps, never answer it.
+GUARD_SECONDS = 0.6
+
+
+def button(name, art, size, action=None, enabled=True, extra=(), children=None, guard=False, **kw):
+    """A UI button with its click sound; `action` names its MenuButton binding; `guard` marks a
+    button of a question for a grown-up."""
     comps = [rect(size, **kw.pop("rect", {})), image(art, size, raycastTarget=True),
-             dict({"type": "Button"}, **({} if enabled else {"enabled": False})), click()]
+             dict({"type": "Button"}, **({} if enabled else {"enabled": False}),
+                  **({"guardSeconds": GUARD_SECONDS} if guard else {})), click()]
     if action:
         comps.append({"type": "MenuButton", "action": action})
     comps.extend(extra)
@@ -149,9 +156,9 @@ def notice():
         obj("Shield", [rect([88, 88]), image("art/menus/shield.svg", [88, 88])], position=[-335, 228, 0]),
         words("notice.title", [560, 60], 46, position=[0, 228, 0], name="Title"),
         words("notice.body", [800, 220], 30, wrap=True, position=[0, 70, 0], name="Body"),
-        wide("Website", "btn_link_wide", "notice.website", "VisitWebsite", position=[-180, -102, 0]),
-        wide("Ads Choice", "btn_link_wide", "notice.ads", "ChangeConsent", position=[180, -102, 0]),
-        button("OK", "art/ui/btn_ok.svg", [120, 120], "PrivacyOk", position=[0, -226, 0]),
+        wide("Website", "btn_link_wide", "notice.website", "VisitWebsite", position=[-180, -102, 0], guard=True),
+        wide("Ads Choice", "btn_link_wide", "notice.ads", "ChangeConsent", position=[180, -102, 0], guard=True),
+        button("OK", "art/ui/btn_ok.svg", [120, 120], "PrivacyOk", position=[0, -226, 0], guard=True),
     ], position=[NOTICE_AWAY, 0, 0])
     controller = {"type": "PrivacyPolicyController", "mainObject": "Notice/Privacy Notice/Panel",
                   "mainMenu": "Main Camera", "btnPrivacyPolicy": "UI/btnPrivacyPolicy", "btnPlay": "UI/btnPlay",
@@ -166,18 +173,18 @@ def consent():
     # Accepting and declining are the same size, side by side: one tap either way.
     dialog = obj("Dialog", [rect([760, 480]), image("art/menus/panel_question.svg", [760, 480], raycastTarget=True)], [
         words("consent.title", [480, 70], 52, position=[0, 170, 0], name="Title"),
-        button("More", "art/menus/btn_privacy.svg", [96, 96], "ShowPrivacy", position=[300, 170, 0]),
+        button("More", "art/menus/btn_privacy.svg", [96, 96], "ShowPrivacy", position=[300, 170, 0], guard=True),
         # Below the "More" button's corner: five lines of any language.
         words("consent.question", [660, 188], 30, wrap=True, position=[0, 26, 0], name="Question"),
-        wide("Accept", "btn_yes_wide", "consent.yes", "Accept", position=[-180, -130, 0]),
-        wide("Decline", "btn_no_wide", "consent.no", "Decline", position=[180, -130, 0]),
+        wide("Accept", "btn_yes_wide", "consent.yes", "Accept", position=[-180, -130, 0], guard=True),
+        wide("Decline", "btn_no_wide", "consent.no", "Decline", position=[180, -130, 0], guard=True),
     ])
     privacy = obj("Privacy Panel", [dict(rect([0, 0]), **STRETCH)], [
         dim(0.3),
         obj("Dialog", [rect([760, 480]), image("art/menus/panel_notice.svg", [760, 480], raycastTarget=True)],
             [words("privacy.title", [660, 70], 52, position=[0, 170, 0], name="Title"),
              words("privacy.body", [660, 226], 30, wrap=True, position=[0, 21, 0], name="Body"),
-             button("OK", "art/ui/btn_ok.svg", [120, 120], "PrivacyOkay", position=[0, -158, 0])])],
+             button("OK", "art/ui/btn_ok.svg", [120, 120], "PrivacyOkay", position=[0, -158, 0], guard=True)])],
         active=False)
     panel = obj("Consent Panel", [dict(rect([0, 0]), **STRETCH)], [dim(0.45), dialog], active=False)
     return canvas("Consent UI", 30, [
@@ -196,14 +203,14 @@ def gate():
     up = GATE_ROOM / 2
     tiles = []
     for i in range(4):
-        tiles.append(button("Number %d" % i, "art/menus/tile.svg", [150, 150], extra=[
+        tiles.append(button("Number %d" % i, "art/menus/tile.svg", [150, 150], guard=True, extra=[
             {"type": "MenuButton", "action": "GateNumber", "index": i}],
             children=[text("00", [130, 90], 64, position=[0, 6, 0], name="Digits")],
             position=[-255 + 170 * i, -50 + up, 0]))
     size = [800, 460 + GATE_ROOM]
     dialog = obj("Dialog", [rect(size), image("art/menus/panel_gate.svg", size, raycastTarget=True)], [
         obj("Hint", [rect([216, 120]), image("art/menus/ascending.svg", [216, 120])], position=[0, 130 + up, 0]),
-        button("Close", "art/ui/btn_close.svg", [100, 100], "GateClose", position=[330, 165 + up, 0]),
+        button("Close", "art/ui/btn_close.svg", [100, 100], "GateClose", position=[330, 165 + up, 0], guard=True),
         words("gate.instruction", [700, 84], 28, wrap=True, position=[0, -205 + up, 0], name="Instruction"),
     ] + tiles, position=[0, -up, 0])
     return canvas("Gate UI", 40, [

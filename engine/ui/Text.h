@@ -17,7 +17,7 @@ class Language;
 
 class Text : public Behaviour {
  public:
-  enum Align { Left, Center, Right };
+  enum Align : unsigned { Left, Center, Right };
 
   std::string text;
   AssetRef<Font> font;

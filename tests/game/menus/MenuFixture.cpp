@@ -76,13 +76,20 @@ void MenuWorld::tap(const std::string& path) {
   tw.mouseUp(x, y);
 }
 
+void MenuWorld::answer(const std::string& path) {
+  auto* b = at(path).getComponent<engine::Button>();
+  ASSERT_NE(b, nullptr) << path;
+  for (int i = 0; i < 120 && !b->acceptsPresses(); ++i) step();
+  tap(path);
+}
+
 void MenuWorld::solveGate() {
   auto* gate = at("Gate UI/Parent Gate").getComponent<ParentGate>();
   ASSERT_TRUE(gate && gate->isOpen());
   std::vector<int> order(gate->numbers().size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
   std::sort(order.begin(), order.end(), [&](int a, int b) { return gate->numbers()[a] < gate->numbers()[b]; });
-  for (int i : order) tap("Gate UI/Parent Gate/Panel/Dialog/Number " + std::to_string(i));
+  for (int i : order) answer("Gate UI/Parent Gate/Panel/Dialog/Number " + std::to_string(i));
 }
 
 void MenuWorld::back() {
