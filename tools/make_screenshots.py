@@ -69,14 +69,15 @@ def language_shots(binary, tmp, out_dir):
         gear_x = w + settings_overlay.CORNER_OFFSET[0] * k
         gear_y = -settings_overlay.CORNER_OFFSET[1] * k
         decline = os.path.join(tmp, "decline-%s.replay" % shape)
-        tap_script(decline, [(30, ui(180, -130))], 75)  # "Consent UI/.../Decline"
+        # The question takes no press in its first moments: the grown-up reads it first.
+        tap_script(decline, [(70, ui(180, -130))], 120)  # "Consent UI/.../Decline"
         home = os.path.join(tmp, "home-%s.replay" % shape)
         tap_script(home, [(40, (gear_x, gear_y)), (80, (gear_x, gear_y + 2 * settings_overlay.GAP * k))], 125)
         os.makedirs(os.path.join(out_dir, shape), exist_ok=True)
         shots[shape] = []
         for code in catalogue.codes():
             files = [os.path.join(out_dir, shape, "%s-%s.png" % (code, q)) for q in QUESTIONS]
-            runs = [([], 90), (["--replay", decline], 75), (["--scene", "Workshop", "--car", "0", "--replay", home], 125)]
+            runs = [([], 90), (["--replay", decline], 120), (["--scene", "Workshop", "--car", "0", "--replay", home], 125)]
             for (extra, frames), shot in zip(runs, files):
                 prefs = os.path.join(tmp, "prefs-%s-%s-%s" % (shape, code, os.path.basename(shot)))
                 subprocess.run([binary, "--headless", "--lang", code, "--size", "%dx%d" % (w, h), "--prefs", prefs,
