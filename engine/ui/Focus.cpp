@@ -288,6 +288,13 @@ void Focus::frame() {
     return;
   }
 
+  // A new scene starts the focus afresh, on what is nearest the middle of the screen.
+  if (world_.activeSceneName() != scene_) {
+    scene_ = world_.activeSceneName();
+    hasLastRect_ = false;
+    focused_ = nullptr;
+    focusedRegistration_ = 0;
+  }
   const bool keys = in.anyButtonDown();
   if (visible_ || keys || scanning() || !pressKey_.empty()) refresh();
   if (scanning()) visible_ = true;
