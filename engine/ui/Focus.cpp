@@ -98,12 +98,19 @@ void Focus::refresh() {
     if (uiTargetAt(world_, centre(r))) continue;  // under the UI
     targets_.push_back({e.owner, r, e.id});
   }
-  // Scanning order: top to bottom in rows, left to right in a row.
-  std::stable_sort(targets_.begin(), targets_.end(), [](const Target& a, const Target& b) {
-    const Vec2 ca = centre(a.screen), cb = centre(b.screen);
-    const float rowA = std::floor(-ca.y / 60.0f), rowB = std::floor(-cb.y / 60.0f);
-    return rowA != rowB ? rowA < rowB : ca.x < cb.x;
-  });
+  // Scanning order: top to bottom in rows, left to right in a row. A row is what lies within half
+  // a target's height of the row's first (top) target.
+  std::stable_sort(targets_.begin(), targets_.end(),
+                   [](const Target& a, const Target& b) { return centre(a.screen).y > centre(b.screen).y; });
+  for (size_t rowStart = 0; rowStart < targets_.size();) {
+    const Rect& top = targets_[rowStart].screen;
+    const float reach = centre(top).y - top.h * 0.5f;
+    size_t rowEnd = rowStart + 1;
+    while (rowEnd < targets_.size() && centre(targets_[rowEnd].screen).y >= reach) ++rowEnd;
+    std::stable_sort(targets_.begin() + static_cast<long>(rowStart), targets_.begin() + static_cast<long>(rowEnd),
+                     [](const Target& a, const Target& b) { return centre(a.screen).x < centre(b.screen).x; });
+    rowStart = rowEnd;
+  }
 }
 
 int Focus::indexOfFocus() const {
@@ -276,8 +283,9 @@ void Focus::frame() {
   if (in.handPressed()) {
     if (!scanning()) visible_ = false;
     if (in.virtualPointerHeld()) {
+      // Let go far off screen: what it held is released, and no button under it is clicked.
       in.swallow();
-      in.driveVirtualPointer(false, pointerPos_);
+      in.driveVirtualPointer(false, {-1e6f, -1e6f});
       ++handTakeovers_;
     }
     pointerHeld_ = false;
