@@ -17,6 +17,10 @@ namespace {
 
 Vec2 centre(const Rect& r) { return {r.x + r.w * 0.5f, r.y + r.h * 0.5f}; }
 
+// The ring's depth in the GUI queue (lower is nearer): above everything else queued there, a
+// full-screen ad's creative included, whose close control the ring may be on.
+constexpr int kRingDepth = -8000000;
+
 // The press keys and the direction keys, on a keyboard and on a pad.
 constexpr std::initializer_list<const char*> kPressKeys = {"return", "space", "keypad-enter"};
 constexpr std::initializer_list<const char*> kPressPads = {"a"};
@@ -372,11 +376,11 @@ void Focus::queueRing() {
     for (const Rect& p : parts) renderer->queueGui(p, {}, c, depth);
   };
   const Rect inner{r.x - gap, r.y - gap, r.w + 2 * gap, r.h + 2 * gap};
-  frameAround(inner, band, bright, -1000001);
-  frameAround(Rect{inner.x - band, inner.y - band, inner.w + 2 * band, inner.h + 2 * band}, band * 0.8f, dark, -1000000);
+  frameAround(inner, band, bright, kRingDepth - 1);
+  frameAround(Rect{inner.x - band, inner.y - band, inner.w + 2 * band, inner.h + 2 * band}, band * 0.8f, dark, kRingDepth);
   // A thin dark line inside the bright band as well: the ring reads on a yellow background.
   frameAround(Rect{inner.x + 1.5f * k, inner.y + 1.5f * k, inner.w - 3.0f * k, inner.h - 3.0f * k}, 1.5f * k, dark,
-              -1000002);
+              kRingDepth - 2);
 }
 
 }  // namespace engine
