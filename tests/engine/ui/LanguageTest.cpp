@@ -23,8 +23,9 @@ std::string folderWith(const std::string& name, const std::vector<std::pair<std:
   return dir;
 }
 
-std::string threeLanguages() {
-  return folderWith("lang-three", {
+// The tests run side by side (one process each): each gets a folder of its own.
+std::string threeLanguages(const std::string& test) {
+  return folderWith("lang-three-" + test, {
                                       {"en.lang", "title = Privacy\nbody = Two numbers.\nonly.english = Kept\n"},
                                       {"de.lang", "title = Datenschutz\nbody = Zwei Zahlen.\n"},
                                       {"sv.lang", "title = Integritet\nbody = Två tal.\n"},
@@ -37,12 +38,13 @@ std::string threeLanguages() {
 TEST(Language, ReadsTheFolderAndLeavesOutWhatIsDamaged) {
   testkit::TestWorld tw;
   auto& language = tw.world().service<Language>();
-  EXPECT_TRUE(language.install(threeLanguages()));
+  const std::string folder = threeLanguages("damaged");
+  EXPECT_TRUE(language.install(folder));
   EXPECT_EQ(language.codes(), (std::vector<std::string>{"de", "en", "sv"}));
   const auto errors = tw.log().lines(engine::LogLevel::Error);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("fr.lang, line 2: expected \"key = text\""), std::string::npos) << errors[0];
-  EXPECT_TRUE(tw.log().contains("Language file '" + threeLanguages() +
+  EXPECT_TRUE(tw.log().contains("Language file '" + folder +
                                 "/english.lang' is not named for a language (two or three letters a-z); left out"));
 
   // Without English nothing is installed: the scenes' own words stay.
@@ -54,7 +56,7 @@ TEST(Language, ReadsTheFolderAndLeavesOutWhatIsDamaged) {
 TEST(Language, TheDevicesFirstLanguageThatTheGameSpeaks) {
   testkit::TestWorld tw;
   auto& language = tw.world().service<Language>();
-  ASSERT_TRUE(language.install(threeLanguages()));
+  ASSERT_TRUE(language.install(threeLanguages("match")));
   struct Case {
     std::vector<std::string> preferred;
     const char* chosen;
@@ -79,7 +81,7 @@ TEST(Language, TheDevicesFirstLanguageThatTheGameSpeaks) {
 TEST(Language, KeyedTextsShowTheChosenWordsAndEnglishWhereATranslationIsMissing) {
   testkit::TestWorld tw;
   auto& language = tw.world().service<Language>();
-  ASSERT_TRUE(language.install(threeLanguages()));
+  ASSERT_TRUE(language.install(threeLanguages("texts")));
   engine::Text *title = nullptr, *onlyEnglish = nullptr, *unknown = nullptr, *plain = nullptr;
   tw.build([&](engine::World& w) {
     auto make = [&](const char* key, const char* words) {
