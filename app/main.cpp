@@ -1,6 +1,7 @@
 // carwash: starts the game in a window, or headless for tests and tools.
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -166,7 +167,11 @@ int main(int argc, char** argv) {
 #else
   world.prefs().open(platform->preferenceFolder());
 #endif
-  if (opt.seed) world.random().seed(*opt.seed);
+  // Each launch draws new random numbers (the parent gate above all: the same puzzle every launch
+  // is learnt by heart); --seed repeats a run, and the log says which seed to give it.
+  const std::uint32_t seed = opt.seed ? *opt.seed : std::random_device{}();
+  world.random().seed(seed);
+  engine::Log::info("Random seed " + std::to_string(seed));
   if (!app::applyAdOptions(opt.ads, app::assetsRoot(opt), error)) {
     std::fprintf(stderr, "carwash: %s\n", error.c_str());
     return 1;

@@ -100,6 +100,8 @@ class MobAdsNetwork : public engine::Behaviour {
   AdAction failAction;
 
   // --- Operations -----------------------------------------------------------------------------
+  /// Starts the SDK with the stored consent; nothing once it has started, nor while a start-up
+  /// is on its way (the menu and the consent panel both ask at a launch).
   void InitializeAds();
   /// The SDK's request for this run: keyword "game", and "npa" = "1" unless "ConsentSet" is 1.
   adsdk::AdRequest CreateAdRequest();
@@ -186,6 +188,9 @@ class MobAdsNetwork : public engine::Behaviour {
   double interstitialRetryAt_ = -1;
   double rewardedRetryAt_ = -1;
   bool wasOnline_ = true;
+  // A start-up sent and not yet answered: a second caller waits for its answer rather than
+  // starting the SDK again (each start-up would request every ad once more).
+  bool starting_ = false;
   struct Pause {
     bool active = false;
     float timeScale = 1;
