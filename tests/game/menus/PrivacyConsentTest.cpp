@@ -185,4 +185,30 @@ TEST(ConsentPanel, ThePrivacyTextOpensAndCloses) {
   EXPECT_EQ(m.pref("ConsentSet"), -1);
 }
 
+TEST(ParentGateBack, TheBackKeyClosesTheGateWhereverItWasOpened) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> taps;  // what opens the gate
+    const char* under;              // what stays open under it
+  };
+  for (const Case& c : {Case{"the star", {"UI/btnRateUs"}, "UI"},
+                        Case{"the privacy notice", {"UI/btnPrivacyPolicy", "Notice/Privacy Notice/Panel/Ads Choice"},
+                             kNotice}}) {
+    SCOPED_TRACE(c.name);
+    MenuWorld m({{"FirstTimeGamePlay", 1}, {"ConsentSet", 1}});
+    m.loadMenu();
+    for (const char* t : c.taps) {
+      m.tap(t);
+      m.run(0.6f);
+    }
+    ASSERT_TRUE(m.active("Gate UI/Parent Gate/Panel"));
+    m.back();
+    EXPECT_FALSE(m.active("Gate UI/Parent Gate/Panel"));
+    EXPECT_TRUE(m.active(c.under));
+    EXPECT_FALSE(m.active("UI/Exit Popup")) << "the back key closed the gate, nothing else";
+    EXPECT_FALSE(m.active(kConsentPanel));
+    EXPECT_EQ(m.pref("ConsentSet"), 1);
+  }
+}
+
 }  // namespace
