@@ -88,13 +88,19 @@ def particles(**fields):
     return c
 
 
-def canvas(name, mesh, material, layer, order, follow, watcher, paint, active=True, alpha_zero=False):
+# The tyre brush cleans a disc over half the tyre wide (48 of the canvas's 160 pixels as its
+# radius): scrubbing in circles as small as a finger makes clears the tyre as back and forth
+# does. With the body's brush (22) circles left the tyre's rim dirty for ever, however long.
+TYRE_BRUSH = 48
+
+
+def canvas(name, mesh, material, layer, order, follow, watcher, paint, active=True, alpha_zero=False, brush=22):
     comps = [
         {"type": "MeshFilter", "mesh": mesh},
         {"type": "MeshRenderer", "material": material, "sortingOrder": order},
         {"type": "MeshCollider"},
         {"type": "VelmorMasking", "isInitialAlphaZero": alpha_zero, "paintLayerMask": 1 << layer,
-         "isFollowObject": True, "objectToFollow": follow, "paintColor": paint, "brushSize": 22,
+         "isFollowObject": True, "objectToFollow": follow, "paintColor": paint, "brushSize": brush,
          "connectBrushStokes": True},
         dict({"type": "terynaam"}, **watcher),
     ]
@@ -121,14 +127,14 @@ def car(i):
         obj("Tyre Dirt 1", [sprite("art/cars/tyre_dirty.svg@160x160", 6)],
             [dict(canvas("Dirt Canvas 1", "#tyreQuad", "#tyre1_%d" % i, LAYER_TYRE1, 7, "Tools/brush/Head",
                          {"fill": False, "remove": True, "value": 0, "removeValue": remove_value(tyre_c)},
-                         [0, 0, 0, 0], active=False),
+                         [0, 0, 0, 0], active=False, brush=TYRE_BRUSH),
                   **{"//": "tyre dirt covers %.2f %%: remove ends at %.2f" % (100 * tyre_c, remove_value(tyre_c))})],
             position=[-2.0, -1.2, 0]),
         # 3: the second tyre, likewise.
         obj("Tyre Dirt 2", [sprite("art/cars/tyre_dirty.svg@160x160", 6)],
             [canvas("Dirt Canvas 2", "#tyreQuad", "#tyre2_%d" % i, LAYER_TYRE2, 7, "Tools/brush/Head",
                     {"fill": False, "remove": True, "value": 0, "removeValue": remove_value(tyre_c)},
-                    [0, 0, 0, 0], active=False)],
+                    [0, 0, 0, 0], active=False, brush=TYRE_BRUSH)],
             position=[2.0, -1.2, 0]),
         # 4: the sticker, hidden until one is chosen.
         obj("Sticker", [{"type": "SpriteRenderer", "sprite": None, "color": clear, "sortingOrder": 8}],
@@ -136,7 +142,8 @@ def car(i):
         # 5: the brush's indicator: a hand under the tyre to brush, pointing up at it.
         obj("Brush Hint", children=[obj("Hand", [sprite("art/ui/hand_pointer.svg@120x120", 9, clear),
                                                  {"type": "ActiveTyreHint", "offset": TYRE_HINT_OFFSET,
-                                                  "tyres": ["Cars/Car %d/Tyre 1" % i, "Cars/Car %d/Tyre 2" % i]}],
+                                                  "tyres": ["Cars/Car %d/Tyre 1" % i, "Cars/Car %d/Tyre 2" % i],
+                                                  "sound": "Sounds/Locked"}],
                                        position=[-2.0, -2.6, 0])]),
         # 6: the polisher's indicator: an arrow over the roof.
         obj("Dryer Hint", children=[obj("Arrow", [sprite("art/ui/arrow_down.svg@90x90", 9, clear)],
