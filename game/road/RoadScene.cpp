@@ -82,6 +82,9 @@ void RoadScene::driveEnd() {
       Object* tyre = c->child(i);
       if (auto* anim = tyre ? tyre->getComponent<engine::Animator>() : nullptr) anim->setEnabled(false);
     }
+    // The drive carried the car on the camera. From here on a drag pans the camera alone, to
+    // look back along the road: the car keeps its place at the car wash, its wheels still.
+    c->transform().setParent(nullptr, true);
   }
   if (Object* n = next.get()) n->setActive(true);
   if (CameraController* cc = controllerOf(camera.get())) cc->allowPan = true;
