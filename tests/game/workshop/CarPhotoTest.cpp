@@ -32,7 +32,8 @@ struct PhotoWorkshop {
     EXPECT_NE(device, nullptr) << err;
     tw.platform().setRenderDevice(device);
     tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
-    folder = ::testing::TempDir() + "car-photos-" + std::to_string(screen.x) + "x" + std::to_string(screen.y);
+    folder = ::testing::TempDir() + "car-photos-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+             "-" + std::to_string(screen.x) + "x" + std::to_string(screen.y);
     std::filesystem::remove_all(folder);
     tw.platform().setPicturesFolder(folder);
     tw.world().service<engine::SceneLibrary>().install(CARWASH_SOURCE_DIR "/assets");
