@@ -84,9 +84,15 @@ def dim(alpha=0.45):
                                                         "raycastTarget": True}])
 
 
-def wide(name, art, label, action, **kw):
+def wide(name, art, label, action, children=(), **kw):
     return button(name, "art/menus/%s.svg" % art, [320, 120], action,
-                  children=[text(label, [200, 60], 34, WHITE, position=[40, 4, 0], name="Label")], **kw)
+                  children=[text(label, [200, 60], 34, WHITE, position=[40, 4, 0], name="Label")] + list(children),
+                  **kw)
+
+
+def chosen_mark():
+    """A tick on the corner of the answer in force, shown when the question is asked again."""
+    return obj("Chosen", [rect([76, 76]), image("art/ui/btn_ok.svg", [76, 76])], position=[150, 52, 0], active=False)
 
 
 def canvas(name, order, children, **kw):
@@ -176,8 +182,8 @@ def consent():
         text("Ads", [300, 70], 52, position=[0, 170, 0], name="Title"),
         button("More", "art/menus/btn_privacy.svg", [96, 96], "ShowPrivacy", position=[300, 170, 0]),
     ] + lines + [
-        wide("Accept", "btn_yes_wide", "Yes", "Accept", position=[-180, -125, 0]),
-        wide("Decline", "btn_no_wide", "No", "Decline", position=[180, -125, 0]),
+        wide("Accept", "btn_yes_wide", "Yes", "Accept", [chosen_mark()], position=[-180, -125, 0]),
+        wide("Decline", "btn_no_wide", "No", "Decline", [chosen_mark()], position=[180, -125, 0]),
     ])
     text_lines = [text(s, [700, 44], 30, position=[0, 90 - 44 * i, 0], name="Line %d" % i)
                   for i, s in enumerate(PRIVACY_TEXT)]
@@ -191,7 +197,9 @@ def consent():
     return canvas("Consent UI", 30, [
         obj("Consent", [dict(rect([0, 0]), **STRETCH),
                         {"type": "ConcentAndPolicy", "consentPanel": "Consent UI/Consent/Consent Panel",
-                         "privacyPanel": "Consent UI/Consent/Privacy Panel"}],
+                         "privacyPanel": "Consent UI/Consent/Privacy Panel",
+                         "acceptedMark": "Consent UI/Consent/Consent Panel/Dialog/Accept/Chosen",
+                         "declinedMark": "Consent UI/Consent/Consent Panel/Dialog/Decline/Chosen"}],
             [panel, privacy])])
 
 

@@ -211,4 +211,35 @@ TEST(ParentGateBack, TheBackKeyClosesTheGateWhereverItWasOpened) {
   }
 }
 
+TEST(ConsentPanel, OpenedAgainItMarksTheAnswerInForce) {
+  const std::string accepted = std::string(kAccept) + "/Chosen", declined = std::string(kDecline) + "/Chosen";
+  {
+    SCOPED_TRACE("the first run: nothing to mark");
+    MenuWorld m;
+    m.loadMenu();
+    ASSERT_TRUE(m.active(kConsentPanel));
+    EXPECT_FALSE(m.active(accepted));
+    EXPECT_FALSE(m.active(declined));
+  }
+  for (int stored : {0, 1}) {
+    SCOPED_TRACE(stored);
+    MenuWorld m({{"FirstTimeGamePlay", 1}, {"ConsentSet", stored}});
+    m.loadMenu();
+    m.tap("UI/btnPrivacyPolicy");
+    m.run(0.6f);
+    m.tap("Notice/Privacy Notice/Panel/Ads Choice");
+    solveGate(m);
+    ASSERT_TRUE(m.active(kConsentPanel));
+    EXPECT_EQ(m.active(accepted), stored == 1);
+    EXPECT_EQ(m.active(declined), stored == 0);
+    // Changed, and asked once more: the mark has moved.
+    m.tap(stored == 1 ? kDecline : kAccept);
+    m.tap("Notice/Privacy Notice/Panel/Ads Choice");
+    solveGate(m);
+    ASSERT_TRUE(m.active(kConsentPanel));
+    EXPECT_EQ(m.active(accepted), stored == 0);
+    EXPECT_EQ(m.active(declined), stored == 1);
+  }
+}
+
 }  // namespace
