@@ -278,7 +278,10 @@ def sticker_panels():
                           [{"type": "UiRect", "size": TRAY, "anchorMin": [0.5, 0], "anchorMax": [0.5, 0],
                             "pivot": [0.5, 0]},
                            {"type": "Image", "sprite": "art/ui/panel_wide.svg@%dx%d" % tuple(TRAY),
-                            "raycastTarget": True}],
+                            "raycastTarget": True},
+                           # Two rows of four where the screen is too narrow for the row of eight.
+                           {"type": "StickerTray", "step": [STICKER_STEP, STICKER_STEP],
+                            "items": ["UI/Decorations/Panel %d/%s" % (c, b["name"]) for b in stickers]}],
                           stickers + [close], position=list(TRAY_POSITION), scale=[0, 0, 1]))
     return panels
 
@@ -427,6 +430,8 @@ def apply_screen_layout(data):
     objects = data["objects"]
     ui_root = find(objects, "UI")
     component(ui_root, "UiCanvas")["screenMatchMode"] = "Expand"
+    # A portrait screen sizes the controls by its short side, as a landscape one does.
+    component(ui_root, "UiCanvas")["turnReferenceInPortrait"] = True
     for child in ui_root.get("children", []):
         if child["name"] in CONTROL_ANCHORS:
             pin(child, *CONTROL_ANCHORS[child["name"]])

@@ -34,7 +34,8 @@ BUTTON_SIZE = 110            # canvas units; 110 px at 1280x720, over 9 mm on a 
 CORNER_OFFSET = [-80, -80]   # centre of the settings button from the safe area's top-right corner
 GAP = 140                    # between fanned-out buttons: four fit above a bottom-right control
 MUSIC_VOLUME = 0.3           # what the panel gives the music when sound returns
-CANVAS = {"type": "UiCanvas", "referenceResolution": [1280, 720], "screenMatchMode": "Expand"}
+CANVAS = {"type": "UiCanvas", "referenceResolution": [1280, 720], "screenMatchMode": "Expand",
+          "turnReferenceInPortrait": True}
 
 
 def _stretch():

@@ -10,6 +10,7 @@
 #include "game/workshop/ScaleUpDownIndication.h"
 #include "game/workshop/SoundParticlesController.h"
 #include "game/workshop/StickerButton.h"
+#include "game/workshop/StickerTray.h"
 #include "game/workshop/Tyre.h"
 #include "game/workshop/WorkShop.h"
 #include "game/workshop/WorkshopButton.h"
@@ -26,6 +27,7 @@ void registerWorkshopComponents(engine::TypeRegistry& r) {
   r.add<ScaleUpDownIndication, Behaviour>("ScaleUpDownIndication");
   r.add<SoundParticlesController, Behaviour>("SoundParticlesController");
   r.add<StickerButton, Behaviour>("StickerButton");
+  r.add<StickerTray, Behaviour>("StickerTray");
   r.add<Tyre, Behaviour>("Tyre");
   r.add<WorkShop, Behaviour>("WorkShop");
   r.add<WorkshopButton, Behaviour>("WorkshopButton");
