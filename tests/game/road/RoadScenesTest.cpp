@@ -3,6 +3,8 @@
 // that the drive runs to the right on every shape.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -189,6 +191,37 @@ TEST(RoadScene, TheDriveRunsRightOnEveryShapeThroughTheMudToTheNextButton) {
     EXPECT_GT(car->getComponent<CarData>()->mud[0]->color.a, 0.4f) << "the patches dirtied it";
     ASSERT_TRUE(road->next->activeSelf());
     checkControls(tw, {road->next.get()});
+  }
+}
+
+// A window resized to portrait (or a phone turned) on the road: the view is framed again as a
+// portrait start frames it, the car wash at its right end with the car parked before it, whether
+// the screen turned during the drive or after it.
+TEST(RoadScene, AResizedScreenIsFramedAgainWithTheCarAtTheCarWash) {
+  struct Case {
+    const char* name;
+    float turnAt;  // seconds after the start
+  };
+  for (const Case& c : {Case{"during the drive", 8}, Case{"after the drive", 19}}) {
+    SCOPED_TRACE(c.name);
+    LevelSelection::selectedCar = 1;
+    testkit::TestWorld tw({1280, 720});
+    load(tw, kScreens[1], "Road");
+    engine::Camera* cam = engine::Camera::main(tw.world());
+    ASSERT_NE(cam, nullptr);
+    RoadScene* road = cam->object().getComponent<RoadScene>();
+    CameraController* cc = cam->object().getComponent<CameraController>();
+    const float wideEnd = cc->maximum_CameraX;
+    tw.run(c.turnAt);
+    tw.platform().setScreenSize({720, 1280});
+    tw.run(20 - c.turnAt);
+    ASSERT_TRUE(road->driveEnded());
+    EXPECT_GT(cc->maximum_CameraX, wideEnd + 1) << "a narrower view ends further right";
+    EXPECT_FLOAT_EQ(cam->transform().position().x, cc->maximum_CameraX) << "the car wash in view";
+    const float halfView = cam->orthographicSize * 720.0f / 1280.0f;
+    const float carX = road->car->transform().position().x;
+    EXPECT_NEAR(carX, cam->transform().position().x, 1e-3f) << "the car before the car wash, in view";
+    EXPECT_LT(std::abs(carX - cam->transform().position().x), halfView);
   }
 }
 
