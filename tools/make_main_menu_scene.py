@@ -103,12 +103,13 @@ def canvas(name, order, children, **kw):
 def menu_ui():
     # The menu's buttons start switched off: the main menu switches them on (at once on later
     # runs, after the privacy notice on the first).
-    # The title leaves the top 70 units to the banner.
-    title = obj("Title", [rect([630, 210], anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1]),
+    # The title hangs under the banner's strip, whose height is 9 % of the screen's (more canvas
+    # units on a 4:3 screen than on a wide one): anchored there rather than at a fixed offset.
+    title = obj("Title", [rect([630, 210], anchorMin=[0.5, 0.91], anchorMax=[0.5, 0.91], pivot=[0.5, 1]),
                           image("art/menus/title.svg", [630, 210])],
                 [text("Car Wash", [540, 110], 88, WHITE, position=[3, -10, 0], name="Shadow"),
                  text("Car Wash", [540, 110], 88, INK, position=[0, -5, 0], name="Words")],
-                position=[0, -72, 0])
+                position=[0, -6, 0])
     play = button("btnPlay", "art/ui/btn_play.svg", [230, 230], enabled=False, position=[0, -60, 0],
                   extra=settings_overlay.next_button_components("CarSelection"))
     corner = {"anchorMin": [0, 0], "anchorMax": [0, 0]}

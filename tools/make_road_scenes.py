@@ -112,6 +112,7 @@ def common(scene_note):
 # --------------------------------------------------------------------------------------------
 # CarSelection
 # --------------------------------------------------------------------------------------------
+POSTER_X, POSTER_Y = 5.2, 1.76    # world centres of the wall's posters (2.8 x 2 units at 108 texels a unit)
 CAROUSEL_BODY = [640, 320]
 CAROUSEL_TYRE = 128
 CAROUSEL_WHEEL = [160, -96]    # centre of the front tyre from the body's centre (canvas units)
@@ -170,6 +171,10 @@ def car_selection():
                 tag="MainCamera", position=CAMERA),
             # The showroom is 2560 x 1080 texels at 108 per unit: 23.7 x 10, wider than a 21:9 view.
             obj("Background", [sprite("#showroom", -100)]),
+            # The posters hang where the narrowest view (4:3, 6.67 units each side) shows them
+            # whole: never cut at a screen's edge from 4:3 to 21:9, and out of a portrait view.
+            obj("Poster Left", [sprite("#poster_red", -99)], position=[-POSTER_X, POSTER_Y, 0]),
+            obj("Poster Right", [sprite("#poster_blue", -99)], position=[POSTER_X, POSTER_Y, 0]),
             obj("Row", [{"type": "UiCanvas", "renderMode": "WorldSpace", "sortingOrder": 5}],
                 cars, position=[0, CAROUSEL_ROW_Y, 0], scale=[0.01, 0.01, 1]),
             obj("Chime", [source("slide")]),
@@ -177,7 +182,9 @@ def car_selection():
                         "turnReferenceInPortrait": True}],
                 [arrows]),
         ] + common("CarSelection") + settings_overlay.objects(),
-        "sprites": {"showroom": {"texture": "art/bg/showroom.svg@2560x1080", "pixelsPerUnit": 108}},
+        "sprites": {"showroom": {"texture": "art/bg/showroom.svg@2560x1080", "pixelsPerUnit": 108},
+                    "poster_red": {"texture": "art/bg/poster_red.svg@300x220", "pixelsPerUnit": 108},
+                    "poster_blue": {"texture": "art/bg/poster_blue.svg@300x220", "pixelsPerUnit": 108}},
     }
 
 

@@ -16,6 +16,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/sdl/SdlImageDecoder.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
@@ -222,6 +223,36 @@ TEST(RoadScene, AResizedScreenIsFramedAgainWithTheCarAtTheCarWash) {
     const float carX = road->car->transform().position().x;
     EXPECT_NEAR(carX, cam->transform().position().x, 1e-3f) << "the car before the car wash, in view";
     EXPECT_LT(std::abs(carX - cam->transform().position().x), halfView);
+  }
+}
+
+// The showroom's wall pictures are whole on the screen or not on it at all, from 4:3 to 21:9
+// and in portrait: never a sliver cut by a screen's edge.
+TEST(CarSelectionScene, TheWallPicturesAreWholeOrLeftOut) {
+  struct Case {
+    engine::Vec2i size;
+    bool shown;  // both pictures in view
+  };
+  for (const Case& c : {Case{{1024, 768}, true}, Case{{1080, 720}, true}, Case{{1280, 800}, true},
+                        Case{{1280, 720}, true}, Case{{1440, 720}, true}, Case{{2520, 1080}, true},
+                        Case{{720, 1280}, false}, Case{{768, 1024}, false}}) {
+    SCOPED_TRACE(std::to_string(c.size.x) + "x" + std::to_string(c.size.y));
+    testkit::TestWorld tw(c.size);
+    load(tw, Screen{"", c.size}, "CarSelection");
+    engine::Camera* cam = engine::Camera::main(tw.world());
+    ASSERT_NE(cam, nullptr);
+    const float half = cam->viewSize() * cam->aspect(), x0 = cam->transform().position().x;
+    int pictures = 0;
+    for (Object* o : tw.world().allObjects()) {
+      if (o->name().rfind("Poster", 0) != 0) continue;
+      ++pictures;
+      const engine::Bounds b = o->getComponent<engine::SpriteRenderer>()->bounds();
+      const bool whole = b.min.x >= x0 - half && b.max.x <= x0 + half;
+      const bool out = b.max.x <= x0 - half || b.min.x >= x0 + half;
+      EXPECT_TRUE(whole || out) << o->name() << " from " << b.min.x << " to " << b.max.x << " in a view of +-" << half;
+      EXPECT_EQ(whole, c.shown) << o->name();
+    }
+    EXPECT_EQ(pictures, 2);
   }
 }
 
