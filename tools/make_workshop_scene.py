@@ -205,14 +205,18 @@ def tools():
     ])
 
 
-def praise_effect(name, art, colors):
+CONFETTI_COLOURS = [[1, 0.36, 0.36, 1], [1, 0.83, 0.23, 1], [0.3, 0.76, 0.42, 1], [0.24, 0.55, 1, 1],
+                    [0.77, 0.55, 1, 1], [1, 0.55, 0.8, 1]]  # red, yellow, green, blue, violet, pink
+
+
+def praise_effect(name, art, colors, palette=None):
     """An appreciation template: a burst that fills much of the screen, with the big star
     character on a child that pops up when a copy of the template plays."""
     return obj(name, [particles(sprite="art/tools/%s.svg@48x48" % art, looping=False, duration=1.6,
                                 rateOverTime=0, burstCount=90, startLifetime=1.7, startSpeed=8.5,
                                 spreadAngle=360, startSize=0.6, endSize=0.3, gravity=4,
                                 startColor=colors[0], endColor=colors[1], sortingLayerName="Drag",
-                                sortingOrder=60, playOnAwake=False)],
+                                sortingOrder=60, playOnAwake=False, **({"palette": palette} if palette else {}))],
                [obj("Big Star", [sprite("art/fx/praise_star.svg@360x360", 55, [1, 1, 1, 0], "Drag"),
                                  {"type": "PraisePop", "size": 1, "hold": 0.9}],
                     position=[0, 0.3, 0], scale=[0, 0, 1])])
@@ -359,7 +363,7 @@ def scene():
                                     obj("Locked", [source("locked", volume=0.7)])]),
             obj("Effects", children=[
                 praise_effect("Stars", "star", [[1, 0.9, 0.3, 1], [1, 0.6, 0.2, 0]]),
-                praise_effect("Confetti", "confetti", [[1, 0.45, 0.7, 1], [0.4, 0.7, 1, 0]])]),
+                praise_effect("Confetti", "confetti", [[1, 1, 1, 1], [1, 1, 1, 0]], CONFETTI_COLOURS)]),
             ui(),
         ] + settings_overlay.objects(),
     }
