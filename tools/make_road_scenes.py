@@ -262,7 +262,9 @@ def road():
                 [{"type": "Camera", "orthographicSize": 5, "backgroundColor": [0.75, 0.92, 1, 1]},
                  {"type": "CameraController"},
                  {"type": "RoadScene", "cars": ["Main Camera/Cars/Car %d" % i for i in range(CARS)],
-                  "next": "UI/btnNext", "camera": "Main Camera"}],
+                  "next": "UI/btnNext", "camera": "Main Camera"},
+                 # A tap on the car honks and hops it, a tap on a mud patch splashes it.
+                 {"type": "RoadTaps"}],
                 [obj("Cars", children=[road_car(i) for i in range(CARS)], position=[0, CAR_Y, 10])],
                 tag="MainCamera", position=CAMERA),
             obj("Touch Hub", [{"type": "MainScript", "bgTransform": "Road/Sky", "prevSceneName": "CarSelection"}]),

@@ -256,4 +256,57 @@ TEST(CarSelectionScene, TheWallPicturesAreWholeOrLeftOut) {
   }
 }
 
+// While the car drives itself a child can play along: a tap on the car honks and hops it (one
+// hop however fast the taps come), a tap on a mud patch splashes it.
+TEST(RoadScene, ATapOnTheCarHonksAndHopsItAndATapOnTheMudSplashes) {
+  LevelSelection::selectedCar = 2;
+  testkit::TestWorld tw({1280, 720});
+  load(tw, kScreens[1], "Road");
+  engine::World& w = tw.world();
+  engine::Camera* cam = engine::Camera::main(w);
+  RoadScene* road = cam->object().getComponent<RoadScene>();
+  tw.run(1.0f);
+  Object* car = road->car.get();
+  ASSERT_NE(car, nullptr);
+  auto toWindow = [&](engine::Vec3 p) {
+    const engine::Vec3 s = cam->worldToScreenPoint(p);
+    return engine::Vec2{s.x, 720 - s.y};
+  };
+  auto tap = [&](engine::Vec2 at) {
+    tw.mouseDown(at.x, at.y);
+    tw.mouseUp(at.x, at.y);
+  };
+  auto* horn = car->getComponent<engine::AudioSource>();
+  const float restY = car->transform().localPosition().y;
+  const engine::Vec3 body = car->getComponent<engine::SpriteRenderer>()->bounds().center();
+  tap(toWindow(body));
+  tap(toWindow(body));  // a second tap while it hops
+  EXPECT_TRUE(horn->isPlaying());
+  tw.run(0.1f);
+  EXPECT_GT(car->transform().localPosition().y, restY + 0.1f) << "up it goes";
+  EXPECT_LT(car->transform().localPosition().y, restY + 0.5f) << "one hop, not two stacked";
+  tw.run(0.5f);
+  EXPECT_FLOAT_EQ(car->transform().localPosition().y, restY) << "and back on its wheels";
+
+  // A patch in view, away from the car.
+  Object* patch = nullptr;
+  for (int k = 0; k < 20 * 60 && !patch; ++k) {
+    for (Object* o : w.allObjects()) {
+      if (!o->getComponent<RoadMud>()) continue;
+      const engine::Vec2 at = toWindow(o->transform().position());
+      const engine::Vec2 carAt = toWindow(car->transform().position());
+      if (at.x > 100 && at.x < 1180 && std::abs(at.x - carAt.x) > 400) patch = o;
+    }
+    if (!patch) tw.step();
+  }
+  ASSERT_NE(patch, nullptr);
+  auto* splat = patch->getComponent<engine::AudioSource>();
+  auto* drops = patch->child(0)->getComponent<engine::ParticleSystem>();
+  splat->stop();
+  drops->clear();
+  tap(toWindow(patch->transform().position()));
+  EXPECT_TRUE(splat->isPlaying());
+  EXPECT_GT(drops->particleCount(), 5);
+}
+
 }  // namespace
