@@ -58,7 +58,15 @@ std::vector<engine::SpriteRenderer*> CarPhoto::stickersOn() const {
   const int car = LevelSelection::selectedCar;
   if (car < 0 || car >= static_cast<int>(stickers.size()) || !stickers[static_cast<size_t>(car)]) return on;
   engine::SpriteRenderer& s = *stickers[static_cast<size_t>(car)];
-  if (s.sprite && s.object().activeInHierarchy() && s.enabled()) on.push_back(&s);
+  auto shown = [](const engine::SpriteRenderer& r) { return r.sprite && r.object().activeInHierarchy() && r.enabled(); };
+  if (shown(s)) on.push_back(&s);
+  // The stickers dragged onto the car stay beside its own sticker's place.
+  if (engine::Object* carObject = s.object().parent())
+    for (int i = 0; i < carObject->childCount(); ++i) {
+      engine::Object* o = carObject->child(i);
+      auto* r = o->name() == "Placed Sticker" ? o->getComponent<engine::SpriteRenderer>() : nullptr;
+      if (r && !o->destroyRequested() && shown(*r)) on.push_back(r);
+    }
   return on;
 }
 
