@@ -64,8 +64,8 @@ bool parseAdOption(const std::vector<std::string>& args, size_t& i, AdOptions& o
   return true;
 }
 
-bool applyAdOptions(const AdOptions& opt, const std::string& assetsRoot, std::string& error) {
-  adsdk::TestNetwork& n = adsdk::TestNetwork::get();
+bool applyAdOptions(engine::World& world, const AdOptions& opt, const std::string& assetsRoot, std::string& error) {
+  adsdk::TestNetwork& n = adsdk::TestNetwork::of(world);
   n.font = engine::Font::load(assetsRoot + "/fonts/DejaVuSans.ttf");
   n.offline = opt.offline;
   if (opt.latency) n.latency = *opt.latency;
@@ -75,7 +75,7 @@ bool applyAdOptions(const AdOptions& opt, const std::string& assetsRoot, std::st
   return true;
 }
 
-bool writeAdRequests(const AdOptions& opt, std::string& error) {
+bool writeAdRequests(engine::World& world, const AdOptions& opt, std::string& error) {
   if (opt.requestsFile.empty()) return true;
   std::ofstream out(opt.requestsFile, std::ios::trunc);
   if (!out) {
@@ -83,7 +83,7 @@ bool writeAdRequests(const AdOptions& opt, std::string& error) {
     return false;
   }
   // One line per request: serial, time, format, unit, keywords, extras, child-directed, result.
-  for (const adsdk::RequestRecord& r : adsdk::TestNetwork::get().requests()) {
+  for (const adsdk::RequestRecord& r : adsdk::TestNetwork::of(world).requests()) {
     char t[32];
     std::snprintf(t, sizeof t, "%.3f", r.time);
     out << r.serial << ' ' << t << ' ' << adsdk::formatName(r.format) << ' ' << r.unitId << " keywords=";

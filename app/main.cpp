@@ -23,7 +23,9 @@
 #include "engine/platform/sdl/SdlTextRasterizer.h"
 #include "engine/render/ImageDecoder.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Focus.h"
 #include "game/GameTypes.h"
+#include "game/flow/PlaySettings.h"
 #include "game/road/LevelSelection.h"
 #include "game/workshop/CarPhoto.h"
 
@@ -177,7 +179,9 @@ int main(int argc, char** argv) {
     world.random().seed(seed);
     engine::Log::info("Random seed " + std::to_string(seed));
   }
-  if (!app::applyAdOptions(opt.ads, app::assetsRoot(opt), error)) {
+  // The focus for keys, pads and a switch, with the grown-ups' settings it follows.
+  PlaySettings::apply(world);
+  if (!app::applyAdOptions(world, opt.ads, app::assetsRoot(opt), error)) {
     std::fprintf(stderr, "carwash: %s\n", error.c_str());
     return 1;
   }
@@ -206,7 +210,7 @@ int main(int argc, char** argv) {
   app::installSceneFiles(world, app::assetsRoot(opt));
   // The demo now lives in scenes/Demo.json; the code version stays for a root without it.
   if (!world.sceneExists("Demo")) demo::registerDemoScene(world, {0, demo::findDemoFont(opt.assets)});
-  if (opt.car) LevelSelection::selectedCar = *opt.car;
+  if (opt.car) LevelSelection::selectedCar(world) = *opt.car;
   if (!opt.photos.empty()) platform->setPicturesFolder(opt.photos);
   // A plain start opens the main menu; an assets root without it, the carousel or the workshop.
   const char* fallback = world.sceneExists("CarSelection") ? "CarSelection"
@@ -230,7 +234,9 @@ int main(int argc, char** argv) {
   }
   // --autoplay: a player made of pointer events, queued before each frame.
   std::unique_ptr<app::Autoplay> autoplay;
-  if (opt.autoplay) autoplay = std::make_unique<app::Autoplay>(world, opt.seed.value_or(1));
+  app::Autoplay::Hands hands = app::Autoplay::Hands::Pointer;
+  app::Autoplay::handsNamed(opt.autoplayHands, hands);
+  if (opt.autoplay) autoplay = std::make_unique<app::Autoplay>(world, opt.seed.value_or(1), hands);
 #ifdef __EMSCRIPTEN__
   // main returns into the page at once (without unwinding this stack: what the frames use
   // stays alive) and the browser calls a frame per animation frame from then on.
@@ -243,12 +249,12 @@ int main(int argc, char** argv) {
   }
   if (autoplay)
     engine::Log::info("Autoplay: " + std::to_string(autoplay->loopsPlayed()) + " loops played, " +
-                      std::to_string(CarPhoto::saved) + " photos saved");
+                      std::to_string(CarPhoto::saved(world)) + " photos saved");
   if (!input.end(runner.framesRun(), error)) {
     std::fprintf(stderr, "carwash: %s\n", error.c_str());
     return 1;
   }
-  if (!app::writeAdRequests(opt.ads, error)) {
+  if (!app::writeAdRequests(world, opt.ads, error)) {
     std::fprintf(stderr, "carwash: %s\n", error.c_str());
     return 1;
   }

@@ -10,7 +10,6 @@
 
 ENGINE_COMPONENT(LevelSelection, engine::Behaviour)
 
-int LevelSelection::selectedCar = 0;
 
 namespace {
 
@@ -44,7 +43,7 @@ LevelSelection* LevelSelection::onMainCamera(engine::World& world) {
   return cam ? cam->object().getComponent<LevelSelection>() : nullptr;
 }
 
-void LevelSelection::onStart() { selectedCar = 0; }
+void LevelSelection::onStart() { selectedCar(world()) = 0; }
 
 void LevelSelection::onFrame() {
   if (sliding_) return;

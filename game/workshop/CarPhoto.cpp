@@ -21,8 +21,6 @@
 #include "engine/ui/Button.h"
 #include "game/road/LevelSelection.h"
 
-std::string CarPhoto::lastSaved;
-int CarPhoto::saved = 0;
 
 namespace {
 
@@ -55,7 +53,7 @@ void CarPhoto::onStart() {
 
 std::vector<engine::SpriteRenderer*> CarPhoto::stickersOn() const {
   std::vector<engine::SpriteRenderer*> on;
-  const int car = LevelSelection::selectedCar;
+  const int car = LevelSelection::selectedCar(world());
   if (car < 0 || car >= static_cast<int>(stickers.size()) || !stickers[static_cast<size_t>(car)]) return on;
   engine::SpriteRenderer& s = *stickers[static_cast<size_t>(car)];
   auto shown = [](const engine::SpriteRenderer& r) { return r.sprite && r.object().activeInHierarchy() && r.enabled(); };
@@ -155,7 +153,7 @@ bool CarPhoto::shoot(VelmorMasking& canvas, std::vector<std::uint8_t>& rgbaBotto
 }
 
 std::string CarPhoto::TakePhoto() {
-  const int car = LevelSelection::selectedCar;
+  const int car = LevelSelection::selectedCar(world());
   if (car < 0 || car >= static_cast<int>(canvases.size()) || !canvases[static_cast<size_t>(car)]) {
     engine::Log::error("No canvas to photograph for car " + std::to_string(car), &object());
     return {};
@@ -175,8 +173,8 @@ std::string CarPhoto::TakePhoto() {
     engine::Log::error("Cannot save the photo in '" + folder.string() + "'", &object());
     return {};
   }
-  lastSaved = path;
-  ++saved;
+  lastSaved(world()) = path;
+  ++saved(world());
   engine::Log::info("Photo saved: " + path);
   if (world().platform()) world().platform()->offerSavedPicture(path);
   if (shutter) shutter->play();

@@ -94,13 +94,13 @@ void checkControls(testkit::TestWorld& tw, const std::vector<Object*>& controls)
 TEST(CarSelectionScene, FourCarsTwoThousandApartAndControlsOnEveryShape) {
   for (const Screen& s : kScreens) {
     SCOPED_TRACE(s.name);
-    LevelSelection::selectedCar = 3;
     testkit::TestWorld tw(s.size);
+    LevelSelection::selectedCar(tw.world()) = 3;
     load(tw, s, "CarSelection");
     engine::World& w = tw.world();
     LevelSelection* ls = LevelSelection::onMainCamera(w);
     ASSERT_NE(ls, nullptr);
-    EXPECT_EQ(LevelSelection::selectedCar, 0);
+    EXPECT_EQ(LevelSelection::selectedCar(tw.world()), 0);
     ASSERT_EQ(ls->cars.size(), 4u);
     for (int i = 0; i < 4; ++i) {
       SCOPED_TRACE(i);
@@ -133,8 +133,8 @@ TEST(CarSelectionScene, FourCarsTwoThousandApartAndControlsOnEveryShape) {
 TEST(RoadScene, TheDriveRunsRightOnEveryShapeThroughTheMudToTheNextButton) {
   for (const Screen& s : kScreens) {
     SCOPED_TRACE(s.name);
-    LevelSelection::selectedCar = 3;
     testkit::TestWorld tw(s.size);
+    LevelSelection::selectedCar(tw.world()) = 3;
     load(tw, s, "Road");
     engine::World& w = tw.world();
     engine::Camera* cam = engine::Camera::main(w);
@@ -205,8 +205,8 @@ TEST(RoadScene, AResizedScreenIsFramedAgainWithTheCarAtTheCarWash) {
   };
   for (const Case& c : {Case{"during the drive", 8}, Case{"after the drive", 19}}) {
     SCOPED_TRACE(c.name);
-    LevelSelection::selectedCar = 1;
     testkit::TestWorld tw({1280, 720});
+    LevelSelection::selectedCar(tw.world()) = 1;
     load(tw, kScreens[1], "Road");
     engine::Camera* cam = engine::Camera::main(tw.world());
     ASSERT_NE(cam, nullptr);
@@ -259,8 +259,8 @@ TEST(CarSelectionScene, TheWallPicturesAreWholeOrLeftOut) {
 // While the car drives itself a child can play along: a tap on the car honks and hops it (one
 // hop however fast the taps come), a tap on a mud patch splashes it.
 TEST(RoadScene, ATapOnTheCarHonksAndHopsItAndATapOnTheMudSplashes) {
-  LevelSelection::selectedCar = 2;
   testkit::TestWorld tw({1280, 720});
+  LevelSelection::selectedCar(tw.world()) = 2;
   load(tw, kScreens[1], "Road");
   engine::World& w = tw.world();
   engine::Camera* cam = engine::Camera::main(w);

@@ -26,7 +26,7 @@ namespace {
 
 struct PhotoWorkshop {
   explicit PhotoWorkshop(engine::Vec2i screen) : tw(screen) {
-    LevelSelection::selectedCar = 0;
+    LevelSelection::selectedCar(tw.world()) = 0;
     std::string err;
     device = engine::SdlRenderDevice::offscreen(screen.x, screen.y, err);
     EXPECT_NE(device, nullptr) << err;

@@ -26,7 +26,7 @@ using engine::Vec3;
 
 struct Stickers {
   Stickers() {
-    LevelSelection::selectedCar = 0;
+    LevelSelection::selectedCar(tw.world()) = 0;
     tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
     tw.world().service<engine::SceneLibrary>().install(CARWASH_SOURCE_DIR "/assets");
     EXPECT_TRUE(tw.world().loadSceneNow("Workshop"));
