@@ -221,10 +221,21 @@ bool Autoplay::pressStep(Step& s) {
   }
   const float h = static_cast<float>(world_.platform()->screenSize().y);
   const Vec2 goal{s.at.x, h - s.at.y};
+  // What a finger would press there: the UI element on top, else the smallest thing there.
   const engine::Focus::Target* want = nullptr;
-  for (const engine::Focus::Target& t : focus.targets())
-    if (t.screen.contains(goal)) want = &t;  // the last one: drawn on top
-  if (!want) return s.frames > 600;  // nothing to press there (any more)
+  Object* hit = engine::uiTargetAt(world_, goal);
+  for (const engine::Focus::Target& t : focus.targets()) {
+    if (!t.screen.contains(goal)) continue;
+    bool onTop = false;
+    for (Object* o = hit; o && !onTop; o = o->parent()) onTop = o == t.object.get();
+    if (onTop) {
+      want = &t;
+      break;
+    }
+    if (!want || t.screen.w * t.screen.h < want->screen.w * want->screen.h) want = &t;
+  }
+  // Nothing to press there (any more: a panel that went away): a hand would move on too.
+  if (!want) return s.frames > 60;
   engine::Rect cur;
   const bool onIt = focus.focusedRect(cur) && cur == want->screen;
   if (onIt) {

@@ -74,7 +74,9 @@ std::unique_ptr<engine::Platform> makePlatform(const app::Options& opt, std::str
   if (!p->open(cfg, error)) return nullptr;
   if (!opt.prefs.empty()) p->setPreferenceFolder(opt.prefs);
   if (opt.offline) p->setOnlineOverride(false);
-  p->setAudioDevice(engine::createSdlAudioDevice());
+  // The sound device opens beside the first frames: a slow or absent sound server never holds
+  // up the window (the game is muted until the device is there).
+  p->setAudioDevice(engine::openSdlAudioDeviceBeside());
   return p;
 }
 

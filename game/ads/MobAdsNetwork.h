@@ -18,6 +18,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Registration.h"
 #include "game/session/GameSession.h"
 
 namespace adsdk {
@@ -142,7 +143,6 @@ class MobAdsNetwork : public engine::Behaviour {
   void onCreate() override;
   void onStart() override;
   void onFrame() override;
-  void onSceneLoaded() override;
   void onDestroy() override;
 
   /// The store app's link that RateUs opens (the package name percent-encoded).
@@ -152,7 +152,7 @@ class MobAdsNetwork : public engine::Behaviour {
   static constexpr double kRetryFirstSeconds = 1;
   static constexpr double kRetryMaxSeconds = 60;
   /// A full-screen ad has paused the game (and silenced it) until it closes.
-  bool pausedForAd() const { return adPause_.active; }
+  bool pausedForAd() const { return adPause_.active(); }
 
   ENGINE_CLONEABLE(MobAdsNetwork)
   static void reflect(engine::Fields<MobAdsNetwork>& f) {
@@ -176,7 +176,6 @@ class MobAdsNetwork : public engine::Behaviour {
   void runFailAction();
   void pauseForAd(const std::shared_ptr<adsdk::Ad>& ad);
   void resumeAfterAd();
-  void holdPause();
   bool online() const;
 
   bool reportedNoInterstitials_ = false;
@@ -186,10 +185,7 @@ class MobAdsNetwork : public engine::Behaviour {
   double interstitialRetryAt_ = -1;
   double rewardedRetryAt_ = -1;
   bool wasOnline_ = true;
-  struct Pause {
-    bool active = false;
-    float timeScale = 1;
-    float volume = 1;
-  } adPause_;
+  /// The ad's pause and silence while it is on screen.
+  engine::Registration adPause_;
   std::weak_ptr<adsdk::Ad> pausedBy_;
 };

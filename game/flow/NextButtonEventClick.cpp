@@ -1,6 +1,7 @@
 #include "game/flow/NextButtonEventClick.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/PauseArbiter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -39,7 +40,7 @@ void NextButtonEventClick::nextButtonClickEvent(const std::string& scene) {
     engine::Log::error("NextButtonEventClick: no selected button to switch off", &object());
   }
 
-  world().time().timeScale = 1;
+  keepRunning();
 
   SettingPanel* panel = SettingPanel::instance(world()).get();
   if (panel) {
@@ -70,8 +71,14 @@ engine::Routine NextButtonEventClick::NextScene(std::string scene) {
   world().loadScene("Loading");
 }
 
+void NextButtonEventClick::keepRunning() {
+  change_ = engine::PauseArbiter::of(world()).hold("scene change", engine::PauseArbiter::Run);
+}
+
+void NextButtonEventClick::onSceneLoaded() { change_.end(); }
+
 void NextButtonEventClick::nextButtonClickButtonWithoutLoading(const std::string& scene) {
-  world().time().timeScale = 1;
+  keepRunning();
   engine::Object* pressed = selectedObject(world());
   engine::AudioSource* click = pressed ? pressed->getComponent<engine::AudioSource>() : nullptr;
   if (click) {

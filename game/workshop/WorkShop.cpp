@@ -13,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Focus.h"
 #include "game/canvas/VelmorMasking.h"
 #include "game/road/LevelSelection.h"
 #include "game/workshop/GeneralFunctions.h"
@@ -140,6 +141,9 @@ void WorkShop::ActivateButton() {
     if (!b) return;
     b->interactable = true;
     if (auto* anim = b->getComponent<engine::Animator>()) anim->setEnabled(true);
+    // A player on keys finds the ring on what comes next (scanning goes round by itself).
+    if (auto* focus = world().findService<engine::Focus>(); focus && focus->visible() && !focus->scanning())
+      focus->focus(&b->object());
   }
 }
 

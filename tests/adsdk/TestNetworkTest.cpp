@@ -249,7 +249,8 @@ TEST_F(NetworkTest, AHandlerMayDropTheLastReferenceToItsAd) {
   ad->loadAd(request());
   tw.step();
   EXPECT_FALSE(ad);
-  EXPECT_TRUE(after);  // the ad lived until its handlers were done
+  EXPECT_FALSE(after);  // the ad's event went with it: its raise ended there, touching nothing
+  tw.step(2);           // and the network goes on
 }
 
 TEST_F(NetworkTest, InterstitialCloseControlComesAfterItsDelay) {
