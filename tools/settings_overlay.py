@@ -35,7 +35,8 @@ BUTTON_SIZE = 110            # canvas units; 110 px at 1280x720, over 9 mm on a 
 CORNER_OFFSET = [-80, -80]   # centre of the settings button from the safe area's top-right corner
 GAP = 140                    # between fanned-out buttons: four fit above a bottom-right control
 MUSIC_VOLUME = 0.3           # what the panel gives the music when sound returns
-CANVAS = {"type": "UiCanvas", "referenceResolution": [1280, 720], "screenMatchMode": "Expand"}
+CANVAS = {"type": "UiCanvas", "referenceResolution": [1280, 720], "screenMatchMode": "Expand",
+          "turnReferenceInPortrait": True}
 
 
 def _stretch():
@@ -65,13 +66,17 @@ def _confirmation():
     dialog = _obj("Dialog",
                   [{"type": "UiRect", "size": [640, 400]},
                    {"type": "Image", "sprite": "art/ui/panel.svg@640x400", "raycastTarget": True}],
-                  # Room for two lines of the question above the buttons, in any language.
-                  [_obj("Question", [{"type": "UiRect", "size": [540, 130]},
+                  [_obj("House", [{"type": "UiRect", "size": [130, 130]},
+                                  {"type": "Image", "sprite": "art/menus/house.svg@130x130"}],
+                        position=[0, 175, 0]),
+                   # Room for two lines of the question between the house and the buttons, in any
+                   # language.
+                   _obj("Question", [{"type": "UiRect", "size": [540, 110]},
                                      {"type": "Text", "text": catalogue.text("home.question"),
                                       "key": "home.question", "wrap": True,
                                       "font": "fonts/DejaVuSans.ttf", "fontSize": 40,
                                       "color": [0.23, 0.2, 0.35, 1]}],
-                        position=[0, 95, 0]),
+                        position=[0, 52, 0]),
                    _obj("Yes", [{"type": "UiRect", "size": [130, 130]}, _image("btn_ok", 130, raycastTarget=True),
                                 {"type": "Button"},
                                 {"type": "AudioSource", "clip": "audio/click.ogg", "playOnAwake": False}],

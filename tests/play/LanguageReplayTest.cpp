@@ -31,7 +31,8 @@ Played play(const std::string& lang, const std::string& replay) {
   std::remove(log.c_str());
   std::remove(shot.c_str());
   const long frames = testkit::replayLength(testkit::readFile(replay));
-  const std::string cmd = kBinary + "/app/carwash --headless --lang " + lang + " --prefs " + prefs + " --replay " +
+  // One seed for all: the game's random choices (the parent gate's numbers) are the same too.
+  const std::string cmd = kBinary + "/app/carwash --headless --seed 7 --lang " + lang + " --prefs " + prefs + " --replay " +
                           replay + " --frames " + std::to_string(frames) + " --log " + log + " --screenshot " + shot + " 2>/dev/null";
   Played r;
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
