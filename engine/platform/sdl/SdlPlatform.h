@@ -98,9 +98,6 @@ class SdlPlatform : public Platform {
   SDL_Window* window() const { return window_; }
   /// Whether the window is hidden or minimised, or the app is in the background.
   bool paused() const { return hidden_ || background_; }
-  /// A new renderer for the window (the graphics context was lost and given back); textures
-  /// upload themselves to it when next drawn. False, with an error logged, when none can be made.
-  bool rebuildRenderer();
   /// Whether frames are paced by sleeping (no working vsync).
   bool frameCapActive() const;
   /// Applies a window or app event to the pause state (true when it was one).
