@@ -2,7 +2,7 @@
 // (the settings button) is always shown. Tapping it fans the others out below it and dims the
 // scene; once the fan-out ends the game is paused and silent. The settings button again, the
 // close control, the back key, a scene change or a scene load collapse it and bring the sound
-// back as the music setting says.
+// back as the music setting says. The main menu and the loading screen show no home button.
 //
 // The panel's object lives for the whole run: the first one made is kept across scene loads and
 // any later copy (each scene carries one) destroys itself when it is created.
@@ -14,6 +14,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Registration.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
@@ -66,6 +67,8 @@ class SettingPanel : public engine::Behaviour {
   // --- Engine steps --------------------------------------------------------------------------
   void onCreate() override;
   void onStart() override;
+  /// The back key closes an open menu where nothing else takes it (the loading screen).
+  void onFrame() override;
   /// After each scene load but the panel's first: time runs, the buttons come back, the
   /// confirmation follows the new scene's camera, and an open menu collapses.
   void onSceneLoaded() override;
@@ -98,4 +101,6 @@ class SettingPanel : public engine::Behaviour {
   /// True once a fan-out has completed and the game is paused.
   bool canStartNow = false;
   int listSize = 0;
+  /// The menu's pause (and silence) while it is open.
+  engine::Registration hold_;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
+#include "PlayScene.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
@@ -17,50 +18,7 @@
 namespace {
 
 using menutest::MenuWorld;
-
-const char* kPopup = "Settings/Confirmation/Popup";
-const char* kCollider = "Settings/Confirmation/Collider";
-const char* kYes = "Settings/Confirmation/Popup/Dialog/Yes";
-const char* kNo = "Settings/Confirmation/Popup/Dialog/No";
-
-struct Play {
-  MenuWorld m{{{"FirstTimeGamePlay", 1}, {"ConsentSet", 0}}};
-  Play() {
-    m.loadMenu();
-    m.world().registerScene("Play", [](engine::World& w) {
-      engine::Object& cam = w.createObject("Main Camera");
-      cam.tag = "MainCamera";
-      cam.addComponent<engine::Camera>();
-      w.createObject("EventSystem").addComponent<engine::EventSystem>();
-      w.createObject("Fader").addComponent<ScreenFader>();
-      w.createObject("Changer").addComponent<NextButtonEventClick>();
-      return true;
-    });
-    m.loadPlay();
-    m.run(0.6f);  // the settings panel's after-load closing routine has run
-  }
-  SettingPanel& panel() { return *SettingPanel::instance(m.world()); }
-  engine::AudioSource& music() { return *m.at("BGSound").getComponent<engine::AudioSource>(); }
-  float volume() { return engine::AudioListener::volume(m.world()); }
-  float timeScale() { return m.world().time().timeScale; }
-  bool shown() { return m.active(kPopup); }
-  engine::Color colorOf(const std::string& path) { return m.at(path).getComponent<engine::Image>()->color; }
-  void openMenu() {
-    m.tap("Settings/Menu/Settings");
-    m.run(0.6f);
-    ASSERT_TRUE(panel().canStartNowState());
-  }
-  void closeMenu() {
-    m.tap("Settings/Menu/Settings");
-    m.run(0.6f);
-  }
-  void musicOff() {
-    openMenu();
-    m.tap("Settings/Menu/Music");
-    closeMenu();
-    ASSERT_FALSE(SettingPanel::playMusic(m.world()));
-  }
-};
+using namespace menutest::play;
 
 TEST(ConfirmationPopup, TheBackKeyNeverOpensItInTheMainMenu) {
   for (bool firstRun : {true, false}) {
@@ -223,6 +181,32 @@ TEST(ConfirmationPopup, TheHomeButtonOnTheLoadingScreenOpensNothing) {
   EXPECT_FALSE(p.shown());
   EXPECT_FALSE(p.m.active(kCollider));
   EXPECT_TRUE(SettingPanel::canTapSettings(p.m.world()));
+}
+
+TEST(ConfirmationPopup, OnTheLoadingScreenTheMenuHasNoHomeAndTheBackKeyClosesIt) {
+  Play p;
+  p.openMenu();  // the home button is shown in a play scene
+  ASSERT_TRUE(p.m.active("Settings/Menu/Home"));
+  p.closeMenu();
+  NextButtonEventClick::nextScene(p.m.world()) = "Play";
+  p.m.world().loadScene("Loading");
+  p.m.step(2);
+  ASSERT_EQ(p.m.world().activeSceneName(), "Loading");
+  p.openMenu();
+  EXPECT_TRUE(p.m.active("Settings/Menu/Music"));
+  EXPECT_TRUE(p.m.active("Settings/Menu/Close"));
+  EXPECT_FALSE(p.m.active("Settings/Menu/Home")) << "a button that could do nothing here";
+  EXPECT_EQ(p.timeScale(), 0.0f);
+  p.m.back();
+  p.m.run(0.6f);
+  EXPECT_FALSE(p.panel().openMenu);
+  EXPECT_EQ(p.timeScale(), 1.0f) << "the bar runs on";
+  EXPECT_FALSE(p.shown());
+  // And the load goes on to its scene, where back asks the home question again.
+  p.m.run(4.0f);
+  ASSERT_EQ(p.m.world().activeSceneName(), "Play");
+  p.m.back();
+  EXPECT_TRUE(p.shown());
 }
 
 }  // namespace
