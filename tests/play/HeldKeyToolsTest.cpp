@@ -13,6 +13,7 @@
 #include "game/road/LevelSelection.h"
 #include "game/workshop/WorkShop.h"
 #include "support/TestWorld.h"
+#include "support/GameLogs.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ TEST(HeldKeyTools, EveryActivityOfEveryCarEndsWhileEnterIsHeldOnItsTool) {
   for (int car = 0; car < 4; ++car) {
     SCOPED_TRACE("car " + std::to_string(car));
     testkit::TestWorld tw;
+    tw.allowLog(testkit::kCanvasStrokeWarning);
     tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
     tw.world().service<engine::SceneLibrary>().install(CARWASH_SOURCE_DIR "/assets");
     LevelSelection::selectedCar(tw.world()) = car;

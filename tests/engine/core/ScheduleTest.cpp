@@ -127,6 +127,8 @@ class Loader : public Behaviour {
 
 TEST(Schedule, SceneRequestsInAFrame) {
   testkit::TestWorld tw;
+  tw.expectLog("Scene 'A' was requested and then replaced by 'B' in the same frame; only 'B' loads");
+  tw.expectLog("loadSceneNow('B') was called inside a frame and refused; use loadScene");
   World& w = tw.world();
   w.registerScene("A", [](World& world) {
     world.createObject("InA");

@@ -146,6 +146,8 @@ TEST_F(SdlPlatformEvents, DeviceServices) {
   platform_.setOnlineOverride(true);
   EXPECT_TRUE(platform_.internetReachable());
   testkit::TestWorld tw;  // log capture
+  tw.expectLog("Refusing to open link 'no-scheme'");
+  tw.expectLog("Refusing to open link");
   EXPECT_FALSE(platform_.openUrl("https://example.org/a\nrm -rf"));
   EXPECT_FALSE(platform_.openUrl("no-scheme"));
   EXPECT_EQ(tw.log().lines(LogLevel::Error).size(), 2u);
