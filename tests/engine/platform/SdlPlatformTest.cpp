@@ -119,7 +119,7 @@ TEST_F(SdlPlatformEvents, TouchWithItsSyntheticMouseIsOnePress) {
 
 TEST_F(SdlPlatformEvents, BackgroundPausesAudioHookAndQuitEndsTheRun) {
   std::vector<bool> seen;
-  platform_.addLifecycleListener([&](bool bg) { seen.push_back(bg); });
+  engine::Registration listening = platform_.addLifecycleListener([&](bool bg) { seen.push_back(bg); });
   Input input;
   SDL_Event bg{}, fg{}, quit{};
   bg.type = SDL_APP_WILLENTERBACKGROUND;
@@ -169,7 +169,7 @@ TEST(HeadlessServices, OfflineSwitchAndQuit) {
 
 TEST_F(SdlPlatformEvents, AHiddenWindowSleepsUntilShownWithTimeAndSoundHeld) {
   std::vector<bool> seen;
-  platform_.addLifecycleListener([&](bool bg) { seen.push_back(bg); });
+  engine::Registration listening = platform_.addLifecycleListener([&](bool bg) { seen.push_back(bg); });
   Input input;
   platform_.frameDelta();
   SDL_Event hidden{}, shown{}, quit{};
