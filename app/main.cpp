@@ -1,6 +1,7 @@
 // carwash: starts the game in a window, or headless for tests and tools.
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,8 @@
 
 namespace {
 
-// Until the scene files arrive, a placeholder scene keeps the loop honest.
+// The first scene of an assets root that has none of the game's scenes (a bare --assets
+// folder): a camera alone, so the loop still runs.
 bool buildPlaceholder(engine::World& w) {
   w.createObject("Main Camera").tag = "MainCamera";
   return true;
@@ -51,8 +53,9 @@ std::unique_ptr<engine::Platform> makePlatform(const app::Options& opt, std::str
     p->setTextRasterizer(std::make_shared<engine::SdlTextRasterizer>());
     p->setOnline(!opt.offline);
     p->setPreferenceFolder(opt.prefs);
-    // Offscreen drawing for the screenshot, and for the car's photo when the game plays itself.
-    if (!opt.screenshot.empty() || opt.autoplay) {
+    // Offscreen drawing for the screenshot, and for the car's photo when the game plays itself
+    // or a recorded game is played (the photo is drawn afresh, not read off the last frame).
+    if (!opt.screenshot.empty() || opt.autoplay || !opt.replay.empty()) {
       std::shared_ptr<engine::RenderDevice> dev = engine::SdlRenderDevice::offscreen(opt.size.x, opt.size.y, error);
       if (!dev) return nullptr;
       p->setRenderDevice(dev);
@@ -73,7 +76,9 @@ std::unique_ptr<engine::Platform> makePlatform(const app::Options& opt, std::str
   if (!p->open(cfg, error)) return nullptr;
   if (!opt.prefs.empty()) p->setPreferenceFolder(opt.prefs);
   if (opt.offline) p->setOnlineOverride(false);
-  p->setAudioDevice(engine::createSdlAudioDevice());
+  // The sound device opens beside the first frames: a slow or absent sound server never holds
+  // up the window (the game is muted until the device is there).
+  p->setAudioDevice(engine::openSdlAudioDeviceBeside());
   return p;
 }
 
@@ -137,6 +142,8 @@ int main(int argc, char** argv) {
   for (const std::string& name : engine::TypeRegistry::get().unregisteredDeclarations())
     engine::Log::error("Component type " + name +
                        " is not registered: add it to its module's register function (e.g. game/flow/FlowComponents.cpp)");
+  for (const std::string& problem : engine::TypeRegistry::get().enumNameProblems())
+    engine::Log::error("Enum names out of step with their enum: " + problem);
   if (opt.components) return app::printComponents();
   // The console shows what needs a look; the log file gets every line.
 #ifdef __EMSCRIPTEN__
@@ -144,6 +151,12 @@ int main(int argc, char** argv) {
   engine::Log::setStderrLevel(engine::LogLevel::Info);
 #else
   engine::Log::setStderrLevel(opt.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
+  // A warning that comes back every loop (one per canvas, say) is shown once; how many times
+  // it came back is told at the end, whichever way the program ends. The log file has them all.
+  engine::Log::setStderrWarningsOnce(true);
+  struct HeldBackWarningsAtEnd {
+    ~HeldBackWarningsAtEnd() { engine::Log::printHeldBackWarnings(); }
+  } heldBackWarningsAtEnd;
 #endif
   if (opt.check) return app::runCheck(app::assetsRoot(opt));
   if (!opt.log.empty() && !engine::Log::setFile(opt.log)) {
@@ -168,7 +181,15 @@ int main(int argc, char** argv) {
 #else
   world.prefs().open(platform->preferenceFolder());
 #endif
-  if (opt.seed) world.random().seed(*opt.seed);
+  // Each launch draws new random numbers (the parent gate above all: the same puzzle every launch
+  // is learnt by heart); --seed repeats a run, and the log says which seed to give it.
+  if (opt.seed) {
+    world.random().seed(*opt.seed);
+  } else {
+    const std::uint32_t seed = std::random_device{}();
+    world.random().seed(seed);
+    engine::Log::info("Random seed " + std::to_string(seed));
+  }
   // The focus for keys, pads and a switch, with the grown-ups' settings it follows.
   PlaySettings::apply(world);
   if (!app::applyAdOptions(world, opt.ads, app::assetsRoot(opt), error)) {
@@ -187,7 +208,7 @@ int main(int argc, char** argv) {
       }
     });
   world.service<engine::Renderer>().setKeepLastFrame(!opt.screenshot.empty());
-  if (opt.headless && (!opt.screenshot.empty() || opt.autoplay)) {
+  if (opt.headless && platform->renderDevice()) {
     // Only the last frame is looked at (the screenshot): the frames before it are not drawn. The
     // last one is the frame count's last, or the frame in which a quit was asked for.
     engine::Platform* p = platform.get();

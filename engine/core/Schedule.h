@@ -50,8 +50,4 @@ enum class HookOrder : int {
 /// The slot's name as written above ("UiPointer").
 const char* frameSlotName(FrameSlot slot);
 
-/// Older names of the frame's stages, kept for code written against them; each maps onto a
-/// slot (see World::addHook(Stage, ...)). New code names a FrameSlot.
-enum class Stage { Input, Physics, Pointer, Update, Tween, Render, Gui, Present };
-
 }  // namespace engine

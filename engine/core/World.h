@@ -133,9 +133,6 @@ class World {
   /// away. A hook added while its slot runs waits for the next frame; one removed is not
   /// called again.
   [[nodiscard]] Registration addHook(FrameSlot slot, Hook hook, HookOrder order = HookOrder::Default);
-  /// Older form: a stage and an order within it, mapped onto the slot that now serves it
-  /// (Pointer: order below 0 is UiPointer, else WorldPointer; Update is AfterBehaviours).
-  [[nodiscard]] Registration addHook(Stage stage, Hook hook, int order = 0);
   /// Hooks currently in a slot (tests).
   size_t hookCount(FrameSlot slot) const;
 

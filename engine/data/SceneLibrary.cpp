@@ -5,12 +5,17 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetCache.h"
 #include "engine/data/SafePath.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/ArtPrefetch.h"
+#include "engine/render/ImageDecoder.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -97,8 +102,56 @@ bool SceneLibrary::build(const std::string& name, std::vector<std::string>& erro
   loader.setPlaceholders(placeholders_);
   bool ok = loader.load(text, shown);
   errors.insert(errors.end(), loader.errors().begin(), loader.errors().end());
-  if (ok) decodeSounds();
+  if (ok) {
+    decodeSounds();
+    prepareArt();
+  }
   return ok;
+}
+
+namespace {
+
+bool drawsArt(Platform* p) { return p && p->renderDevice() && p->imageDecoder(); }
+
+template <class F>
+void forEachString(const nlohmann::json& j, F&& fn) {
+  if (j.is_string()) {
+    fn(j.get_ref<const std::string&>());
+  } else if (j.is_structured()) {
+    for (const auto& v : j) forEachString(v, fn);
+  }
+}
+
+}  // namespace
+
+int SceneLibrary::prefetchArt(const std::string& name) {
+  Platform* p = world_.platform();
+  if (!drawsArt(p)) return 0;
+  std::shared_ptr<ImageDecoder> decoder = p->imageDecoder()->weak_from_this().lock();
+  std::string error, text;
+  const std::string file = fileOf(name, error);
+  if (!decoder || file.empty() || !readTextFile(file, text)) return 0;
+  const nlohmann::json scene = nlohmann::json::parse(text, nullptr, false);
+  if (scene.is_discarded()) return 0;  // its load reports it
+  int handed = 0;
+  forEachString(scene, [&](const std::string& ref) {
+    std::string path, art, why;
+    int w = 0, h = 0;
+    if (ref.size() < 5 || ref.find(".svg") == std::string::npos || !AssetCache::splitRef(ref, path, w, h, why) ||
+        path.size() < 4 || path.compare(path.size() - 4, 4, ".svg") != 0 || !resolveUnderRoot(root_, path, art, why))
+      return;
+    // Art already drawn (an earlier scene's) or already handed over needs nothing.
+    if (!Texture::needsArt(art, w, h) || ArtPrefetch::has(art, w, h)) return;
+    if (ArtPrefetch::add(decoder, art, w, h)) ++handed;
+  });
+  return handed;
+}
+
+void SceneLibrary::prepareArt() {
+  if (!drawsArt(world_.platform())) return;
+  Texture::preparePending();
+  // What was handed over and not asked for by this scene is not kept.
+  ArtPrefetch::forget();
 }
 
 std::vector<std::string> checkScenes(const std::string& assetsRoot, int& scenesChecked, Platform* platform) {

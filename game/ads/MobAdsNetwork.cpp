@@ -10,6 +10,7 @@
 #include "engine/audio/PauseArbiter.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/PercentEncode.h"
 #include "engine/platform/Platform.h"
 
 ENGINE_COMPONENT(MobAdsNetwork, engine::Behaviour)
@@ -101,11 +102,12 @@ bool MobAdsNetwork::online() const {
 // --- Start-up -----------------------------------------------------------------------------------
 
 void MobAdsNetwork::InitializeAds() {
-  if (session().adsInitialized) return;
+  if (session().adsInitialized || starting_) return;
+  starting_ = true;
   engine::Prefs& prefs = world().prefs();
   bool consent = prefs.hasKey("ConsentSet") && prefs.getInt("ConsentSet") == 1;
   adsdk::Mediation::setConsent(world(), consent);
-  // Each call starts the SDK again, and each completion runs the loading steps.
+  // One start-up at a time: the loading steps below run once per start-up that completes.
   engine::Ref<MobAdsNetwork> self(this);
   adsdk::Ads::initialize(world(), [self](const adsdk::InitializationStatus& status) {
     if (MobAdsNetwork* m = self.get()) m->initializationComplete(status);
@@ -113,6 +115,7 @@ void MobAdsNetwork::InitializeAds() {
 }
 
 void MobAdsNetwork::initializationComplete(const adsdk::InitializationStatus& status) {
+  starting_ = false;
   session().adsInitialized = true;
   // Callers rely on `initialized`; a failed start-up still lets the loads below try.
   if (!status.success) Log::warning("Ads start-up reported a failure: " + status.message);
@@ -356,24 +359,7 @@ double MobAdsNetwork::retryDelay(int failuresInARow) {
 
 // --- Store link ---------------------------------------------------------------------------------
 
-std::string MobAdsNetwork::percentEncode(const std::string& text) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-                 c == '_' || c == '~';
-    if (plain) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
-std::string MobAdsNetwork::storeLink() const { return "market://details?id=" + percentEncode(PackageName); }
+std::string MobAdsNetwork::storeLink() const { return "market://details?id=" + engine::percentEncode(PackageName); }
 
 void MobAdsNetwork::RateUs() {
   if (engine::Platform* p = world().platform()) p->openUrl(storeLink());

@@ -90,9 +90,6 @@ class MobAdsNetwork : public engine::Behaviour {
 
   /// True once the SDK has reported that its start-up is complete; never false again.
   static bool& initialized(engine::World& world) { return GameSession::of(world).adsInitialized; }
-  /// Declared flags that no operation uses.
-  bool consentSet = false;
-  bool initializedCalled = false;
   /// Which formats load when the SDK's start-up completes.
   bool bannerUsed = true;
   bool intersitialUsed = true;
@@ -109,6 +106,8 @@ class MobAdsNetwork : public engine::Behaviour {
   AdAction failAction;
 
   // --- Operations -----------------------------------------------------------------------------
+  /// Starts the SDK with the stored consent; nothing once it has started, nor while a start-up
+  /// is on its way (the menu and the consent panel both ask at a launch).
   void InitializeAds();
   /// The SDK's request for this run: keyword "game", and "npa" = "1" unless "ConsentSet" is 1.
   adsdk::AdRequest CreateAdRequest();
@@ -122,7 +121,6 @@ class MobAdsNetwork : public engine::Behaviour {
   void ShowRewardedAd(AdAction Success, AdAction Fail);
   void RemoveRewardedEvents();
   void RateUs();
-  void OutputMessage(const std::string& message) { GameSession::of(world()).adsOutputMessage = message; }
 
   // --- SDK event handlers ---------------------------------------------------------------------
   void HandleAdLoaded(adsdk::BannerView* sender, const adsdk::AdEventArgs& args);
@@ -152,8 +150,6 @@ class MobAdsNetwork : public engine::Behaviour {
 
   /// The store app's link that RateUs opens (the package name percent-encoded).
   std::string storeLink() const;
-  /// Percent-encodes everything but letters, digits and "-._~".
-  static std::string percentEncode(const std::string& text);
   /// Seconds before a failed full-screen load is retried, after `failuresInARow` failures.
   static double retryDelay(int failuresInARow);
   static constexpr double kRetryFirstSeconds = 1;
@@ -196,6 +192,9 @@ class MobAdsNetwork : public engine::Behaviour {
   double interstitialRetryAt_ = -1;
   double rewardedRetryAt_ = -1;
   bool wasOnline_ = true;
+  // A start-up sent and not yet answered: a second caller waits for its answer rather than
+  // starting the SDK again (each start-up would request every ad once more).
+  bool starting_ = false;
   /// The ad's pause and silence while it is on screen.
   engine::Registration adPause_;
   std::weak_ptr<adsdk::Ad> pausedBy_;

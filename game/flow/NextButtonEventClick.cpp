@@ -19,9 +19,6 @@ ENGINE_COMPONENT(NextButtonEventClick, engine::Behaviour)
 
 namespace {
 
-// The fader's wait when the scene has no fader to ask.
-constexpr float kDefaultFadingSpeed = 0.8f;
-
 // The UI's selected object: the button just pressed.
 engine::Object* selectedObject(engine::World& w) {
   engine::EventSystem* es = engine::EventSystem::current(w);
@@ -69,13 +66,7 @@ void NextButtonEventClick::nextButtonClickEvent(const std::string& scene) {
 void NextButtonEventClick::goToNextScene(const std::string& scene) { startRoutine(NextScene(scene)); }
 
 engine::Routine NextButtonEventClick::NextScene(std::string scene) {
-  float wait = kDefaultFadingSpeed;
-  if (ScreenFader* fader = ScreenFader::instance(world()).get()) {
-    wait = fader->FadingSpeed;
-  } else {
-    engine::Log::error("NextButtonEventClick: no ScreenFader in the scene, waiting 0.8 s");
-  }
-  co_await engine::waitRealSeconds(wait);
+  co_await engine::waitRealSeconds(ScreenFader::sceneChangeWait(world(), "NextButtonEventClick"));
   nextScene(world()) = scene;
   world().loadScene("Loading");
 }

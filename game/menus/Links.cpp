@@ -4,25 +4,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/PercentEncode.h"
 #include "engine/platform/Platform.h"
 
 namespace menus {
-
-std::string percentEncode(const std::string& raw) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(raw.size());
-  for (unsigned char c : raw) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
 
 bool isHttpsLink(const std::string& url) {
   static const std::string scheme = "https://";
@@ -43,7 +28,7 @@ bool isHttpsLink(const std::string& url) {
 std::string storePageLink(const std::string& webHost, const std::string& packageName) {
   std::string base = webHost;
   while (!base.empty() && base.back() == '/') base.pop_back();
-  return base + "/store/apps/details?id=" + percentEncode(packageName);
+  return base + "/store/apps/details?id=" + engine::percentEncode(packageName);
 }
 
 bool openHttpsLink(engine::World& world, const std::string& url, const char* who, const engine::Object* context) {

@@ -12,10 +12,6 @@ class World;
 
 namespace menus {
 
-/// Percent-encodes everything but the unreserved characters (letters, digits, - . _ ~), for
-/// a value inside a query.
-std::string percentEncode(const std::string& raw);
-
 /// True for "https://" followed by a host (letters, digits, '-', '.', an optional port), and no
 /// spaces or control characters anywhere.
 bool isHttpsLink(const std::string& url);

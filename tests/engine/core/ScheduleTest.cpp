@@ -126,19 +126,6 @@ TEST(Schedule, HooksRunByTheirNamedPlaceInTheSlot) {
   EXPECT_FALSE(outlives->active());
 }
 
-TEST(Schedule, OlderStageNamesLandInTheSlotsThatServeThem) {
-  testkit::TestWorld tw;
-  World& w = tw.world();
-  const size_t ui = w.hookCount(FrameSlot::UiPointer), world = w.hookCount(FrameSlot::WorldPointer);
-  const size_t after = w.hookCount(FrameSlot::AfterBehaviours);
-  Registration ui1 = w.addHook(Stage::Pointer, [] {}, -100);
-  Registration world1 = w.addHook(Stage::Pointer, [] {}, 0);
-  Registration after1 = w.addHook(Stage::Update, [] {});
-  EXPECT_EQ(w.hookCount(FrameSlot::UiPointer), ui + 1);
-  EXPECT_EQ(w.hookCount(FrameSlot::WorldPointer), world + 1);
-  EXPECT_EQ(w.hookCount(FrameSlot::AfterBehaviours), after + 1);
-}
-
 class Loader : public Behaviour {
  public:
   std::vector<std::string> requests;
