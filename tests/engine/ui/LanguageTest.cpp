@@ -35,9 +35,17 @@ std::string threeLanguages(const std::string& test) {
                                   });
 }
 
+// The two files of that folder that are left out, each reported.
+void expectLeftOut(testkit::TestWorld& tw) {
+  tw.expectLog("fr.lang, line 2: expected \"key = text\"");
+  tw.expectLog("english.lang' is not named for a language");
+}
+
 TEST(Language, ReadsTheFolderAndLeavesOutWhatIsDamaged) {
   testkit::TestWorld tw;
   auto& language = tw.world().service<Language>();
+  expectLeftOut(tw);
+  tw.expectLog("No English words in");
   const std::string folder = threeLanguages("damaged");
   EXPECT_TRUE(language.install(folder));
   EXPECT_EQ(language.codes(), (std::vector<std::string>{"de", "en", "sv"}));
@@ -56,6 +64,7 @@ TEST(Language, ReadsTheFolderAndLeavesOutWhatIsDamaged) {
 TEST(Language, TheDevicesFirstLanguageThatTheGameSpeaks) {
   testkit::TestWorld tw;
   auto& language = tw.world().service<Language>();
+  expectLeftOut(tw);
   ASSERT_TRUE(language.install(threeLanguages("match")));
   struct Case {
     std::vector<std::string> preferred;
@@ -81,6 +90,7 @@ TEST(Language, TheDevicesFirstLanguageThatTheGameSpeaks) {
 TEST(Language, KeyedTextsShowTheChosenWordsAndEnglishWhereATranslationIsMissing) {
   testkit::TestWorld tw;
   auto& language = tw.world().service<Language>();
+  expectLeftOut(tw);
   ASSERT_TRUE(language.install(threeLanguages("texts")));
   engine::Text *title = nullptr, *onlyEnglish = nullptr, *unknown = nullptr, *plain = nullptr;
   tw.build([&](engine::World& w) {

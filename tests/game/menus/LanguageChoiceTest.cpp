@@ -39,6 +39,8 @@ TEST(LanguageChoice, CommandLineThenStoredChoiceThenDeviceThenEnglish) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testkit::TestWorld tw;
+    for (const std::string& l : c.logged)
+      if (l.rfind("WARNING: ", 0) == 0) tw.expectLog(l.substr(9));
     tw.platform().setPreferredLanguages(c.device);
     if (c.stored) tw.world().prefs().setInt(LanguageChoice::kPref, c.stored);
     std::string error;
@@ -76,6 +78,7 @@ TEST(LanguageChoice, AGrownUpsChoiceIsShownAtOnceAndKeptForTheNextRun) {
     EXPECT_EQ(question->text, "Revenir au menu principal\u00A0?");
     LanguageChoice::choose(tw.world(), "pl");
     EXPECT_EQ(question->text, "Wrócić do menu głównego?");
+    tw.expectLog("Language: no words for 'xx'");
     LanguageChoice::choose(tw.world(), "xx");
     EXPECT_TRUE(tw.log().contains("Language: no words for 'xx'"));
     EXPECT_EQ(question->text, "Wrócić do menu głównego?");
