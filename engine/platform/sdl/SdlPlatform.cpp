@@ -40,12 +40,6 @@ EM_JS(int, engine_open_tab, (const char* url), {
 });
 // The page says while its own screen (the tap to start, the end) lies over the canvas.
 EM_JS(int, engine_page_covers, (), { return Module.gameCovered ? 1 : 0; });
-// The browser gave back the WebGL context it had taken (the page counts each one): once, true.
-EM_JS(int, engine_graphics_restored, (), {
-  if (!Module.graphicsRestored) return 0;
-  Module.graphicsRestored = 0;
-  return 1;
-});
 // A page sees no network interfaces; the browser knows whether it is online.
 EM_JS(int, engine_browser_online, (), { return navigator.onLine ? 1 : 0; });
 // Hands a file of the page's own file system to the player as a download named like it.
@@ -161,21 +155,6 @@ bool SdlPlatform::open(const Config& config, std::string& error) {
 }
 
 RenderDevice* SdlPlatform::renderDevice() { return device_.get(); }
-
-bool SdlPlatform::rebuildRenderer() {
-  if (!window_) return false;
-  device_.reset();
-  std::string error;
-  device_ = SdlRenderDevice::forWindow(window_, error);
-  if (!device_) {
-    Log::error("Cannot draw again after the graphics were lost: " + error);
-    return false;
-  }
-  vsync_ = device_->vsync();
-  updateSizes();
-  Log::info("Graphics rebuilt");
-  return true;
-}
 
 std::string SdlPlatform::systemPicturesFolder() const {
   // The desktop's pictures folder: $XDG_PICTURES_DIR when the session exports it, else
@@ -509,9 +488,6 @@ void SdlPlatform::pumpEvents(Input& input) {
   // A page cannot wait inside a frame (nothing else would run, not even the event that wakes
   // it): the browser itself stops calling a hidden page's frames. The time away is not played.
   pageCovers_ = engine_page_covers() != 0;
-  // A restored context has none of the old one's textures: a new renderer is made, and every
-  // texture, finding a device it has not been on, uploads itself again when next drawn.
-  if (engine_graphics_restored()) rebuildRenderer();
   if (paused()) {
     wasPaused_ = true;
   } else if (wasPaused_) {

@@ -110,9 +110,6 @@ class SdlPlatform : public Platform {
   SDL_Window* window() const { return window_; }
   /// Whether the window is hidden or minimised, or the app is in the background.
   bool paused() const { return hidden_ || background_; }
-  /// A new renderer for the window (the graphics context was lost and given back); textures
-  /// upload themselves to it when next drawn. False, with an error logged, when none can be made.
-  bool rebuildRenderer();
   /// Whether frames are paced by sleeping (no working vsync).
   bool frameCapActive() const;
   /// Whether the frames run at the rest rate now.
