@@ -402,7 +402,16 @@ void SdlPlatform::enterBackground(bool background) {
     else
       audio_->resumeAll();
   }
-  for (auto& fn : lifecycle_) fn(background);
+  // A listener may let itself or another go while it runs: walk a copy of the ids.
+  std::vector<int> ids;
+  for (auto& l : lifecycle_) ids.push_back(l.id);
+  for (int id : ids)
+    for (auto& l : lifecycle_)
+      if (l.id == id) {
+        auto fn = l.fn;
+        fn(background);
+        break;
+      }
 }
 
 void SdlPlatform::collectAudioDevice() {
@@ -549,6 +558,15 @@ void SdlPlatform::setSleepTimeout(int seconds) {
     SDL_DisableScreenSaver();
   else
     SDL_EnableScreenSaver();
+}
+
+Registration SdlPlatform::addLifecycleListener(std::function<void(bool background)> fn) {
+  const int id = nextListenerId_++;
+  lifecycle_.push_back({id, std::move(fn)});
+  return Registration([this, id, alive = std::weak_ptr<bool>(alive_)] {
+    if (alive.expired()) return;
+    std::erase_if(lifecycle_, [id](const LifecycleListener& l) { return l.id == id; });
+  });
 }
 
 }  // namespace engine
