@@ -15,6 +15,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/ArtPrefetch.h"
 #include "engine/render/ImageDecoder.h"
+#include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -104,7 +105,7 @@ bool SceneLibrary::build(const std::string& name, std::vector<std::string>& erro
   errors.insert(errors.end(), loader.errors().begin(), loader.errors().end());
   if (ok) {
     decodeSounds();
-    prepareArt();
+    prepareArt(loader.declared());
   }
   return ok;
 }
@@ -112,6 +113,16 @@ bool SceneLibrary::build(const std::string& name, std::vector<std::string>& erro
 namespace {
 
 bool drawsArt(Platform* p) { return p && p->renderDevice() && p->imageDecoder(); }
+
+// The textures of declared materials whose art is still pending.
+std::vector<std::shared_ptr<Texture>> materialArt(const std::map<std::string, std::shared_ptr<Asset>>& declared) {
+  std::vector<std::shared_ptr<Texture>> out;
+  for (const auto& [name, asset] : declared)
+    if (auto* m = dynamic_cast<Material*>(asset.get()))
+      for (const std::string& prop : m->propertyNames())
+        if (AssetRef<Texture> t = m->getTexture(prop); t && t->pendingDecode()) out.push_back(t);
+  return out;
+}
 
 template <class F>
 void forEachString(const nlohmann::json& j, F&& fn) {
@@ -147,9 +158,12 @@ int SceneLibrary::prefetchArt(const std::string& name) {
   return handed;
 }
 
-void SceneLibrary::prepareArt() {
-  if (!drawsArt(world_.platform())) return;
-  Texture::preparePending();
+void SceneLibrary::prepareArt(const std::map<std::string, std::shared_ptr<Asset>>& declared) {
+  Platform* p = world_.platform();
+  if (drawsArt(p))
+    Texture::preparePending();
+  else if (p && p->imageDecoder())
+    Texture::prepare(materialArt(declared));
   // What was handed over and not asked for by this scene is not kept.
   ArtPrefetch::forget();
 }

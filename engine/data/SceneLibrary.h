@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Asset.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -39,9 +42,10 @@ class SceneLibrary : public Service {
   /// many pieces were handed over (none without a render device: art that is never drawn is
   /// never decoded).
   int prefetchArt(const std::string& name);
-  /// After a scene's build: every loaded texture still waiting for its art gets it now, so the
-  /// scene's first frame decodes nothing (only with a render device, for the same reason).
-  void prepareArt();
+  /// After a scene's build (`declared`: the assets it declared itself): every loaded texture
+  /// still waiting for its art gets it now, so that no frame of the scene decodes art. Without a
+  /// render device only the art that painting reads is needed: the declared materials' textures.
+  void prepareArt(const std::map<std::string, std::shared_ptr<Asset>>& declared);
   /// Whether a missing or damaged asset file is replaced by a placeholder (logged once) rather
   /// than failing the scene: on for the running game, off for checks (see SceneLoader).
   void setPlaceholders(bool on) { placeholders_ = on; }

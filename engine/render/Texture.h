@@ -93,6 +93,8 @@ class Texture : public Asset {
   /// they take it and waiting for them: a scene that is about to start draws its first frame
   /// without decoding anything. Returns how many were decoded.
   static int preparePending();
+  /// As preparePending(), for these textures only.
+  static int prepare(const std::vector<std::shared_ptr<Texture>>& textures);
 
   int width() const { return width_; }
   int height() const { return height_; }
