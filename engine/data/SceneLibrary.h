@@ -37,14 +37,15 @@ class SceneLibrary : public Service {
   bool build(const std::string& name, std::vector<std::string>& errors);
   /// Decodes every sound clip held by the asset cache on the platform's sound device.
   void decodeSounds();
-  /// Starts rasterising the vector art that a scene's file names, on threads beside the game
-  /// (the loading screen, while its bar runs); the scene's load takes the results. Returns how
-  /// many pieces were handed over (none without a render device: art that is never drawn is
-  /// never decoded).
+  /// Starts rasterising the vector art that the objects a scene starts active name, on threads
+  /// beside the game (the loading screen, while its bar runs); the scene's load takes the
+  /// results. Returns how many pieces were handed over (none without a render device: art that
+  /// is never drawn is never decoded).
   int prefetchArt(const std::string& name);
-  /// After a scene's build (`declared`: the assets it declared itself): every loaded texture
-  /// still waiting for its art gets it now, so that no frame of the scene decodes art. Without a
-  /// render device only the art that painting reads is needed: the declared materials' textures.
+  /// After a scene's build (`declared`: the assets it declared itself): the art its first frame
+  /// draws (the active renderers') is decoded now, taking what the threads made, so that
+  /// entering the scene decodes nothing; so is the art that painting reads (the declared
+  /// materials' textures), with or without a render device.
   void prepareArt(const std::map<std::string, std::shared_ptr<Asset>>& declared);
   /// Whether a missing or damaged asset file is replaced by a placeholder (logged once) rather
   /// than failing the scene: on for the running game, off for checks (see SceneLoader).

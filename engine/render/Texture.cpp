@@ -222,13 +222,6 @@ void Texture::prefetch() const {
   if (pendingDecode()) ArtPrefetch::add(source_->decoder.lock(), source_->path, source_->targetW, source_->targetH);
 }
 
-int Texture::preparePending() {
-  std::vector<std::shared_ptr<Texture>> pending;
-  for (auto& [key, weak] : loadCache())
-    if (auto t = weak.lock(); t && t->pendingDecode()) pending.push_back(t);
-  return prepare(pending);
-}
-
 int Texture::prepare(const std::vector<std::shared_ptr<Texture>>& textures) {
   // All of them to the threads first, so that they work side by side while this one waits.
   for (auto& t : textures) t->prefetch();
