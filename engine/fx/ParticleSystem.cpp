@@ -102,6 +102,12 @@ void ParticleSystem::emit(int count) {
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) spawn();
 }
 
+namespace {
+
+Color tinted(Color c, Color t) { return {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a}; }
+
+}  // namespace
+
 void ParticleSystem::spawn() {
   if (startLifetime <= 0) return;
   const Transform& t = transform();
@@ -113,7 +119,8 @@ void ParticleSystem::spawn() {
   p.velocity = Vec3{std::cos(a), std::sin(a), 0} * startSpeed;
   p.lifetime = startLifetime;
   p.size = startSize;
-  p.color = startColor;
+  if (!palette.empty()) p.tint = palette[static_cast<size_t>(random_.range(0, static_cast<int>(palette.size())))];
+  p.color = tinted(startColor, p.tint);
   particles_.push_back(p);
 }
 
@@ -126,7 +133,7 @@ void ParticleSystem::simulate(float dt) {
     p.position += p.velocity * dt;
     const float k = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
     p.size = startSize + (endSize - startSize) * k;
-    p.color = Color::lerp(startColor, endColor, k);
+    p.color = tinted(Color::lerp(startColor, endColor, k), p.tint);
   }
 }
 

@@ -206,7 +206,7 @@ void Renderer::drawWorldTriangles(const Vec3* pts, const Vec2* uvs, const Color3
   submit(texture);
 }
 
-void Renderer::renderWorld() {
+void Renderer::renderWorld(bool overlays) {
   drawCallsLast_ = drawCalls_;
   drawCalls_ = 0;
   RenderDevice* dev = device();
@@ -260,7 +260,8 @@ void Renderer::renderWorld() {
   });
   if (camera_)
     for (const DrawItem& it : items_) it.draw(*this, it.source);
-  for (auto& o : overlays_) o.pass();
+  if (overlays)
+    for (auto& o : overlays_) o.pass();
 }
 
 void Renderer::renderGui() {

@@ -76,8 +76,9 @@ class Renderer : public Service {
   void queueGui(Rect screen, AssetRef<Texture> texture, Color color, int depth);
 
   // --- Frame --------------------------------------------------------------------------------
-  /// Draws world and overlays (the render stage). Public for tools that draw without a frame.
-  void renderWorld();
+  /// Draws world and overlays (the render stage). Public for tools that draw without a frame;
+  /// `overlays` off draws the world alone (a picture of the scene without its controls).
+  void renderWorld(bool overlays = true);
   void renderGui();
   void present();
   /// Reads the picture back (see RenderDevice::readPixels).

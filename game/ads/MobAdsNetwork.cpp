@@ -102,11 +102,12 @@ bool MobAdsNetwork::online() const {
 // --- Start-up -----------------------------------------------------------------------------------
 
 void MobAdsNetwork::InitializeAds() {
-  if (session().adsInitialized) return;
+  if (session().adsInitialized || starting_) return;
+  starting_ = true;
   engine::Prefs& prefs = world().prefs();
   bool consent = prefs.hasKey("ConsentSet") && prefs.getInt("ConsentSet") == 1;
   adsdk::Mediation::setConsent(world(), consent);
-  // Each call starts the SDK again, and each completion runs the loading steps.
+  // One start-up at a time: the loading steps below run once per start-up that completes.
   engine::Ref<MobAdsNetwork> self(this);
   adsdk::Ads::initialize(world(), [self](const adsdk::InitializationStatus& status) {
     if (MobAdsNetwork* m = self.get()) m->initializationComplete(status);
@@ -114,6 +115,7 @@ void MobAdsNetwork::InitializeAds() {
 }
 
 void MobAdsNetwork::initializationComplete(const adsdk::InitializationStatus& status) {
+  starting_ = false;
   session().adsInitialized = true;
   // Callers rely on `initialized`; a failed start-up still lets the loads below try.
   if (!status.success) Log::warning("Ads start-up reported a failure: " + status.message);

@@ -105,6 +105,8 @@ class MobAdsNetwork : public engine::Behaviour {
   AdAction failAction;
 
   // --- Operations -----------------------------------------------------------------------------
+  /// Starts the SDK with the stored consent; nothing once it has started, nor while a start-up
+  /// is on its way (the menu and the consent panel both ask at a launch).
   void InitializeAds();
   /// The SDK's request for this run: keyword "game", and "npa" = "1" unless "ConsentSet" is 1.
   adsdk::AdRequest CreateAdRequest();
@@ -185,6 +187,9 @@ class MobAdsNetwork : public engine::Behaviour {
   double interstitialRetryAt_ = -1;
   double rewardedRetryAt_ = -1;
   bool wasOnline_ = true;
+  // A start-up sent and not yet answered: a second caller waits for its answer rather than
+  // starting the SDK again (each start-up would request every ad once more).
+  bool starting_ = false;
   /// The ad's pause and silence while it is on screen.
   engine::Registration adPause_;
   std::weak_ptr<adsdk::Ad> pausedBy_;

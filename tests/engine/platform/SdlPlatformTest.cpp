@@ -303,7 +303,9 @@ TEST_F(SdlPlatformEvents, KeysAreNamedByTheLayoutAndRepeatsAreNotPresses) {
 }
 
 // A virtual gamepad attached through SDL: it arrives as a hot-plugged controller, its buttons
-// and its left stick reach the input by name, and what it holds is let go when it leaves.
+// and its left stick reach the input by name, and what it holds is let go when it leaves. (The
+// suite runs it with the dummy video driver; with a display, SDL_VIDEODRIVER=x11 runs it in a
+// real window.)
 TEST_F(SdlPlatformEvents, AVirtualGamepadIsPluggedInPlayedAndPulledOut) {
   const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                               SDL_CONTROLLER_BUTTON_MAX, 0);
@@ -339,6 +341,8 @@ TEST_F(SdlPlatformEvents, AVirtualGamepadIsPluggedInPlayedAndPulledOut) {
   EXPECT_FALSE(input.padHeld("a")) << "a pad pulled out lets go of its buttons";
   EXPECT_FALSE(input.padHeld("b"));
   std::vector<std::string> names;
-  for (const InputEvent& e : seen) names.push_back((e.type == InputEvent::PadDown ? "+" : "-") + e.name);
+  for (const InputEvent& e : seen)  // a real window adds events of its own (the pointer entering)
+    if (e.type == InputEvent::PadDown || e.type == InputEvent::PadUp)
+      names.push_back((e.type == InputEvent::PadDown ? "+" : "-") + e.name);
   EXPECT_EQ(names, (std::vector<std::string>{"+stickleft", "+a", "-stickleft", "+b", "-a", "-b"})) << "axes before buttons";
 }

@@ -106,21 +106,22 @@ TEST_F(AdsTest, FormatsSwitchedOffInTheSceneDoNotLoad) {
   EXPECT_EQ(fails, 1);
 }
 
-TEST_F(AdsTest, InitializeTwiceBeforeCompletionStartsTwiceAndReplacesEachAd) {
+TEST_F(AdsTest, AStartUpAskedForAgainWhileOnItsWayRequestsEachAdOnce) {
   MobAdsNetwork& m = make();
   m.InitializeAds();
-  m.InitializeAds();
+  tw.step(3);
+  m.InitializeAds();  // the consent panel and the main menu both ask at a launch
   settle();
-  EXPECT_EQ(net.initializeCalls(), 2);
-  EXPECT_EQ(net.consentCalls(), 2);
-  EXPECT_EQ(units(AdFormat::Interstitial), (std::vector<std::string>{"unit/i0", "unit/i0"}));
-  EXPECT_EQ(net.requestCount(AdFormat::Banner), 2);
-  EXPECT_EQ(net.requestCount(AdFormat::Rewarded), 2);
-  // Each replaced ad was destroyed, not just dropped.
+  EXPECT_EQ(net.initializeCalls(), 1);
+  EXPECT_EQ(net.consentCalls(), 1);
+  EXPECT_EQ(units(AdFormat::Interstitial), std::vector<std::string>{"unit/i0"});
+  EXPECT_EQ(net.requestCount(AdFormat::Banner), 1);
+  EXPECT_EQ(net.requestCount(AdFormat::Rewarded), 1);
   EXPECT_EQ(net.liveAds(AdFormat::Banner), 1);
   EXPECT_EQ(net.liveAds(AdFormat::Interstitial), 1);
   EXPECT_EQ(net.liveAds(AdFormat::Rewarded), 1);
   EXPECT_EQ(m.interstitialCounter, 0);
+  EXPECT_TRUE(MobAdsNetwork::initialized(tw.world()));
 }
 
 TEST_F(AdsTest, ShowOperationsBeforeStartUpDoNothing) {
@@ -385,11 +386,12 @@ TEST_F(AdsTest, EmptyInterstitialListLoadsNoneAndTheRestStartsUp) {
 TEST_F(AdsTest, EventsFromReplacedAdsAreIgnored) {
   MobAdsNetwork& m = make();
   m.InitializeAds();
-  tw.step(3);
-  m.InitializeAds();  // a second start-up before the first completes
   while (!MobAdsNetwork::initialized(tw.world())) tw.step();
   auto oldRewarded = MobAdsNetwork::rewardedAd(tw.world());
   auto oldInterstitial = MobAdsNetwork::interstitial(tw.world());
+  // Both replaced while their loads are still on their way.
+  m.LoadInterstitial(0);
+  m.CreateAndLoadRewardedAd();
   settle();
   ASSERT_NE(MobAdsNetwork::rewardedAd(tw.world()), oldRewarded);
   ASSERT_NE(MobAdsNetwork::interstitial(tw.world()), oldInterstitial);
@@ -574,7 +576,7 @@ TEST_F(AdsTest, AFullScreenAdPausesAndSilencesAndLeavesWhatTheOthersHold) {
     EXPECT_FLOAT_EQ(volume(), 0.7f);
   }
 
-  // An ad replaced while on screen (a second start-up completing) does not leave the game paused.
+  // An ad replaced while on screen (a new load of its unit) does not leave the game paused.
   settle();
   m.ShowInterstitial();
   settle(0.1f);
