@@ -18,7 +18,6 @@
 #include "engine/render/ImageDecoder.h"
 #include "engine/core/Object.h"
 #include "engine/fx/ParticleSystem.h"
-#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
@@ -113,7 +112,7 @@ bool SceneLibrary::build(const std::string& name, std::vector<std::string>& erro
   errors.insert(errors.end(), loader.errors().begin(), loader.errors().end());
   if (ok) {
     decodeSounds();
-    prepareArt(loader.declared());
+    prepareArt();
   }
   return ok;
 }
@@ -188,16 +187,6 @@ std::vector<std::shared_ptr<Texture>> drawnArt(World& world) {
   return out;
 }
 
-// The textures of declared materials whose art is still pending.
-std::vector<std::shared_ptr<Texture>> materialArt(const std::map<std::string, std::shared_ptr<Asset>>& declared) {
-  std::vector<std::shared_ptr<Texture>> out;
-  for (const auto& [name, asset] : declared)
-    if (auto* m = dynamic_cast<Material*>(asset.get()))
-      for (const std::string& prop : m->propertyNames())
-        if (AssetRef<Texture> t = m->getTexture(prop); t && t->pendingDecode()) out.push_back(t);
-  return out;
-}
-
 }  // namespace
 
 int SceneLibrary::prefetchArt(const std::string& name) {
@@ -225,14 +214,11 @@ int SceneLibrary::prefetchArt(const std::string& name) {
   return handed;
 }
 
-void SceneLibrary::prepareArt(const std::map<std::string, std::shared_ptr<Asset>>& declared) {
-  Platform* p = world_.platform();
+void SceneLibrary::prepareArt() {
   // What the first frame draws (art that comes later, with an object switched on, is decoded
   // then, as it is drawn: decoding all of it here would keep every car's art in memory).
   if (drawsArt(world_))
     Texture::prepare(drawnArt(world_));
-  // Painting reads its material's art even when nothing is drawn.
-  if (p && p->imageDecoder()) Texture::prepare(materialArt(declared));
   // What was handed over and not asked for by this scene is not kept.
   ArtPrefetch::forget();
 }

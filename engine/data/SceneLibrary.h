@@ -5,12 +5,9 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/Asset.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -42,11 +39,10 @@ class SceneLibrary : public Service {
   /// results. Returns how many pieces were handed over (none without a render device: art that
   /// is never drawn is never decoded).
   int prefetchArt(const std::string& name);
-  /// After a scene's build (`declared`: the assets it declared itself): the art its first frame
-  /// draws (the active renderers') is decoded now, taking what the threads made, so that
-  /// entering the scene decodes nothing; so is the art that painting reads (the declared
-  /// materials' textures), with or without a render device.
-  void prepareArt(const std::map<std::string, std::shared_ptr<Asset>>& declared);
+  /// After a scene's build, where its frames are drawn: the art its first frame draws (the
+  /// active renderers') is decoded now, taking what the threads made, so that entering the scene
+  /// decodes nothing.
+  void prepareArt();
   /// Whether a missing or damaged asset file is replaced by a placeholder (logged once) rather
   /// than failing the scene: on for the running game, off for checks (see SceneLoader).
   void setPlaceholders(bool on) { placeholders_ = on; }
