@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
   // and loop. The allocator would otherwise raise its own threshold after the first and carve
   // them from the heap, where they leave holes no later buffer fits: a long run's resident
   // memory kept growing. From this size up a buffer gets its own pages, returned when freed.
-  mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
   std::vector<std::string> args(argv + 1, argv + argc);
   app::Options opt;
