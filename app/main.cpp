@@ -206,8 +206,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "carwash: %s\n", error.c_str());
     return 1;
   }
+  engine::Registration lifecycle;
   if (auto* sdl = dynamic_cast<engine::SdlPlatform*>(platform.get()))
-    sdl->addLifecycleListener([&world](bool background) {
+    lifecycle = sdl->addLifecycleListener([&world](bool background) {
       // In the background the sources' clocks hold too, so nothing "finishes" unheard.
       if (background) {
         engine::AudioListener::pauseAll(world);

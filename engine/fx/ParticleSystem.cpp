@@ -21,14 +21,11 @@ constexpr int kReservedParticles = 1000;
 class ParticleSystems : public Service {
  public:
   explicit ParticleSystems(World& world) {
-    // The provider looks the service up each time: it may outlive this service at teardown.
-    World* w = &world;
-    world.service<Renderer>().addWorldProvider([w](std::vector<DrawItem>& out) {
-      auto* self = w->findService<ParticleSystems>();
-      Renderer* r = w->findService<Renderer>();
-      if (!self || !r) return;
+    // Made before this service, the renderer outlives it; the provider goes with this service.
+    Renderer& renderer = world.service<Renderer>();
+    provider_ = renderer.addWorldProvider([this, w = &world, r = &renderer](std::vector<DrawItem>& out) {
       SortingLayers& layers = SortingLayers::of(*w);
-      for (ParticleSystem* ps : self->live) {
+      for (ParticleSystem* ps : live) {
         if (ps->particles().empty()) continue;
         out.push_back({layers.order(ps->sortingLayerName), ps->sortingOrder, r->objectRank(ps->object()) | 0xfffff,
                        ps, &draw});
@@ -59,6 +56,9 @@ class ParticleSystems : public Service {
     }
   }
   std::vector<ParticleSystem*> live;
+
+ private:
+  Registration provider_;
 };
 
 }  // namespace

@@ -35,8 +35,8 @@ bool isOrBelow(const Object* hit, const Object* o) {
 }  // namespace
 
 Focus::Focus(World& world) : world_(world), self_(std::make_shared<Focus*>(this)) {
-  hook_ = world_.scopedHook(FrameSlot::Focus, [this] { frame(); });
-  ringHook_ = world_.scopedHook(FrameSlot::GuiPass, [this] { queueRing(); });
+  hook_ = world_.addHook(FrameSlot::Focus, [this] { frame(); });
+  ringHook_ = world_.addHook(FrameSlot::GuiPass, [this] { queueRing(); });
 }
 
 Focus::~Focus() { *self_ = nullptr; }

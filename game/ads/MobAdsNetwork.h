@@ -16,6 +16,7 @@
 
 #include "adsdk/AdRequest.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Registration.h"
@@ -171,8 +172,12 @@ class MobAdsNetwork : public engine::Behaviour {
  private:
   GameSession& session() const { return GameSession::of(world()); }
   void initializationComplete(const adsdk::InitializationStatus& status);
-  void unsubscribeBanner();
-  void unsubscribeInterstitial();
+  /// Subscribes a handler of this manager to one event of the current ad of a format; the
+  /// format's list ends them all when that ad is replaced or let go.
+  template <class A, class... P>
+  void handle(std::vector<engine::Connection>& into, engine::Event<A*, P...>& event, void (MobAdsNetwork::*member)(A*, P...)) {
+    into.push_back(event.subscribeScoped([this, member](A* sender, P... args) { (this->*member)(sender, args...); }));
+  }
   /// With no interstitial units: logs it (once) and returns true.
   bool interstitialUnitsMissing();
   void runFailAction();
@@ -193,4 +198,5 @@ class MobAdsNetwork : public engine::Behaviour {
   /// The ad's pause and silence while it is on screen.
   engine::Registration adPause_;
   std::weak_ptr<adsdk::Ad> pausedBy_;
+  std::vector<engine::Connection> bannerHandlers_, interstitialHandlers_, rewardedHandlers_;
 };

@@ -15,6 +15,7 @@
 #include "game/road/LevelSelection.h"
 #include "game/workshop/ToolAutoWork.h"
 #include "game/workshop/WorkShop.h"
+#include "support/GameLogs.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -28,6 +29,7 @@ constexpr int kBound = static_cast<int>(kBoundSeconds * 60);
 
 struct Workshop {
   explicit Workshop(int car, bool toggles = false) {
+    tw.allowLog(testkit::kCanvasStrokeWarning);
     tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
     tw.world().service<engine::SceneLibrary>().install(CARWASH_SOURCE_DIR "/assets");
     LevelSelection::selectedCar(tw.world()) = car;

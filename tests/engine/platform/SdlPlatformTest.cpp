@@ -119,7 +119,7 @@ TEST_F(SdlPlatformEvents, TouchWithItsSyntheticMouseIsOnePress) {
 
 TEST_F(SdlPlatformEvents, BackgroundPausesAudioHookAndQuitEndsTheRun) {
   std::vector<bool> seen;
-  platform_.addLifecycleListener([&](bool bg) { seen.push_back(bg); });
+  engine::Registration listening = platform_.addLifecycleListener([&](bool bg) { seen.push_back(bg); });
   Input input;
   SDL_Event bg{}, fg{}, quit{};
   bg.type = SDL_APP_WILLENTERBACKGROUND;
@@ -146,6 +146,8 @@ TEST_F(SdlPlatformEvents, DeviceServices) {
   platform_.setOnlineOverride(true);
   EXPECT_TRUE(platform_.internetReachable());
   testkit::TestWorld tw;  // log capture
+  tw.expectLog("Refusing to open link 'no-scheme'");
+  tw.expectLog("Refusing to open link");
   EXPECT_FALSE(platform_.openUrl("https://example.org/a\nrm -rf"));
   EXPECT_FALSE(platform_.openUrl("no-scheme"));
   EXPECT_EQ(tw.log().lines(LogLevel::Error).size(), 2u);
@@ -167,7 +169,7 @@ TEST(HeadlessServices, OfflineSwitchAndQuit) {
 
 TEST_F(SdlPlatformEvents, AHiddenWindowSleepsUntilShownWithTimeAndSoundHeld) {
   std::vector<bool> seen;
-  platform_.addLifecycleListener([&](bool bg) { seen.push_back(bg); });
+  engine::Registration listening = platform_.addLifecycleListener([&](bool bg) { seen.push_back(bg); });
   Input input;
   platform_.frameDelta();
   SDL_Event hidden{}, shown{}, quit{};

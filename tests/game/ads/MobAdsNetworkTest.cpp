@@ -33,6 +33,7 @@ TEST_F(AdsTest, ConsentSetsTheMediationFlagAndTheNpaExtraOfEveryRequest) {
     local.build([](engine::World& w) {
       auto& m = w.createObject("Ads").addComponent<MobAdsNetwork>();
       m.InterstitialIds = {"unit/i0"};
+      m.PackageName = "com.example.carwash";
     });
     local.step();
     MobAdsNetwork::instance(local.world())->InitializeAds();
@@ -92,6 +93,7 @@ TEST_F(AdsTest, FormatsSwitchedOffInTheSceneDoNotLoad) {
   tw.build([](engine::World& w) {
     auto& m = w.createObject("Ads").addComponent<MobAdsNetwork>();
     m.InterstitialIds = {"unit/i0"};
+    m.PackageName = "com.example.carwash";
     m.bannerUsed = false;
     m.rewardedAdUsed = false;
   });
@@ -228,7 +230,9 @@ TEST_F(AdsTest, RewardedOutcomes) {
     net.latency = 0.1;
     net.rewardedLength = 2;
     local.build([](engine::World& w) {
-      w.createObject("Ads").addComponent<MobAdsNetwork>().InterstitialIds = {"unit/i0"};
+      auto& ads = w.createObject("Ads").addComponent<MobAdsNetwork>();
+      ads.InterstitialIds = {"unit/i0"};
+      ads.PackageName = "com.example.carwash";
     });
     MobAdsNetwork& m = *MobAdsNetwork::instance(local.world());
     m.InitializeAds();
@@ -333,6 +337,7 @@ TEST_F(AdsTest, EveryLogLineOfASession) {
 }
 
 TEST_F(AdsTest, PackageNameCheckBeforeTheFirstFrame) {
+  tw.expectLog("Enter a valid package name in inspector view!");
   make({"unit/i0"}, "");
   EXPECT_EQ(tw.log().lines(engine::LogLevel::Error),
             std::vector<std::string>{"Enter a valid package name in inspector view!"});
@@ -368,6 +373,7 @@ TEST_F(AdsTest, ADuplicateManagerLeavesTheFirstUntouched) {
 }
 
 TEST_F(AdsTest, EmptyInterstitialListLoadsNoneAndTheRestStartsUp) {
+  tw.expectLog("InterstitialIds is empty: no interstitial is loaded");
   MobAdsNetwork& m = started({});
   EXPECT_TRUE(MobAdsNetwork::initialized(tw.world()));
   EXPECT_EQ(net.requestCount(AdFormat::Interstitial), 0);
@@ -422,6 +428,7 @@ TEST_F(AdsTest, EventsFromReplacedAdsAreIgnored) {
 }
 
 TEST_F(AdsTest, OfflineForTwoMinutesBacksOffAndKeepsOneRewardedAd) {
+  tw.expectLog("Ads start-up reported a failure: Network error: the device is offline");
   tw.platform().setOnline(false);
   MobAdsNetwork& m = make();
   m.InitializeAds();
@@ -482,6 +489,7 @@ TEST_F(AdsTest, RetryDelayDoublesToAMinuteAndASuccessResetsIt) {
 }
 
 TEST_F(AdsTest, AFailedStartUpStillInitializesAndWarns) {
+  tw.expectLog("Ads start-up reported a failure: Start-up failed (injected by the test network)");
   std::string error;
   ASSERT_TRUE(net.addFailure("init:1", error)) << error;
   MobAdsNetwork& m = started();

@@ -14,6 +14,7 @@
 #include "support/TestWorld.h"
 #include "tests/game/flow/FlowScene.h"
 #include "support/ScreenShapes.h"
+#include "support/GameLogs.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ TEST(OverlayLayout, TheSettingsMenuFitsEveryScreenInEveryScene) {
     for (const Screen& s : kScreens) {
       SCOPED_TRACE(std::string(scene) + ", " + s.name);
       testkit::TestWorld tw(s.size);
+      tw.allowLog(testkit::kCanvasStrokeWarning);
       tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
       tw.platform().setSafeAreaInsets(s.left, s.bottom, s.right, s.top);
       tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());

@@ -136,6 +136,7 @@ TEST(ConfirmationPopup, YesLeavesNoPopupOrBlockerInTheMainMenu) {
 
 TEST(ConfirmationPopup, TheBackKeyDuringASceneChangeDoesNothing) {
   Play p;
+  p.m.tw.expectLog("NextButtonEventClick: no selected button to switch off");
   p.m.at("Changer").getComponent<NextButtonEventClick>()->nextButtonClickEvent("Play");
   p.m.run(0.3f);
   p.m.back();

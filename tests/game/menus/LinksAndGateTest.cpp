@@ -79,6 +79,9 @@ TEST(Links, RateUsAndTheWebsiteOpenAtOnceWithTheGateOff) {
 
 TEST(Links, RefusedLinksOpenNothingAndSayWhy) {
   MenuWorld m({{"FirstTimeGamePlay", 1}, {"ConsentSet", 0}});
+  m.tw.expectLog("Can not play a disabled audio source");
+  m.tw.expectLog("btnVisitWebsite: refusing to open the link");
+  m.tw.expectLog("MainMenu.btnRateUsClicked: refusing to open the link");
   m.loadMenu();
   gateOf(m).required = false;
   auto* notice = m.at("Notice/Privacy Notice").getComponent<PrivacyPolicyController>();

@@ -163,11 +163,13 @@ TEST(RoadDrive, TheCameraPansFromLimitToLimitAndTheNextButtonShowsAt17Point1Seco
 
 TEST(RoadDrive, ASelectedCarOutsideTheListDrivesCarZero) {
   Road r(7);
+  r.tw.expectLog("in the road's car list; driving car 0");
   r.tw.run(0.15f);
   EXPECT_TRUE(r.tw.log().contains("RoadScene: no car 7 in the road's car list; driving car 0"));
   EXPECT_TRUE(r.cars[0]->activeSelf());
   EXPECT_FALSE(r.cars[1]->activeSelf());
   Road negative(-1);
+  negative.tw.expectLog("RoadScene: no car -1 in the road's car list; driving car 0");
   negative.tw.run(0.15f);
   EXPECT_TRUE(negative.cars[0]->activeSelf());
 }

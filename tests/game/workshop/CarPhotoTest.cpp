@@ -20,12 +20,14 @@
 #include "game/workshop/CarPhoto.h"
 #include "game/workshop/StickerButton.h"
 #include "game/workshop/WorkShop.h"
+#include "support/GameLogs.h"
 #include "support/TestWorld.h"
 
 namespace {
 
 struct PhotoWorkshop {
   explicit PhotoWorkshop(engine::Vec2i screen) : tw(screen) {
+    tw.allowLog(testkit::kCanvasStrokeWarning);
     LevelSelection::selectedCar(tw.world()) = 0;
     std::string err;
     device = engine::SdlRenderDevice::offscreen(screen.x, screen.y, err);

@@ -15,6 +15,7 @@
 #include "engine/ui/UiRect.h"
 #include "support/TestWorld.h"
 #include "support/ScreenShapes.h"
+#include "support/GameLogs.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ TEST(WorkshopScreenLayout, EveryControlOnScreenApartAndReachableOnEveryShape) {
   for (const Screen& s : kScreens) {
     SCOPED_TRACE(s.name);
     testkit::TestWorld tw(s.size);
+    tw.allowLog(testkit::kCanvasStrokeWarning);
     tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
     tw.platform().setSafeAreaInsets(s.left, s.bottom, s.right, s.top);
     tw.world().service<engine::SceneLibrary>().install(CARWASH_SOURCE_DIR "/assets");

@@ -16,6 +16,7 @@
 #include "game/road/LevelSelection.h"
 #include "game/workshop/StickerButton.h"
 #include "game/workshop/WorkShop.h"
+#include "support/GameLogs.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -26,6 +27,7 @@ using engine::Vec3;
 
 struct Stickers {
   Stickers() {
+    tw.allowLog(testkit::kCanvasStrokeWarning);
     LevelSelection::selectedCar(tw.world()) = 0;
     tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
     tw.world().service<engine::SceneLibrary>().install(CARWASH_SOURCE_DIR "/assets");
