@@ -2,6 +2,9 @@
 #include <cstdio>
 #include <memory>
 #include <random>
+#if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
+#include <malloc.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -124,6 +127,13 @@ bool writeScreenshot(engine::World& world, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
+  // Large buffers (art rasters, painting canvases, photo read-backs) come and go with every scene
+  // and loop. The allocator would otherwise raise its own threshold after the first and carve
+  // them from the heap, where they leave holes no later buffer fits: a long run's resident
+  // memory kept growing. From this size up a buffer gets its own pages, returned when freed.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   std::vector<std::string> args(argv + 1, argv + argc);
   app::Options opt;
   std::string error;
