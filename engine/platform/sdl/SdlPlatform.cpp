@@ -87,7 +87,8 @@ SdlPlatform::~SdlPlatform() {
   // changing, are left running with it.
   bool audioStillOpening = false;
   if (audioOpening_.valid()) {
-    audioStillOpening = audioOpening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    // An opening that is merely under way (a few milliseconds) is waited for, so that it closes.
+    audioStillOpening = audioOpening_.wait_for(std::chrono::milliseconds(500)) != std::future_status::ready;
     if (!audioStillOpening)
       audioOpening_ = {};
     else
