@@ -40,6 +40,10 @@ class SceneLoader {
 
   /// Deepest nesting of children accepted.
   static constexpr int kMaxDepth = 64;
+  /// Deepest nesting of JSON objects and arrays accepted anywhere in a file: far beyond any real
+  /// scene (each level of children takes two), and shallow enough that nothing that walks a
+  /// parsed value (copies, comparisons, printing) can run out of stack.
+  static constexpr int kMaxNesting = 256;
 
  private:
   struct Impl;
