@@ -1,11 +1,12 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <memory>
 
+#include "engine/core/FileOutput.h"
 #include "engine/core/Object.h"
+#include "engine/core/Printable.h"
 
 namespace engine {
 namespace {
@@ -15,7 +16,7 @@ struct LogState {
   int nextId = 1;
   bool toStderr = true;
   LogLevel stderrLevel = LogLevel::Info;
-  std::unique_ptr<std::ofstream> file;
+  std::unique_ptr<OutputFile> file;
 };
 
 LogState& state() {
@@ -41,17 +42,15 @@ void Log::error(const std::string& text, const Object* context) { write(LogLevel
 void Log::write(LogLevel level, const std::string& text, const Object* context) {
   LogEntry e{level, text, context ? context->name() : std::string(), context != nullptr};
   LogState& s = state();
-  if (s.toStderr && static_cast<int>(level) >= static_cast<int>(s.stderrLevel)) {
-    if (e.hasContext)
-      std::fprintf(stderr, "%s: %s [%s]\n", logLevelName(level), text.c_str(), e.context.c_str());
-    else
-      std::fprintf(stderr, "%s: %s\n", logLevelName(level), text.c_str());
-  }
-  if (s.file && *s.file) {
-    *s.file << logLevelName(level) << ": " << text;
-    if (e.hasContext) *s.file << " [" << e.context << "]";
-    *s.file << '\n';
-    s.file->flush();
+  // What a terminal or the log file shows is escaped (lines quote outside text); sinks get it
+  // as it was said.
+  const bool toStderr = s.toStderr && static_cast<int>(level) >= static_cast<int>(s.stderrLevel);
+  if (toStderr || s.file) {
+    std::string line = std::string(logLevelName(level)) + ": " + printable(text);
+    if (e.hasContext) line += " [" + printable(e.context) + "]";
+    line += '\n';
+    if (toStderr) std::fputs(line.c_str(), stderr);
+    if (s.file) s.file->write(line);
   }
   // A sink may remove itself while called.
   auto sinks = s.sinks;
@@ -69,16 +68,25 @@ void Log::removeSink(int id) { state().sinks.erase(id); }
 void Log::setStderr(bool on) { state().toStderr = on; }
 void Log::setStderrLevel(LogLevel lowest) { state().stderrLevel = lowest; }
 
-bool Log::setFile(const std::string& path) {
+bool Log::setFile(const std::string& path, std::string& why) {
   LogState& s = state();
   s.file.reset();
   if (path.empty()) return true;
-  s.file = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::trunc);
-  if (!*s.file) {
+  s.file = std::make_unique<OutputFile>();
+  if (!s.file->open(path, why)) {
     s.file.reset();
     return false;
   }
   return true;
+}
+
+bool Log::closeFile(std::string& why) {
+  LogState& s = state();
+  if (!s.file) return true;
+  const bool ok = s.file->close();
+  if (!ok) why = s.file->failure();
+  s.file.reset();
+  return ok;
 }
 
 MemoryLog::MemoryLog() {

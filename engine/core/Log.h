@@ -39,9 +39,12 @@ class Log {
   /// The lowest level that reaches stderr (Info by default: every line). Sinks and the file
   /// always get every line.
   static void setStderrLevel(LogLevel lowest);
-  /// Writes every line to a file ("LEVEL: text"); empty path closes it. Returns false if it
-  /// cannot be opened.
-  static bool setFile(const std::string& path);
+  /// Writes every line to a file ("LEVEL: text"); empty path closes it. Returns false with the
+  /// system's reason if it cannot be opened.
+  static bool setFile(const std::string& path, std::string& why);
+  /// Flushes and closes the file; false with the reason when it, or any line written to it,
+  /// failed (a full disk).
+  static bool closeFile(std::string& why);
 };
 
 /// Collects log entries while alive (for tests).

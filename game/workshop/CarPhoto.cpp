@@ -13,6 +13,7 @@
 #include "engine/render/ImageDecoder.h"
 #include "engine/ui/Button.h"
 #include "game/road/LevelSelection.h"
+#include "game/workshop/LockedWobble.h"
 
 std::string CarPhoto::lastSaved;
 int CarPhoto::saved = 0;
@@ -62,25 +63,22 @@ void CarPhoto::onFrame() {
 
 std::string CarPhoto::TakePhoto() {
   const int car = LevelSelection::selectedCar;
-  if (car < 0 || car >= static_cast<int>(canvases.size()) || !canvases[static_cast<size_t>(car)]) {
-    engine::Log::error("No canvas to photograph for car " + std::to_string(car), &object());
-    return {};
-  }
+  if (car < 0 || car >= static_cast<int>(canvases.size()) || !canvases[static_cast<size_t>(car)])
+    return refuse("No canvas to photograph for car " + std::to_string(car));
   // The screen export renders the world (no UI over it) and reads back the car's rectangle.
   engine::AssetRef<engine::Texture> shot = canvases[static_cast<size_t>(car)]->GetScreenshot();
-  if (!shot || shot->width() <= 0 || shot->height() <= 0 || !shot->pixels()) {
-    engine::Log::error("The photo could not be taken (nothing drawn on this device)", &object());
-    return {};
-  }
+  if (!shot || shot->width() <= 0 || shot->height() <= 0 || !shot->pixels())
+    return refuse("The photo could not be taken (nothing drawn on this device)");
   const std::filesystem::path folder = world().platform() ? world().platform()->picturesFolder() : "photos";
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
+  if (ec) return refuse("Cannot save the photo in '" + folder.string() + "': " + ec.message());
   const std::string path = freshName(folder);
   engine::ImageDecoder* images = world().platform() ? world().platform()->imageDecoder() : nullptr;
-  if (ec || !engine::writePng(images, path, shot->width(), shot->height(), shot->pixels())) {
-    engine::Log::error("Cannot save the photo in '" + folder.string() + "'", &object());
-    return {};
-  }
+  // Written whole or not at all: on a full disk no cut picture is left behind.
+  std::string why;
+  if (!engine::writePng(images, path, shot->width(), shot->height(), shot->pixels(), why))
+    return refuse("Cannot save the photo '" + path + "': " + why);
   lastSaved = path;
   ++saved;
   engine::Log::info("Photo saved: " + path);
@@ -91,4 +89,12 @@ std::string CarPhoto::TakePhoto() {
     flashLeft_ = flashTime;
   }
   return path;
+}
+
+std::string CarPhoto::refuse(const std::string& why) {
+  // No flash, no shutter, no "saved": the camera answers as a locked button does.
+  engine::Log::error(why, &object());
+  if (photoButton)
+    if (auto* w = photoButton->getComponent<LockedWobble>()) w->wobble();
+  return {};
 }

@@ -29,8 +29,9 @@ class CarPhoto : public engine::Behaviour {
 
   void onStart() override;
   void onFrame() override;
-  /// Saves the photo; returns the file written ("" when nothing could be saved, with an error
-  /// in the log).
+  /// Saves the photo; returns the file written. When nothing could be saved: "", one error line
+  /// in the log with the file and the reason, and the camera button's locked wobble (its
+  /// LockedWobble) in place of the flash and the shutter.
   std::string TakePhoto();
 
   /// The last file saved in this run (tests, the app's summary).
@@ -49,5 +50,6 @@ class CarPhoto : public engine::Behaviour {
 
  private:
   bool stickerOn() const;
+  std::string refuse(const std::string& why);
   float flashLeft_ = 0;
 };

@@ -246,7 +246,39 @@ bool SdlImageDecoder::measure(const std::string& path, int targetW, int targetH,
   return true;
 }
 
-bool SdlImageDecoder::writePng(const std::string& path, int w, int h, const std::uint8_t* px, std::string& error) {
+namespace {
+
+// An SDL stream that appends what is written to a string: the encoder fills memory, and the
+// file is written (and checked) in one piece afterwards.
+SDL_RWops* stringWriter(std::string& out) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &out;
+  rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+  rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+    auto& s = *static_cast<std::string*>(c->hidden.unknown.data1);
+    if (whence == RW_SEEK_END || (whence == RW_SEEK_CUR && offset == 0) ||
+        (whence == RW_SEEK_SET && offset == static_cast<Sint64>(s.size())))
+      return static_cast<Sint64>(s.size());
+    return SDL_SetError("a PNG being encoded cannot seek");
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
+    static_cast<std::string*>(c->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
+    return n;
+  };
+  rw->close = [](SDL_RWops* c) -> int {
+    SDL_FreeRW(c);
+    return 0;
+  };
+  return rw;
+}
+
+}  // namespace
+
+bool SdlImageDecoder::encodePng(int w, int h, const std::uint8_t* px, std::string& png, std::string& error) {
+  png.clear();
   if (w <= 0 || h <= 0 || !px) {
     error = "empty image";
     return false;
@@ -259,11 +291,11 @@ bool SdlImageDecoder::writePng(const std::string& path, int w, int h, const std:
   const size_t row = static_cast<size_t>(w) * 4;
   auto* dst = static_cast<std::uint8_t*>(s->pixels);
   for (int y = 0; y < h; ++y) std::memcpy(dst + static_cast<size_t>(y) * s->pitch, px + static_cast<size_t>(h - 1 - y) * row, row);
-  const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-  if (!ok) error = IMG_GetError();
+  SDL_RWops* rw = stringWriter(png);
+  const bool ok = rw && IMG_SavePNG_RW(s, rw, 1) == 0;
+  if (!ok) error = rw ? IMG_GetError() : SDL_GetError();
   SDL_FreeSurface(s);
   return ok;
 }
-
 
 }  // namespace engine
