@@ -20,6 +20,15 @@ namespace app {
 
 std::string assetsRoot(const Options& opt) { return opt.assets.empty() ? std::string(CARWASH_ASSETS_DIR) : opt.assets; }
 
+bool scenesUnder(const std::string& root, std::string& why) {
+  engine::World probe(nullptr);
+  auto& lib = probe.service<engine::SceneLibrary>();
+  lib.install(root);
+  if (!lib.names().empty()) return true;
+  why = "no scenes under " + root + " (looked in " + root + "/scenes for .json files; --assets names the game's assets folder)";
+  return false;
+}
+
 int runCheck(const std::string& root) {
   // Art is decoded for real so that a broken file is found here and not in a player's hands.
   engine::HeadlessPlatform platform;

@@ -18,6 +18,9 @@ namespace app {
 /// --assets, else the source tree's assets folder known when the program was built.
 std::string assetsRoot(const Options& opt);
 
+/// Whether `root` holds any scene file; false with "no scenes under ROOT ..." in `why`.
+bool scenesUnder(const std::string& root, std::string& why);
+
 /// --check: loads every scene under the root, prints every error on stderr and a summary on
 /// stdout. Returns the exit status (1 when any scene has an error).
 int runCheck(const std::string& root);

@@ -37,7 +37,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) {
+      // An empty value ("--log ''") is no value: it would quietly turn the option off.
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
         error = "option " + a + " needs a value";
         return false;
       }
@@ -62,10 +63,6 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.autoplay = true;
     } else if (a == "--photos") {
       if (!value(o.photos)) return false;
-      if (o.photos.empty()) {
-        error = "--photos needs a folder";
-        return false;
-      }
     } else if (a == "--fps") {
       long long n;
       if (!value(v)) return false;

@@ -1,5 +1,8 @@
 // carwash: starts the game in a window, or headless for tests and tools.
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "app/demo/DemoScene.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -22,9 +26,12 @@
 #include "engine/platform/sdl/SdlTextRasterizer.h"
 #include "engine/render/ImageDecoder.h"
 #include "engine/render/Renderer.h"
+#include "engine/data/SceneLibrary.h"
 #include "game/GameTypes.h"
 #include "game/road/LevelSelection.h"
 #include "game/workshop/CarPhoto.h"
+
+#include <SDL2/SDL.h>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -106,12 +113,46 @@ struct BrowserFrames {
 };
 #endif
 
-bool writeScreenshot(engine::World& world, const std::string& path) {
+bool writeScreenshot(engine::World& world, const std::string& path, std::string& why) {
   auto& r = world.service<engine::Renderer>();
   const engine::Vec2i s = r.lastFrameSize();
-  return !r.lastFrame().empty() && world.platform() &&
-         engine::writePng(world.platform()->imageDecoder(), path, s.x, s.y, r.lastFrame().data());
+  if (r.lastFrame().empty() || !world.platform()) {
+    why = "nothing was drawn";
+    return false;
+  }
+  return engine::writePng(world.platform()->imageDecoder(), path, s.x, s.y, r.lastFrame().data(), why);
 }
+
+// A signal that asks the run to end (SIGTERM, SIGINT, SIGHUP): the frame under way finishes and
+// the run ends as its quit does, with every output written.
+volatile std::sig_atomic_t endSignal = 0;
+void askToEnd(int signal) { endSignal = signal; }
+
+void catchEndSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = askToEnd;
+  sigemptyset(&sa.sa_mask);
+  for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &sa, nullptr);
+}
+
+// How a run that cannot go on says so: one line on stderr, and in a window the same words in a
+// message box, because a parent who started the game from an icon sees no terminal.
+struct Failure {
+  bool window = false;
+
+  int operator()(const std::string& message) const {
+    const std::string line = "carwash: " + engine::printable(message);
+    std::fprintf(stderr, "%s\n", line.c_str());
+    if (window && boxesSeen()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Car Wash", line.c_str(), nullptr);
+    return 1;
+  }
+
+  // SDL's dummy and offscreen drivers (the tests) have nobody looking at a screen.
+  static bool boxesSeen() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return !driver || (std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0);
+  }
+};
 
 }  // namespace
 
@@ -143,21 +184,21 @@ int main(int argc, char** argv) {
 #else
   engine::Log::setStderrLevel(opt.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
 #endif
+  // A size limit makes a write fail (and be reported) rather than end the program mid-file.
+  std::signal(SIGXFSZ, SIG_IGN);
+  const Failure fail{!opt.headless};
   if (opt.check) return app::runCheck(app::assetsRoot(opt));
-  if (!opt.log.empty() && !engine::Log::setFile(opt.log)) {
-    std::fprintf(stderr, "carwash: cannot write log file '%s'\n", opt.log.c_str());
-    return 1;
-  }
+  if (!opt.log.empty() && !engine::Log::setFile(opt.log, error))
+    return fail("cannot write the log '" + opt.log + "': " + error);
+  if (std::string why; !app::scenesUnder(app::assetsRoot(opt), why)) return fail(why);
 
   std::unique_ptr<engine::Platform> platform = makePlatform(opt, error);
   if (!platform) {
     if (error == engine::SdlPlatform::kNoDisplay)
-      std::fprintf(stderr, "carwash: no display to open a window on; use --headless to run without one\n");
-    else
-      std::fprintf(stderr, "carwash: cannot start the %s platform: %s\n", opt.headless ? "headless" : "window",
-                   error.c_str());
-    return 1;
+      return fail("no display to open a window on; use --headless to run without one");
+    return fail(std::string("cannot start the ") + (opt.headless ? "headless" : "window") + " platform: " + error);
   }
+  catchEndSignals();
   engine::World world(platform.get());
   engine::Runner runner(world, *platform);
 #ifdef __EMSCRIPTEN__
@@ -167,10 +208,7 @@ int main(int argc, char** argv) {
   world.prefs().open(platform->preferenceFolder());
 #endif
   if (opt.seed) world.random().seed(*opt.seed);
-  if (!app::applyAdOptions(opt.ads, app::assetsRoot(opt), error)) {
-    std::fprintf(stderr, "carwash: %s\n", error.c_str());
-    return 1;
-  }
+  if (!app::applyAdOptions(opt.ads, app::assetsRoot(opt), error)) return fail(error);
   if (auto* sdl = dynamic_cast<engine::SdlPlatform*>(platform.get()))
     sdl->addLifecycleListener([&world](bool background) {
       // In the background the sources' clocks hold too, so nothing "finishes" unheard.
@@ -204,20 +242,11 @@ int main(int argc, char** argv) {
                                                            : "Placeholder";
   std::string first = app::firstScene(opt, world, fallback);
   app::InputSession input;
-  if (!input.begin(opt, world, *platform, error)) {
-    std::fprintf(stderr, "carwash: %s\n", error.c_str());
-    return 1;
-  }
+  if (!input.begin(opt, world, *platform, error)) return fail(error);
   // Nobody can close a headless run: it needs an end of its own.
-  if (opt.headless && opt.frames < 0 && !input.replayEndsWithQuit()) {
-    std::fprintf(stderr, "carwash: a headless run needs an end: give --frames N, or a --replay file whose last "
-                         "event is quit\n");
-    return 1;
-  }
-  if (!world.loadSceneNow(first)) {
-    std::fprintf(stderr, "carwash: cannot load scene '%s'\n", first.c_str());
-    return 1;
-  }
+  if (opt.headless && opt.frames < 0 && !input.replayEndsWithQuit())
+    return fail("a headless run needs an end: give --frames N, or a --replay file whose last event is quit");
+  if (!world.loadSceneNow(first)) return fail("cannot load scene '" + first + "'");
   // --autoplay: a player made of pointer events, queued before each frame.
   std::unique_ptr<app::Autoplay> autoplay;
   if (opt.autoplay) autoplay = std::make_unique<app::Autoplay>(world, opt.seed.value_or(1));
@@ -230,21 +259,23 @@ int main(int argc, char** argv) {
   while (opt.frames < 0 || runner.framesRun() < opt.frames) {
     if (autoplay) autoplay->beforeFrame();
     if (!runner.tick()) break;
+    if (endSignal) {
+      engine::Log::info(std::string("Ending on ") + strsignal(endSignal));
+      platform->quit();
+      break;
+    }
   }
   if (autoplay)
     engine::Log::info("Autoplay: " + std::to_string(autoplay->loopsPlayed()) + " loops played, " +
                       std::to_string(CarPhoto::saved) + " photos saved");
-  if (!input.end(runner.framesRun(), error)) {
-    std::fprintf(stderr, "carwash: %s\n", error.c_str());
-    return 1;
-  }
-  if (!app::writeAdRequests(opt.ads, error)) {
-    std::fprintf(stderr, "carwash: %s\n", error.c_str());
-    return 1;
-  }
-  if (!opt.screenshot.empty() && !writeScreenshot(world, opt.screenshot)) {
-    std::fprintf(stderr, "carwash: cannot write screenshot '%s'\n", opt.screenshot.c_str());
-    return 1;
-  }
-  return 0;
+  // Every output is tried, each failure said in one line; any of them fails the run.
+  world.prefs().save();
+  std::vector<std::string> failures;
+  if (!input.end(runner.framesRun(), error)) failures.push_back(error);
+  if (!app::writeAdRequests(opt.ads, error)) failures.push_back(error);
+  if (!opt.screenshot.empty() && !writeScreenshot(world, opt.screenshot, error))
+    failures.push_back("cannot write the screenshot '" + opt.screenshot + "': " + error);
+  if (!engine::Log::closeFile(error)) failures.push_back("cannot write the log '" + opt.log + "': " + error);
+  for (const std::string& f : failures) fail(f);
+  return failures.empty() ? 0 : 1;
 }

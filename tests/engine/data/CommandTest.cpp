@@ -9,6 +9,11 @@
 #include <fstream>
 #include <sstream>
 
+#include <csignal>
+#include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "DataFixture.h"
 #include "engine/data/SceneLibrary.h"
 
@@ -144,6 +149,23 @@ TEST_F(Command, RefusalsSayWhyInOneLineWithStatusOne) {
       {"--headless --replay '" + tmp.path() + "/quitearly.txt'", needsEnd},
       {"--fps 0", "carwash: --fps takes frames per second from 1 to 1000, got '0'\n"},
       {"--fps fast", "carwash: --fps takes frames per second from 1 to 1000, got 'fast'\n"},
+      // An empty value is no value: it would turn the option off without a word.
+      {"--headless --frames 1 --scene ''", "carwash: option --scene needs a value\n"},
+      {"--headless --frames 1 --replay ''", "carwash: option --replay needs a value\n"},
+      {"--headless --frames 1 --log ''", "carwash: option --log needs a value\n"},
+      {"--headless --frames 1 --record ''", "carwash: option --record needs a value\n"},
+      {"--headless --frames 1 --assets ''", "carwash: option --assets needs a value\n"},
+      {"--headless --frames 1 --screenshot ''", "carwash: option --screenshot needs a value\n"},
+      {"--headless --frames 1 --photos ''", "carwash: option --photos needs a value\n"},
+      {"--headless --frames 1 --ads-requests ''", "carwash: option --ads-requests needs a value\n"},
+      {"--headless --frames 1 --prefs '' --prefs", "carwash: option --prefs needs a value\n"},
+      // An assets root with no scenes: a missing folder, and a tree without scenes/.
+      {"--headless --frames 1 --assets /nonexistent",
+       "carwash: no scenes under /nonexistent (looked in /nonexistent/scenes for .json files; --assets names the "
+       "game's assets folder)\n"},
+      {"--headless --frames 1 --assets '" + tmp.path() + "'",
+       "carwash: no scenes under " + tmp.path() + " (looked in " + tmp.path() +
+           "/scenes for .json files; --assets names the game's assets folder)\n"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -197,7 +219,12 @@ TEST_F(Command, BadDataEndsWithOneLineAndStatusOne) {
     std::string message;
   };
   tmp.write("bad.txt", "0 jump\n");
+  tmp.write("garbage.txt", "0 \x1b[2J\x07\xff\xfejump \xc3\xa9t\xc3\n");
   const std::vector<Case> cases = {
+      // Bytes from the file reach the terminal escaped: no escape sequence, no bell, no broken
+      // UTF-8 (a well-formed letter stays as it is).
+      {"--headless --frames 1 --replay '" + tmp.path() + "/garbage.txt'",
+       "carwash: " + tmp.path() + "/garbage.txt: line 1: unknown event '\\x1B[2J\\x07\\xFF\\xFEjump'\n"},
       {"--headless --frames 1 --replay '" + tmp.path() + "/none.txt'",
        "carwash: cannot read input file '" + tmp.path() + "/none.txt'\n"},
       {"--headless --frames 1 --replay '" + tmp.path() + "/bad.txt'",
@@ -208,6 +235,76 @@ TEST_F(Command, BadDataEndsWithOneLineAndStatusOne) {
     Result r = carwash(c.args + " --prefs '" + tmp.path() + "'", tmp.path() + "/err.txt");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(slurp(tmp.path() + "/err.txt"), c.message);
+  }
+}
+
+// Each output of the command line pointed at a device that is full: the run ends with status 1
+// and one line naming the file and the reason, and the other outputs are still written.
+TEST_F(Command, AnOutputThatCannotBeWrittenFailsTheRun) {
+  struct Case {
+    std::string option;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"--screenshot", "carwash: cannot write the screenshot '/dev/full': No space left on device\n"},
+      {"--log", "carwash: cannot write the log '/dev/full': No space left on device\n"},
+      {"--record", "carwash: cannot write input file '/dev/full': No space left on device\n"},
+      {"--ads-requests", "carwash: cannot write the ad request file '/dev/full': No space left on device\n"},
+  };
+  const std::vector<std::string> others = {"--screenshot", "--record", "--ads-requests"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    // The ad test scene, pressed as its replay presses it, logs and asks for ads at once.
+    std::string args = "--headless --scene AdTest --replay '" + std::string(CARWASH_SOURCE_DIR) +
+                       "/tests/play/adtest.replay' --frames 120 --prefs '" + tmp.path() + "' " + c.option + " /dev/full";
+    for (const std::string& o : others)
+      if (o != c.option) args += " " + o + " '" + tmp.path() + "/out" + o + "'";
+    for (const std::string& o : others) std::filesystem::remove(tmp.path() + "/out" + o);
+    Result r = carwash(args, tmp.path() + "/err.txt");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(slurp(tmp.path() + "/err.txt"), c.message);
+    for (const std::string& o : others)
+      if (o != c.option) {
+        EXPECT_TRUE(std::filesystem::exists(tmp.path() + "/out" + o)) << o << " written all the same";
+      }
+  }
+  // The log cannot be opened at all: refused before the run starts.
+  Result r = carwash("--headless --frames 1 --log '" + tmp.path() + "/no/such/log.txt'", tmp.path() + "/err.txt");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(slurp(tmp.path() + "/err.txt"),
+            "carwash: cannot write the log '" + tmp.path() + "/no/such/log.txt': No such file or directory\n");
+}
+
+// A signal to end (a service manager's SIGTERM, Ctrl-C's SIGINT, a closed terminal's SIGHUP)
+// ends a headless run as its quit does: the frame finishes, the recording and the request log
+// are written, status 0.
+TEST_F(Command, AnEndingSignalEndsTheRunAsItsQuitDoes) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    const std::string rec = tmp.path() + "/rec.txt", ads = tmp.path() + "/ads.txt", log = tmp.path() + "/log.txt";
+    for (const std::string& f : {rec, ads, log}) std::filesystem::remove(f);
+    const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec '" + kCarwash +
+                            "' --headless --frames 100000000 --prefs '" + tmp.path() + "' --record '" + rec +
+                            "' --ads-requests '" + ads + "' --log '" + log + "' 2>/dev/null";
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Once the game runs (its log has its first lines), the signal.
+    for (int i = 0; i < 200 && slurp(log).find("Time Play") == std::string::npos; ++i) usleep(50 * 1000);
+    usleep(300 * 1000);
+    ASSERT_EQ(kill(pid, sig), 0);
+    int st = 0;
+    ASSERT_EQ(waitpid(pid, &st, 0), pid);
+    ASSERT_TRUE(WIFEXITED(st)) << "ended by the signal itself";
+    EXPECT_EQ(WEXITSTATUS(st), 0);
+    const std::string recorded = slurp(rec);
+    EXPECT_EQ(recorded.rfind("# input", 0), 0u) << recorded;
+    EXPECT_NE(recorded.find(" quit\n"), std::string::npos) << "the recording ends with the quit";
+    EXPECT_TRUE(std::filesystem::exists(ads));
+    EXPECT_NE(slurp(log).find(std::string("Ending on ") + strsignal(sig)), std::string::npos);
   }
 }
 
