@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/core/Log.h"
+#include "engine/data/AssetFileCheck.h"
 #include "engine/data/ComponentReference.h"
 #include "engine/data/InputFile.h"
 #include "engine/data/SceneLibrary.h"
@@ -33,8 +35,12 @@ int runCheck(const std::string& root) {
   // Art is decoded for real so that a broken file is found here and not in a player's hands.
   engine::HeadlessPlatform platform;
   platform.setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
+  // What the scenes' start-up logs is gathered into the report; the console gets the report.
+  engine::Log::setStderr(false);
   int scenes = 0;
+  platform.setTextRasterizer(std::make_shared<engine::SdlTextRasterizer>());
   std::vector<std::string> errors = engine::checkScenes(root, scenes, &platform);
+  for (std::string& e : engine::checkAssetFiles(root, platform)) errors.push_back(std::move(e));
   for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
   std::printf("carwash: %d scene%s checked, %zu error%s\n", scenes, scenes == 1 ? "" : "s", errors.size(),
               errors.size() == 1 ? "" : "s");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "engine/audio/AudioClip.h"
@@ -10,7 +11,10 @@
 #include "engine/data/AssetCache.h"
 #include "engine/data/SafePath.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflect.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Runner.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -101,6 +105,56 @@ bool SceneLibrary::build(const std::string& name, std::vector<std::string>& erro
   return ok;
 }
 
+namespace {
+
+// "object "A/B"" for messages.
+std::string objectPath(const Object& o) {
+  std::string p = o.name();
+  for (const Transform* t = o.transform().parent(); t; t = t->parent()) p = t->object().name() + "/" + p;
+  return "object \"" + p + "\"";
+}
+
+}  // namespace
+
+std::vector<NamedScene> namedScenes(const World& world) {
+  std::vector<NamedScene> out;
+  for (Object* o : world.allObjects())
+    for (auto& c : o->components()) {
+      const TypeInfo* t = TypeRegistry::get().of(*c);
+      if (!t) continue;
+      for (const FieldInfo& f : t->fields)
+        if (f.namesScene && f.kind == FieldKind::String) {
+          const auto& name = *static_cast<const std::string*>(f.address(*c));
+          if (!name.empty()) out.push_back({name, objectPath(*o) + ", component " + t->name + ", field \"" + f.name + "\""});
+        }
+    }
+  return out;
+}
+
+std::vector<std::string> checkSceneChain(const std::string& assetsRoot, const std::vector<std::string>& starts,
+                                         Platform* platform) {
+  std::vector<std::string> errors;
+  std::vector<std::string> queue = starts;
+  std::set<std::string> seen(starts.begin(), starts.end());
+  for (size_t i = 0; i < queue.size(); ++i) {
+    const std::string name = queue[i];
+    World w(platform);
+    SceneLibrary& lib = w.service<SceneLibrary>();
+    lib.install(assetsRoot);
+    if (!lib.exists(name)) {
+      errors.push_back("scenes/" + name + ".json: the scene is missing");
+      continue;
+    }
+    w.beginBuild();
+    if (lib.build(name, errors))
+      for (const NamedScene& n : namedScenes(w))
+        if (seen.insert(n.scene).second) queue.push_back(n.scene);
+    for (Object* r : w.roots()) w.destroyImmediate(*r);
+    w.endBuild();
+  }
+  return errors;
+}
+
 std::vector<std::string> checkScenes(const std::string& assetsRoot, int& scenesChecked, Platform* platform) {
   std::vector<std::string> errors;
   scenesChecked = 0;
@@ -119,15 +173,40 @@ std::vector<std::string> checkScenes(const std::string& assetsRoot, int& scenesC
       errors.push_back("scenes/" + it->path().filename().string() + ": not a loadable scene file name");
   for (const std::string& name : lib.names()) {
     ++scenesChecked;
+    const std::string shown = "scenes/" + name + ".json";
     // One world per scene so that one scene cannot hide another's error.
-    World w(platform);
-    SceneLibrary& l = w.service<SceneLibrary>();
-    l.install(assetsRoot);
-    l.setPlaceholders(false);  // a check reports every missing or damaged file
-    w.beginBuild();
-    l.build(name, errors);
-    for (Object* r : w.roots()) w.destroyImmediate(*r);
-    w.endBuild();
+    bool built = false;
+    {
+      World w(platform);
+      SceneLibrary& l = w.service<SceneLibrary>();
+      l.install(assetsRoot);
+      l.setPlaceholders(false);  // a check reports every missing or damaged file
+      w.beginBuild();
+      built = l.build(name, errors);
+      // Every scene a button or a popup names is there: a missing one would strand the player.
+      if (built)
+        for (const NamedScene& n : namedScenes(w))
+          if (!lib.exists(n.scene)) errors.push_back(shown + ": " + n.where + ": no scene named \"" + n.scene + "\"");
+      for (Object* r : w.roots()) w.destroyImmediate(*r);
+      w.endBuild();
+    }
+    // The scene's start-up and first frame, as the game runs them, so that what the behaviours
+    // check of their own scene ("needs a Button") is reported here too.
+    if (built && platform) {
+      MemoryLog log;
+      std::vector<std::string> said;
+      {
+        World w(platform);
+        Runner runner(w, *platform);
+        SceneLibrary& l = w.service<SceneLibrary>();
+        l.install(assetsRoot);
+        if (w.loadSceneNow(name)) runner.tick();
+        for (Object* r : w.roots()) w.destroyImmediate(*r);
+      }
+      for (const LogEntry& e : log.entries())
+        if (e.level == LogLevel::Error)
+          errors.push_back(shown + ": on start: " + e.text + (e.hasContext ? " [" + e.context + "]" : ""));
+    }
   }
   return errors;
 }

@@ -56,6 +56,28 @@ bool svgLength(const std::string& s, double& px) {
   return false;
 }
 
+// Whether the SVG text ends with the end of its root element (then only space or comments): a
+// file cut short still rasterises what it has, and would be drawn without a word.
+bool svgWhole(const char* text, std::size_t size) {
+  const std::string s(text, size);
+  size_t end = s.rfind("</svg");
+  if (end == std::string::npos) return false;
+  end = s.find('>', end);
+  if (end == std::string::npos) return false;
+  for (size_t i = end + 1; i < s.size();) {
+    if (std::isspace(static_cast<unsigned char>(s[i]))) {
+      ++i;
+    } else if (s.compare(i, 4, "<!--") == 0) {
+      const size_t close = s.find("-->", i + 4);
+      if (close == std::string::npos) return false;
+      i = close + 3;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool svgDeclaredSize(const char* text, std::size_t size, double& w, double& h) {
@@ -137,6 +159,11 @@ bool SdlImageDecoder::decodeBytes(const std::uint8_t* data, std::size_t size, bo
     return false;
   }
   SDL_Surface* loaded = nullptr;
+  if (svg && !svgWhole(reinterpret_cast<const char*>(data), size)) {
+    SDL_RWclose(rw);
+    error = "the SVG is cut short (it does not end with </svg>)";
+    return false;
+  }
   if (svg) {
     // SDL_image fits the drawing inside the box it is given, keeping the aspect ratio, so a box
     // within the limits bounds what it allocates whatever the file claims. An open side of the

@@ -69,6 +69,42 @@ TEST_F(Command, CheckFailsOnABrokenScene) {
   EXPECT_EQ(r.out, "carwash: 1 scene checked, 1 error\n");
 }
 
+// What the game would fail on, --check fails on: a file cut short whose start still parses, a
+// scene that names a scene that is not there, and what the behaviours report when they start.
+TEST_F(Command, CheckFailsOnWhatTheGameWouldFailOn) {
+  const std::string plain = R"({"objects": [{"name": "A"}]})";
+  const std::string svg = slurp(std::string(CARWASH_SOURCE_DIR) + "/assets/art/ui/btn_photo.svg");
+  const std::string font = slurp(std::string(CARWASH_SOURCE_DIR) + "/assets/fonts/DejaVuSans.ttf");
+  ASSERT_GT(svg.size(), 200u);
+  ASSERT_GT(font.size(), 100000u);
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string errors;
+  };
+  const std::vector<Case> cases = {
+      {"an SVG cut short", {{"scenes/A.json", plain}, {"art/ui/cut.svg", svg.substr(0, svg.size() / 2)}},
+       "art/ui/cut.svg: the SVG is cut short (it does not end with </svg>)\n"},
+      {"a font cut short", {{"scenes/A.json", plain}, {"fonts/Cut.ttf", font.substr(0, font.size() - 1000)}},
+       "fonts/Cut.ttf: the font is cut short: its table"},
+      {"a scene named by a button that is not there",
+       {{"scenes/A.json", R"({"objects": [{"name": "Go", "components": [{"type": "Button"}, )"
+                          R"({"type": "SceneButton", "scene": "Nowhere"}]}]})"}},
+       "scenes/A.json: object \"Go\", component SceneButton, field \"scene\": no scene named \"Nowhere\"\n"},
+      {"a behaviour's own start-up check", {{"scenes/A.json", R"({"objects": [{"name": "W", "components": [{"type": "LockedWobble"}]}]})"}},
+       "scenes/A.json: on start: LockedWobble needs a Button on the same object [W]\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempRoot root("check");
+    for (auto& [path, text] : c.files) root.write("assets/" + path, text);
+    Result r = carwash("--check --assets '" + root.path() + "/assets'", root.path() + "/err.txt");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(slurp(root.path() + "/err.txt").rfind(c.errors, 0), 0u) << slurp(root.path() + "/err.txt");
+    EXPECT_EQ(r.out, "carwash: 1 scene checked, 1 error\n");
+  }
+}
+
 TEST_F(Command, CommittedComponentReferenceMatchesTheProgram) {
   Result r = carwash("--components");
   ASSERT_EQ(r.status, 0);
