@@ -28,6 +28,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/data/SceneLibrary.h"
 #include "game/GameTypes.h"
+#include "game/flow/ErrorScreen.h"
+#include "game/flow/SceneRecovery.h"
 #include "game/road/LevelSelection.h"
 #include "game/workshop/CarPhoto.h"
 
@@ -140,10 +142,10 @@ void catchEndSignals() {
 struct Failure {
   bool window = false;
 
-  int operator()(const std::string& message) const {
+  int operator()(const std::string& message, bool box = true) const {
     const std::string line = "carwash: " + engine::printable(message);
     std::fprintf(stderr, "%s\n", line.c_str());
-    if (window && boxesSeen()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Car Wash", line.c_str(), nullptr);
+    if (box && window && boxesSeen()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Car Wash", line.c_str(), nullptr);
     return 1;
   }
 
@@ -199,6 +201,7 @@ int main(int argc, char** argv) {
     return fail(std::string("cannot start the ") + (opt.headless ? "headless" : "window") + " platform: " + error);
   }
   catchEndSignals();
+  if (auto* sdl = dynamic_cast<engine::SdlPlatform*>(platform.get())) sdl->setEndFlag(&endSignal);
   engine::World world(platform.get());
   engine::Runner runner(world, *platform);
 #ifdef __EMSCRIPTEN__
@@ -246,7 +249,47 @@ int main(int argc, char** argv) {
   // Nobody can close a headless run: it needs an end of its own.
   if (opt.headless && opt.frames < 0 && !input.replayEndsWithQuit())
     return fail("a headless run needs an end: give --frames N, or a --replay file whose last event is quit");
-  if (!world.loadSceneNow(first)) return fail("cannot load scene '" + first + "'");
+  // The way on from a scene that cannot be loaded; and when even the main menu cannot be, the
+  // error screen, which the player closes (the run then ends with status 1).
+  std::string cannotGoOn;
+  const std::string screenFont = demo::findDemoFont(app::assetsRoot(opt));
+  // Makes the error screen the scene "Error Screen", saying `detail`; the first call counts.
+  auto errorScreen = [&world, &cannotGoOn, screenFont](const std::string& detail) {
+    if (!cannotGoOn.empty()) return false;
+    cannotGoOn = detail;
+    engine::Log::error("The game cannot go on: " + detail);
+    world.registerScene("Error Screen",
+                        [detail, screenFont](engine::World& w) { return buildErrorScreen(w, detail, screenFont); });
+    return true;
+  };
+  auto sceneProblem = [&world](const std::string& scene) {
+    const std::vector<std::string>& errors = world.service<engine::SceneLibrary>().lastErrors();
+    return "the scene \"" + scene + "\" cannot be loaded" + (errors.empty() ? std::string() : ": " + errors.front());
+  };
+  installSceneRecovery(world, [&](const std::string& scene) {
+    if (errorScreen(sceneProblem(scene))) world.loadScene("Error Screen");
+  });
+  // Every scene the game can reach from its first one exists and loads: a missing one is found
+  // now, not as a loop during play.
+  {
+    std::vector<std::string> starts;
+    auto& lib = world.service<engine::SceneLibrary>();
+    if (lib.exists(first)) starts.push_back(first);
+    if (lib.exists("MainMenu"))
+      for (const char* named : {"MainMenu", "Loading"})  // the scenes the game names in its code
+        if (first != named) starts.push_back(named);
+    const std::vector<std::string> broken = engine::checkSceneChain(app::assetsRoot(opt), starts, platform.get());
+    for (const std::string& e : broken) engine::Log::error(e);
+    if (!broken.empty()) {
+      if (opt.headless) return fail("the game's scenes are broken: " + broken.front());
+      errorScreen(broken.front());
+      first = "Error Screen";
+    }
+  }
+  if (!world.loadSceneNow(first)) {
+    if (opt.headless || !errorScreen(sceneProblem(first)) || !world.loadSceneNow("Error Screen"))
+      return fail("cannot load scene '" + first + "'");
+  }
   // --autoplay: a player made of pointer events, queued before each frame.
   std::unique_ptr<app::Autoplay> autoplay;
   if (opt.autoplay) autoplay = std::make_unique<app::Autoplay>(world, opt.seed.value_or(1));
@@ -258,12 +301,11 @@ int main(int argc, char** argv) {
 #endif
   while (opt.frames < 0 || runner.framesRun() < opt.frames) {
     if (autoplay) autoplay->beforeFrame();
-    if (!runner.tick()) break;
-    if (endSignal) {
-      engine::Log::info(std::string("Ending on ") + strsignal(endSignal));
-      platform->quit();
-      break;
-    }
+    if (!runner.tick() || endSignal) break;
+  }
+  if (endSignal) {
+    engine::Log::info(std::string("Ending on ") + strsignal(endSignal));
+    platform->quit();
   }
   if (autoplay)
     engine::Log::info("Autoplay: " + std::to_string(autoplay->loopsPlayed()) + " loops played, " +
@@ -277,5 +319,7 @@ int main(int argc, char** argv) {
     failures.push_back("cannot write the screenshot '" + opt.screenshot + "': " + error);
   if (!engine::Log::closeFile(error)) failures.push_back("cannot write the log '" + opt.log + "': " + error);
   for (const std::string& f : failures) fail(f);
-  return failures.empty() ? 0 : 1;
+  // The grown-up has read it on the error screen: the console gets it too, with the status.
+  if (!cannotGoOn.empty()) fail("the game cannot go on: " + cannotGoOn, false);
+  return failures.empty() && cannotGoOn.empty() ? 0 : 1;
 }

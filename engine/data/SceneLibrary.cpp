@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -36,6 +37,7 @@ void SceneLibrary::install(const std::string& assetsRoot) {
                             std::vector<std::string> errors;
                             bool ok = build(name, errors);
                             for (auto& e : errors) Log::error(e);
+                            lastErrors_ = ok ? std::vector<std::string>{} : std::move(errors);
                             return ok;
                           });
 }
@@ -135,20 +137,23 @@ std::vector<std::string> checkSceneChain(const std::string& assetsRoot, const st
                                          Platform* platform) {
   std::vector<std::string> errors;
   std::vector<std::string> queue = starts;
-  std::set<std::string> seen(starts.begin(), starts.end());
+  std::map<std::string, std::string> namedBy;  // scene -> where the first scene to name it does
+  for (const std::string& s : starts) namedBy[s] = "";
   for (size_t i = 0; i < queue.size(); ++i) {
     const std::string name = queue[i];
     World w(platform);
     SceneLibrary& lib = w.service<SceneLibrary>();
     lib.install(assetsRoot);
     if (!lib.exists(name)) {
-      errors.push_back("scenes/" + name + ".json: the scene is missing");
+      const std::string& by = namedBy[name];
+      errors.push_back("the scene \"" + name + "\" is missing (scenes/" + name + ".json" +
+                       (by.empty() ? std::string(")") : "; " + by + " names it)"));
       continue;
     }
     w.beginBuild();
     if (lib.build(name, errors))
       for (const NamedScene& n : namedScenes(w))
-        if (seen.insert(n.scene).second) queue.push_back(n.scene);
+        if (namedBy.emplace(n.scene, "scenes/" + name + ".json: " + n.where).second) queue.push_back(n.scene);
     for (Object* r : w.roots()) w.destroyImmediate(*r);
     w.endBuild();
   }

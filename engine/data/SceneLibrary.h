@@ -38,6 +38,9 @@ class SceneLibrary : public Service {
   /// than failing the scene: on for the running game, off for checks (see SceneLoader).
   void setPlaceholders(bool on) { placeholders_ = on; }
 
+  /// The errors of the last scene that failed to load through the world (empty after a success).
+  const std::vector<std::string>& lastErrors() const { return lastErrors_; }
+
   /// Path of a scene's file under the root, or empty with `error` when the name is unusable.
   std::string fileOf(const std::string& name, std::string& error) const;
 
@@ -45,6 +48,7 @@ class SceneLibrary : public Service {
   World& world_;
   std::string root_;
   bool placeholders_ = true;
+  std::vector<std::string> lastErrors_;
 };
 
 /// Reads a whole file; false when it cannot be read.

@@ -305,6 +305,7 @@ bool SdlPlatform::handleLifecycle(const SDL_Event& e) {
 
 void SdlPlatform::handle(const SDL_Event& e, Input& input) {
   if (handleLifecycle(e)) return;
+  if (e.type == SDL_KEYDOWN && !e.key.repeat) keyPressed_ = true;
   InputEvent ie;
   if (translate(e, ie)) {
     input.queue(ie);
@@ -314,7 +315,9 @@ void SdlPlatform::handle(const SDL_Event& e, Input& input) {
 
 void SdlPlatform::pumpEvents(Input& input) {
   SDL_Event e;
+  keyPressed_ = false;
   while (SDL_PollEvent(&e)) handle(e, input);
+  if (endFlag_ && *endFlag_) quit_ = true;
 #ifdef __EMSCRIPTEN__
   // A page cannot wait inside a frame (nothing else would run, not even the event that wakes
   // it): the browser itself stops calling a hidden page's frames. The time away is not played.
@@ -327,7 +330,10 @@ void SdlPlatform::pumpEvents(Input& input) {
 #else
   if (paused() && !quit_) {
     // Asleep until shown again: no frames, no time, no sound.
-    while (paused() && !quit_ && SDL_WaitEvent(&e)) handle(e, input);
+    while (paused() && !quit_) {
+      if (SDL_WaitEventTimeout(&e, 250)) handle(e, input);
+      if (endFlag_ && *endFlag_) quit_ = true;
+    }
     lastCounter_ = SDL_GetPerformanceCounter();
     nextFrame_ = 0;
   }

@@ -274,6 +274,36 @@ TEST_F(Command, BadDataEndsWithOneLineAndStatusOne) {
   }
 }
 
+// A scene the game can reach that is missing or broken is found at start, not as a loop in play.
+TEST_F(Command, ABrokenSceneOfTheGameIsAnErrorAtStart) {
+  struct Case {
+    const char* what;
+    std::string loading;
+    std::string said;
+  };
+  const std::string named = "scenes/MainMenu.json: object \"Go\", component SceneButton, field \"scene\" names it";
+  const std::vector<Case> cases = {
+      {"a missing scene", R"({"objects": []})",
+       "the scene \"Nowhere\" is missing (scenes/Nowhere.json; " + named + ")"},
+      {"a broken loading screen", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+       "scenes/Loading.json: object \"A\": unknown component type \"Nope\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempRoot root("chain");
+    root.write("assets/scenes/MainMenu.json", R"({"objects": [{"name": "Go", "components": [{"type": "Button"}, )"
+                                              R"({"type": "SceneButton", "scene": "Nowhere"}]}]})");
+    root.write("assets/scenes/Loading.json", c.loading);
+    if (std::string(c.what) != "a missing scene") root.write("assets/scenes/Nowhere.json", R"({"objects": []})");
+    Result r = carwash("--headless --frames 5 --assets '" + root.path() + "/assets' --prefs '" + root.path() + "'",
+                       root.path() + "/err.txt");
+    EXPECT_EQ(r.status, 1);
+    const std::string err = slurp(root.path() + "/err.txt");
+    EXPECT_NE(err.find("ERROR: " + c.said + "\ncarwash: the game's scenes are broken: " + c.said + "\n"), std::string::npos)
+        << err;
+  }
+}
+
 // Each output of the command line pointed at a device that is full: the run ends with status 1
 // and one line naming the file and the reason, and the other outputs are still written.
 TEST_F(Command, AnOutputThatCannotBeWrittenFailsTheRun) {
