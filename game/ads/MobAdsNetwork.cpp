@@ -10,6 +10,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/LinksOut.h"
 #include "engine/platform/Platform.h"
 
 ENGINE_COMPONENT(MobAdsNetwork, engine::Behaviour)
@@ -431,5 +432,6 @@ std::string MobAdsNetwork::percentEncode(const std::string& text) {
 std::string MobAdsNetwork::storeLink() const { return "market://details?id=" + percentEncode(PackageName); }
 
 void MobAdsNetwork::RateUs() {
-  if (engine::Platform* p = world().platform()) p->openUrl(storeLink());
+  // As every link out of the game: the link rule, then the scene's parent gate.
+  world().service<engine::LinksOut>().open(storeLink(), "MobAdsNetwork.RateUs", &object());
 }

@@ -60,5 +60,4 @@ class MainMenu : public engine::Behaviour {
 
  private:
   void PopupButtons();
-  void openRateUs();
 };

@@ -93,6 +93,8 @@ TEST_F(Command, CheckFailsOnWhatTheGameWouldFailOn) {
        "scenes/A.json: object \"Go\", component SceneButton, field \"scene\": no scene named \"Nowhere\"\n"},
       {"a behaviour's own start-up check", {{"scenes/A.json", R"({"objects": [{"name": "W", "components": [{"type": "LockedWobble"}]}]})"}},
        "scenes/A.json: on start: LockedWobble needs a Button on the same object [W]\n"},
+      {"links without a parent gate", {{"scenes/A.json", R"({"objects": [{"name": "Menu", "components": [{"type": "MainMenu"}]}]})"}},
+       "scenes/A.json: on start: MainMenu needs a parentGate: without one its links are not opened [Menu]\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
