@@ -311,7 +311,7 @@ int main(int argc, char** argv) {
     engine::Log::info("Autoplay: " + std::to_string(autoplay->loopsPlayed()) + " loops played, " +
                       std::to_string(CarPhoto::saved) + " photos saved");
   // Every output is tried, each failure said in one line; any of them fails the run.
-  world.prefs().save();
+  if (world.prefs().unsaved()) world.prefs().save();  // one more try for answers a full disk refused
   std::vector<std::string> failures;
   if (!input.end(runner.framesRun(), error)) failures.push_back(error);
   if (!app::writeAdRequests(opt.ads, error)) failures.push_back(error);

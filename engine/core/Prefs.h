@@ -69,6 +69,8 @@ class Prefs {
   bool deleteAll();
   /// Writes everything now (nothing when the stored document could not be read; true then).
   bool save();
+  /// A write failed since the last one that succeeded: the stored document is behind.
+  bool unsaved() const { return writeFailing_; }
   /// The stored document could not be read: this run's values live in memory only.
   bool memoryOnly() const { return memoryOnly_; }
 
