@@ -20,12 +20,13 @@ const char* formatName(AdFormat format) {
   return "?";
 }
 
-Ad::Ad(AdFormat format, std::string unitId) : format_(format), unitId_(std::move(unitId)) {
+Ad::Ad(engine::World& world, AdFormat format, std::string unitId)
+    : network_(TestNetwork::sharedOf(world)), format_(format), unitId_(std::move(unitId)) {
   slot_ = std::make_shared<AdSlot>();
   slot_->ad = this;
   slot_->format = format;
   slot_->unitId = unitId_;
-  TestNetwork::get().registerAd(slot_);
+  if (auto n = network_.lock()) n->registerAd(slot_);
 }
 
 Ad::~Ad() { destroy(); }
@@ -36,16 +37,26 @@ bool Ad::destroyed() const { return slot_->state == AdSlot::State::Destroyed; }
 
 void Ad::destroy() {
   if (slot_->state == AdSlot::State::Destroyed) return;
-  TestNetwork::get().destroyed(*slot_);
+  if (auto n = network_.lock()) {
+    n->destroyed(*slot_);
+  } else {
+    slot_->ad = nullptr;
+    slot_->state = AdSlot::State::Destroyed;
+  }
 }
 
-void Ad::startLoad(const AdRequest& request) { TestNetwork::get().load(slot_, request); }
-void Ad::startShow() { TestNetwork::get().show(slot_); }
+// Without its network (its world is gone) an ad loads and shows nothing.
+void Ad::startLoad(const AdRequest& request) {
+  if (auto n = network_.lock()) n->load(slot_, request);
+}
+void Ad::startShow() {
+  if (auto n = network_.lock()) n->show(slot_);
+}
 
 // --- Banner -------------------------------------------------------------------------------------
 
-BannerView::BannerView(std::string unitId, BannerSize size, BannerPosition position)
-    : Ad(AdFormat::Banner, std::move(unitId)), size_(size), position_(position) {
+BannerView::BannerView(engine::World& world, std::string unitId, BannerSize size, BannerPosition position)
+    : Ad(world, AdFormat::Banner, std::move(unitId)), size_(size), position_(position) {
   slot_->size = size;
   slot_->position = position;
 }
@@ -73,7 +84,8 @@ void BannerView::deliver(EventKind kind, const AdEventArgs& args, const Reward&)
 
 // --- Interstitial -------------------------------------------------------------------------------
 
-InterstitialAd::InterstitialAd(std::string unitId) : Ad(AdFormat::Interstitial, std::move(unitId)) {}
+InterstitialAd::InterstitialAd(engine::World& world, std::string unitId)
+    : Ad(world, AdFormat::Interstitial, std::move(unitId)) {}
 
 void InterstitialAd::deliver(EventKind kind, const AdEventArgs& args, const Reward&) {
   switch (kind) {
@@ -89,7 +101,7 @@ void InterstitialAd::deliver(EventKind kind, const AdEventArgs& args, const Rewa
 
 // --- Rewarded -----------------------------------------------------------------------------------
 
-RewardedAd::RewardedAd(std::string unitId) : Ad(AdFormat::Rewarded, std::move(unitId)) {}
+RewardedAd::RewardedAd(engine::World& world, std::string unitId) : Ad(world, AdFormat::Rewarded, std::move(unitId)) {}
 
 void RewardedAd::deliver(EventKind kind, const AdEventArgs& args, const Reward& reward) {
   switch (kind) {

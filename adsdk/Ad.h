@@ -1,5 +1,5 @@
-// Base of the three ad formats: an ad unit, a load state, and the link to the network that
-// serves it. An ad is owned by whoever created it; destroying it (or calling destroy()) takes
+// Base of the three ad formats: an ad unit, a load state, and the link to the network of the
+// world it was made in, which serves it. An ad is owned by whoever created it; destroying it (or calling destroy()) takes
 // it off the screen, drops its pending events and ends its loads.
 #pragma once
 
@@ -8,6 +8,10 @@
 
 #include "adsdk/AdRequest.h"
 #include "adsdk/AdTypes.h"
+
+namespace engine {
+class World;
+}
 
 namespace adsdk {
 
@@ -34,7 +38,7 @@ class Ad : public std::enable_shared_from_this<Ad> {
   void destroy();
 
  protected:
-  Ad(AdFormat format, std::string unitId);
+  Ad(engine::World& world, AdFormat format, std::string unitId);
   /// Starts a load; its result arrives as an event after the network's latency.
   void startLoad(const AdRequest& request);
   /// Puts a full-screen ad on screen (or reports why it cannot be).
@@ -47,6 +51,7 @@ class Ad : public std::enable_shared_from_this<Ad> {
   /// Raises the event on the subclass's event list.
   virtual void deliver(detail::EventKind kind, const AdEventArgs& args, const Reward& reward) = 0;
 
+  std::weak_ptr<TestNetwork> network_;
   AdFormat format_;
   std::string unitId_;
 };

@@ -19,17 +19,17 @@ class Ads {
  public:
   using InitializationCallback = std::function<void(const InitializationStatus&)>;
 
-  /// Starts the SDK. `onComplete` runs once for every call, after the network's latency. A
-  /// second call before the first completes starts again: both report.
-  static void initialize(InitializationCallback onComplete);
+  /// Starts the SDK of `world`. `onComplete` runs once for every call, after the network's
+  /// latency. A second call before the first completes starts again: both report.
+  static void initialize(engine::World& world, InitializationCallback onComplete);
   /// iOS only: pause the app while it is in the background. Recorded, no other effect here.
-  static void setPauseAppOnBackground(bool pause);
+  static void setPauseAppOnBackground(engine::World& world, bool pause);
 };
 
 /// The mediation network's consent to personalised ads, set before start-up.
 class Mediation {
  public:
-  static void setConsent(bool consent);
+  static void setConsent(engine::World& world, bool consent);
 };
 
 /// Runs the SDK in `world`: it advances with the world's real time, delivers its events in the

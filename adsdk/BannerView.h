@@ -10,7 +10,7 @@ namespace adsdk {
 
 class BannerView : public Ad {
  public:
-  BannerView(std::string unitId, BannerSize size, BannerPosition position);
+  BannerView(engine::World& world, std::string unitId, BannerSize size, BannerPosition position);
 
   void loadAd(const AdRequest& request) { startLoad(request); }
   void show();

@@ -9,7 +9,7 @@ namespace adsdk {
 
 class InterstitialAd : public Ad {
  public:
-  explicit InterstitialAd(std::string unitId);
+  InterstitialAd(engine::World& world, std::string unitId);
 
   void loadAd(const AdRequest& request) { startLoad(request); }
   /// Shows it when loaded and no other full-screen ad is up; otherwise `failedToShow` says why.

@@ -10,7 +10,7 @@ namespace adsdk {
 
 class RewardedAd : public Ad {
  public:
-  explicit RewardedAd(std::string unitId);
+  RewardedAd(engine::World& world, std::string unitId);
 
   void loadAd(const AdRequest& request) { startLoad(request); }
   /// Shows it when loaded and no other full-screen ad is up; otherwise `failedToShow` says why.

@@ -5,6 +5,7 @@
 
 #include "adsdk/AdSlot.h"
 #include "adsdk/BannerView.h"
+#include "engine/core/World.h"
 
 namespace adsdk {
 
@@ -25,11 +26,16 @@ struct TestNetwork::Pending {
   InitializationStatus status;
 };
 
-TestNetwork& TestNetwork::get() {
-  // Never destroyed: ads held in static fields may be released after every other static.
-  static TestNetwork* network = new TestNetwork();
-  return *network;
-}
+// The world's hold on its network. Ads hold it weakly: one that outlives the world finds no
+// network and stays inert.
+struct TestNetwork::Host : engine::Service {
+  explicit Host(engine::World&) : network(new TestNetwork()) {}
+  ~Host() override { network->reset(); }
+  std::shared_ptr<TestNetwork> network;
+};
+
+TestNetwork& TestNetwork::of(engine::World& world) { return *world.service<Host>().network; }
+std::shared_ptr<TestNetwork> TestNetwork::sharedOf(engine::World& world) { return world.service<Host>().network; }
 
 void TestNetwork::reset() {
   for (auto& w : ads_)
@@ -155,12 +161,16 @@ int TestNetwork::liveAds(AdFormat format) const {
 
 // --- Start-up, consent --------------------------------------------------------------------------
 
-void Ads::initialize(InitializationCallback onComplete) { TestNetwork::get().initialize(std::move(onComplete)); }
+void Ads::initialize(engine::World& world, InitializationCallback onComplete) {
+  TestNetwork::of(world).initialize(std::move(onComplete));
+}
 
-void Ads::setPauseAppOnBackground(bool pause) { TestNetwork::get().pauseOnBackground_ = pause; }
+void Ads::setPauseAppOnBackground(engine::World& world, bool pause) {
+  TestNetwork::of(world).pauseOnBackground_ = pause;
+}
 
-void Mediation::setConsent(bool consent) {
-  TestNetwork& n = TestNetwork::get();
+void Mediation::setConsent(engine::World& world, bool consent) {
+  TestNetwork& n = TestNetwork::of(world);
   n.consent_ = consent;
   ++n.consentCalls_;
 }

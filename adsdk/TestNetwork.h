@@ -11,7 +11,9 @@
 //   owns the pointer and the back key (the game underneath sees no input).
 // - Every request is recorded (unit, keywords, extras, child-directed flag) for tests.
 //
-// One network per process, like a real SDK; reset() gives a fresh one (tests).
+// One network per world (a real SDK has one per process; a world is our process): ads made in
+// a world are served by its network, and a second world in the same process has its own.
+// reset() puts a network back to the state of a fresh one.
 #pragma once
 
 #include <functional>
@@ -62,7 +64,10 @@ struct FailureRule {
 
 class TestNetwork {
  public:
-  static TestNetwork& get();
+  /// The network of `world`, made with its first use and gone with the world (ads that outlive
+  /// it are inert).
+  static TestNetwork& of(engine::World& world);
+  static std::shared_ptr<TestNetwork> sharedOf(engine::World& world);
   /// Back to the state of a fresh process: default settings, no failures, no pending events,
   /// no records; ads that still exist are left inert (destroyed).
   void reset();
@@ -147,6 +152,7 @@ class TestNetwork {
   friend class BannerView;
   TestNetwork() = default;
 
+  struct Host;
   struct Pending;
   void post(const std::shared_ptr<detail::AdSlot>& slot, detail::EventKind kind, double delay, AdEventArgs args = {},
             long loadSerial = -1);

@@ -65,8 +65,8 @@ bool parseAdOption(const std::vector<std::string>& args, size_t& i, AdOptions& o
   return true;
 }
 
-bool applyAdOptions(const AdOptions& opt, const std::string& assetsRoot, std::string& error) {
-  adsdk::TestNetwork& n = adsdk::TestNetwork::get();
+bool applyAdOptions(engine::World& world, const AdOptions& opt, const std::string& assetsRoot, std::string& error) {
+  adsdk::TestNetwork& n = adsdk::TestNetwork::of(world);
   n.font = engine::Font::load(assetsRoot + "/fonts/DejaVuSans.ttf");
   n.offline = opt.offline;
   if (opt.latency) n.latency = *opt.latency;
@@ -76,11 +76,11 @@ bool applyAdOptions(const AdOptions& opt, const std::string& assetsRoot, std::st
   return true;
 }
 
-bool writeAdRequests(const AdOptions& opt, std::string& error) {
+bool writeAdRequests(engine::World& world, const AdOptions& opt, std::string& error) {
   if (opt.requestsFile.empty()) return true;
   // One line per request: serial, time, format, unit, keywords, extras, child-directed, result.
   std::ostringstream out;
-  for (const adsdk::RequestRecord& r : adsdk::TestNetwork::get().requests()) {
+  for (const adsdk::RequestRecord& r : adsdk::TestNetwork::of(world).requests()) {
     char t[32];
     std::snprintf(t, sizeof t, "%.3f", r.time);
     out << r.serial << ' ' << t << ' ' << adsdk::formatName(r.format) << ' ' << r.unitId << " keywords=";

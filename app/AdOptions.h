@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class World;
+}
+
 namespace app {
 
 struct AdOptions {
@@ -28,9 +32,9 @@ bool parseAdOption(const std::vector<std::string>& args, size_t& i, AdOptions& o
                    bool& handled);
 /// Usage lines of the switches.
 const char* adUsageText();
-/// Sets up the test network for the run: the switches, and the font of its creatives.
-bool applyAdOptions(const AdOptions& opt, const std::string& assetsRoot, std::string& error);
+/// Sets up the world's test network for the run: the switches, and the font of its creatives.
+bool applyAdOptions(engine::World& world, const AdOptions& opt, const std::string& assetsRoot, std::string& error);
 /// --ads-requests: writes the request record. False with a message when it cannot be written.
-bool writeAdRequests(const AdOptions& opt, std::string& error);
+bool writeAdRequests(engine::World& world, const AdOptions& opt, std::string& error);
 
 }  // namespace app

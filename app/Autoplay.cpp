@@ -16,7 +16,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/UiSystem.h"
+#include "game/workshop/ToolAutoWork.h"
 
 namespace app {
 
@@ -42,7 +44,19 @@ Object* findBelow(Object& root, const std::string& name) {
 
 }  // namespace
 
-Autoplay::Autoplay(engine::World& world, std::uint32_t seed) : world_(world), random_(seed) {}
+Autoplay::Autoplay(engine::World& world, std::uint32_t seed, Hands hands)
+    : world_(world), random_(seed), hands_(hands) {}
+
+bool Autoplay::handsNamed(const std::string& name, Hands& out) {
+  static const std::pair<const char*, Hands> kNames[] = {
+      {"pointer", Hands::Pointer}, {"keys", Hands::Keys}, {"pad", Hands::Pad}, {"scan", Hands::Scan}, {"taps", Hands::Taps}};
+  for (auto [n, h] : kNames)
+    if (name == n) {
+      out = h;
+      return true;
+    }
+  return false;
+}
 
 // --- Looking at the screen ----------------------------------------------------------------------
 
@@ -100,6 +114,12 @@ bool Autoplay::pressableButton(const std::string& name, Vec2& at) const {
 // --- Hands --------------------------------------------------------------------------------------
 
 void Autoplay::tap(Vec2 at, int waitBefore) {
+  if (hands_ != Hands::Pointer && hands_ != Hands::Taps) {
+    Step s{waitBefore, InputEvent::MouseMove, at};
+    s.kind = Step::Press;
+    plan_.push_back(s);
+    return;
+  }
   // A finger lands a little off centre and stays down for a few frames.
   at.x += random_.range(-6.0f, 6.0f);
   at.y += random_.range(-6.0f, 6.0f);
@@ -137,6 +157,102 @@ std::vector<Vec2> Autoplay::scrub(Vec2 from, Vec2 lo, Vec2 hi, int strokes) {
     }
   }
   return path;
+}
+
+void Autoplay::workTool(const std::string& name, Vec2 at) {
+  Step s{10, InputEvent::MouseMove, at};
+  s.kind = hands_ == Hands::Taps ? Step::TapTool : Step::WorkTool;
+  s.tool = name;
+  if (s.kind == Step::TapTool) tap(at, 10);  // pressed and let go where it landed
+  plan_.push_back(s);
+}
+
+void Autoplay::key(InputEvent::Type type, const std::string& name) {
+  InputEvent e;
+  e.type = hands_ == Hands::Pad ? (type == InputEvent::KeyDown ? InputEvent::PadDown : InputEvent::PadUp) : type;
+  e.name = name;
+  if (type == InputEvent::KeyDown) engine::Log::info("Autoplay: press at frame " + std::to_string(frame_ - 1));
+  world_.service<engine::Input>().queue(e);
+}
+
+bool Autoplay::toolDone(Step& s) const {
+  Object* tool = shown(s.tool);
+  if (!tool) return true;
+  auto* work = tool->getComponent<ToolAutoWork>();
+  if (!work) return true;
+  if (work->working() || work->waiting()) {
+    s.phase = std::max(s.phase, 2);  // under way
+    return false;
+  }
+  return s.phase >= 2;
+}
+
+bool Autoplay::pressStep(Step& s) {
+  if (s.cooldown > 0) {
+    --s.cooldown;
+    return false;
+  }
+  ++s.frames;
+  const std::string press = hands_ == Hands::Scan ? "space" : hands_ == Hands::Pad ? "a" : "return";
+  if (s.kind == Step::TapTool) {
+    // The tap went before this step: the tool works by itself until its activity ends.
+    if (s.phase == 0) s.phase = 1;
+    return toolDone(s) || s.frames > 4000;
+  }
+  if (s.phase >= 1) {
+    // Pressed: a button is let go after a few frames, a tool once its work is done.
+    const bool done = s.kind == Step::WorkTool ? toolDone(s) || s.frames > 4000 : s.frames - s.phase >= 4;
+    if (done) {
+      key(InputEvent::KeyUp, press);
+      heldKey_.clear();
+    }
+    return done;
+  }
+  engine::Focus& focus = world_.service<engine::Focus>();
+  if (!focus.visible()) {
+    // The first key only shows the ring (scanning shows it by itself).
+    if (hands_ != Hands::Scan) {
+      const char* show = hands_ == Hands::Pad ? "dpdown" : "down";
+      key(InputEvent::KeyDown, show);
+      key(InputEvent::KeyUp, show);
+    }
+    s.cooldown = 2;
+    return s.frames > 600;
+  }
+  const float h = static_cast<float>(world_.platform()->screenSize().y);
+  const Vec2 goal{s.at.x, h - s.at.y};
+  const engine::Focus::Target* want = nullptr;
+  for (const engine::Focus::Target& t : focus.targets())
+    if (t.screen.contains(goal)) want = &t;  // the last one: drawn on top
+  if (!want) return s.frames > 600;  // nothing to press there (any more)
+  engine::Rect cur;
+  const bool onIt = focus.focusedRect(cur) && cur == want->screen;
+  if (onIt) {
+    key(InputEvent::KeyDown, press);
+    heldKey_ = press;
+    s.phase = s.frames;
+    return false;
+  }
+  if (hands_ == Hands::Scan) return s.frames > 20000;  // the ring comes round by itself
+  // The arrow whose step lands nearest the goal.
+  static const std::pair<Vec2, const char*> kDirs[] = {
+      {{-1, 0}, "left"}, {{1, 0}, "right"}, {{0, 1}, "up"}, {{0, -1}, "down"}};
+  static const char* const kPadDirs[] = {"dpleft", "dpright", "dpup", "dpdown"};
+  auto dist = [&](const engine::Rect& r) {
+    const Vec2 d{r.x + r.w * 0.5f - goal.x, r.y + r.h * 0.5f - goal.y};
+    return d.x * d.x + d.y * d.y;
+  };
+  int best = -1;
+  float bestD = dist(cur);
+  for (int i = 0; i < 4; ++i)
+    if (const engine::Focus::Target* n = focus.neighbour(kDirs[i].first); n && dist(n->screen) < bestD)
+      bestD = dist(n->screen), best = i;
+  if (best < 0) return s.frames > 600;
+  const std::string dir = hands_ == Hands::Pad ? kPadDirs[best] : kDirs[best].second;
+  key(InputEvent::KeyDown, dir);
+  key(InputEvent::KeyUp, dir);
+  s.cooldown = random_.range(6, 14);  // a child looks where the ring went
+  return false;
 }
 
 void Autoplay::idle(int frames) { plan_.push_back({frames, InputEvent::MouseMove, plan_.empty() ? Vec2{} : plan_.back().at}); }
@@ -177,7 +293,11 @@ void Autoplay::beforeFrame() {
     if (!plan_.empty()) {
       const Vec2 last = plan_.back().at;
       plan_.clear();
-      plan_.push_back({0, InputEvent::MouseUp, last});
+      if (hands_ == Hands::Pointer || hands_ == Hands::Taps) plan_.push_back({0, InputEvent::MouseUp, last});
+    }
+    if (!heldKey_.empty()) {
+      key(InputEvent::KeyUp, heldKey_);
+      heldKey_.clear();
     }
   }
   ++framesInScene_;
@@ -190,10 +310,16 @@ void Autoplay::beforeFrame() {
     --s.wait;
     return;
   }
+  if (s.kind != Step::Event) {
+    if (pressStep(s)) plan_.pop_front();
+    return;
+  }
   engine::InputEvent e;
   e.type = s.type;
   e.position = s.at;
   plan_.pop_front();
+  // Hands that never point only wait where the pointer's idle moves would be.
+  if (hands_ != Hands::Pointer && hands_ != Hands::Taps) return;
   // Each press in the log, among the game's own lines: what a press led to can be read there.
   if (e.type == InputEvent::MouseDown) engine::Log::info("Autoplay: press at frame " + std::to_string(frame));
   world_.service<engine::Input>().queue(e);
@@ -217,7 +343,7 @@ bool Autoplay::answerPopups() {
   Vec2 at;
   // A full-screen ad: wait for its close control, then close it (a rewarded ad is watched to
   // its end first, as its countdown asks).
-  const adsdk::TestNetwork& ads = adsdk::TestNetwork::get();
+  const adsdk::TestNetwork& ads = adsdk::TestNetwork::of(world_);
   if (ads.fullScreenShowing()) {
     if (!ads.closeAvailable()) return idle(15), true;
     const engine::Vec2i size = world_.platform()->screenSize();
@@ -300,6 +426,7 @@ void Autoplay::workshop() {
     auto* col = tool->getComponent<engine::Collider2D>();
     if (!col || !col->enabled() || !screenCentre(*tool, at)) continue;
     if (!car) return;
+    if (hands_ != Hands::Pointer) return workTool(kToolNames[i], at);
     Vec2 lo, hi;
     if (std::string(kToolNames[i]) == "brush") {
       // The tyres in turn, one per pick-up: only the one that is due gets clean.

@@ -25,7 +25,14 @@ namespace app {
 
 class Autoplay {
  public:
-  Autoplay(engine::World& world, std::uint32_t seed);
+  /// How the player plays: a hand pointing and dragging (the default), the keyboard's arrows
+  /// and Enter, a gamepad's d-pad and A, one key in scanning mode, or a hand that only taps.
+  /// Whatever is not the pointer presses through the focus, and the tools work by themselves.
+  enum class Hands { Pointer, Keys, Pad, Scan, Taps };
+  /// The hands named as on the command line ("pointer", "keys", "pad", "scan", "taps").
+  static bool handsNamed(const std::string& name, Hands& out);
+
+  Autoplay(engine::World& world, std::uint32_t seed, Hands hands = Hands::Pointer);
 
   /// Queues this frame's pointer events; call before each frame.
   void beforeFrame();
@@ -38,6 +45,11 @@ class Autoplay {
     int wait = 0;  ///< frames to wait before this event
     engine::InputEvent::Type type = engine::InputEvent::MouseMove;
     engine::Vec2 at;  ///< window pixels, top-left origin
+    /// Not a pointer event: press what is at `at` through the focus (and with a tool, keep it
+    /// pressed until its work is done); for the tapping hand, tap a tool and wait for it.
+    enum Kind { Event, Press, WorkTool, TapTool } kind = Event;
+    std::string tool;  ///< the tool's name (WorkTool, TapTool)
+    int phase = 0, frames = 0, cooldown = 0;
   };
 
   // --- Looking at the screen --------------------------------------------------------------------
@@ -53,6 +65,12 @@ class Autoplay {
 
   // --- Hands --------------------------------------------------------------------------------------
   void tap(engine::Vec2 at, int waitBefore = 20);
+  /// Works a tool without dragging it (the hands other than the pointer).
+  void workTool(const std::string& name, engine::Vec2 at);
+  /// One frame of a step that is not a pointer event; true when it is done.
+  bool pressStep(Step& s);
+  void key(engine::InputEvent::Type type, const std::string& name);
+  bool toolDone(Step& s) const;
   /// Press at the path's first point, move through the rest (a few frames per point), release.
   void drag(const std::vector<engine::Vec2>& path, int framesPerPoint = 2);
   /// A scrubbing path over a rectangle: zig-zags with a child's wobble.
@@ -70,6 +88,8 @@ class Autoplay {
 
   engine::World& world_;
   engine::Random random_;
+  Hands hands_;
+  std::string heldKey_;  // a press key still down
   std::deque<Step> plan_;
   std::string scene_;
   long frame_ = 0;

@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -30,7 +31,8 @@ const char* usageText() {
   return "usage: carwash [--headless] [--scene NAME] [--frames N] [--dt SECONDS] [--size WxH]\n"
          "               [--screenshot PATH] [--replay FILE] [--record FILE] [--log FILE]\n"
          "               [--prefs DIR] [--assets DIR] [--seed N] [--car N] [--offline] [--check]\n"
-         "               [--fps N] [--verbose] [--autoplay] [--photos DIR] [--components]\n";
+         "               [--fps N] [--verbose] [--autoplay] [--autoplay-with HANDS] [--photos DIR]\n"
+         "               [--components]\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -60,6 +62,14 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
     } else if (a == "--verbose") {
       o.verbose = true;
     } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--autoplay-with") {
+      if (!value(o.autoplayHands)) return false;
+      static const char* const kHands[] = {"pointer", "keys", "pad", "scan", "taps"};
+      if (std::none_of(std::begin(kHands), std::end(kHands), [&](const char* h) { return o.autoplayHands == h; })) {
+        error = "--autoplay-with takes pointer, keys, pad, scan or taps";
+        return false;
+      }
       o.autoplay = true;
     } else if (a == "--photos") {
       if (!value(o.photos)) return false;

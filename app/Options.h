@@ -34,6 +34,8 @@ struct Options {
   bool components = false;     ///< print the reference of component types, exit
   bool help = false;
   bool autoplay = false;       ///< the game plays itself through pointer events
+  /// --autoplay-with: how it plays ("pointer", "keys", "pad", "scan" or "taps").
+  std::string autoplayHands = "pointer";
   std::string photos;          ///< folder for the car's photos; empty: the platform's pictures folder
   AdOptions ads;               ///< the --ads-* switches (the test ad network)
 };

@@ -27,8 +27,10 @@
 #include "engine/render/ImageDecoder.h"
 #include "engine/render/Renderer.h"
 #include "engine/data/SceneLibrary.h"
+#include "engine/ui/Focus.h"
 #include "game/GameTypes.h"
 #include "game/flow/ErrorScreen.h"
+#include "game/flow/PlaySettings.h"
 #include "game/flow/SceneRecovery.h"
 #include "game/road/LevelSelection.h"
 #include "game/workshop/CarPhoto.h"
@@ -211,7 +213,9 @@ int main(int argc, char** argv) {
   world.prefs().open(platform->preferenceFolder());
 #endif
   if (opt.seed) world.random().seed(*opt.seed);
-  if (!app::applyAdOptions(opt.ads, app::assetsRoot(opt), error)) return fail(error);
+  // The focus for keys, pads and a switch, with the grown-ups' settings it follows.
+  PlaySettings::apply(world);
+  if (!app::applyAdOptions(world, opt.ads, app::assetsRoot(opt), error)) return fail(error);
   if (auto* sdl = dynamic_cast<engine::SdlPlatform*>(platform.get()))
     sdl->addLifecycleListener([&world](bool background) {
       // In the background the sources' clocks hold too, so nothing "finishes" unheard.
@@ -237,7 +241,7 @@ int main(int argc, char** argv) {
   app::installSceneFiles(world, app::assetsRoot(opt));
   // The demo now lives in scenes/Demo.json; the code version stays for a root without it.
   if (!world.sceneExists("Demo")) demo::registerDemoScene(world, {0, demo::findDemoFont(opt.assets)});
-  if (opt.car) LevelSelection::selectedCar = *opt.car;
+  if (opt.car) LevelSelection::selectedCar(world) = *opt.car;
   if (!opt.photos.empty()) platform->setPicturesFolder(opt.photos);
   // A plain start opens the main menu; an assets root without it, the carousel or the workshop.
   const char* fallback = world.sceneExists("CarSelection") ? "CarSelection"
@@ -292,7 +296,9 @@ int main(int argc, char** argv) {
   }
   // --autoplay: a player made of pointer events, queued before each frame.
   std::unique_ptr<app::Autoplay> autoplay;
-  if (opt.autoplay) autoplay = std::make_unique<app::Autoplay>(world, opt.seed.value_or(1));
+  app::Autoplay::Hands hands = app::Autoplay::Hands::Pointer;
+  app::Autoplay::handsNamed(opt.autoplayHands, hands);
+  if (opt.autoplay) autoplay = std::make_unique<app::Autoplay>(world, opt.seed.value_or(1), hands);
 #ifdef __EMSCRIPTEN__
   // main returns into the page at once (without unwinding this stack: what the frames use
   // stays alive) and the browser calls a frame per animation frame from then on.
@@ -309,12 +315,12 @@ int main(int argc, char** argv) {
   }
   if (autoplay)
     engine::Log::info("Autoplay: " + std::to_string(autoplay->loopsPlayed()) + " loops played, " +
-                      std::to_string(CarPhoto::saved) + " photos saved");
+                      std::to_string(CarPhoto::saved(world)) + " photos saved");
   // Every output is tried, each failure said in one line; any of them fails the run.
   if (world.prefs().unsaved()) world.prefs().save();  // one more try for answers a full disk refused
   std::vector<std::string> failures;
   if (!input.end(runner.framesRun(), error)) failures.push_back(error);
-  if (!app::writeAdRequests(opt.ads, error)) failures.push_back(error);
+  if (!app::writeAdRequests(world, opt.ads, error)) failures.push_back(error);
   if (!opt.screenshot.empty() && !writeScreenshot(world, opt.screenshot, error))
     failures.push_back("cannot write the screenshot '" + opt.screenshot + "': " + error);
   if (!engine::Log::closeFile(error)) failures.push_back("cannot write the log '" + opt.log + "': " + error);

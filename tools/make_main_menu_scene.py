@@ -14,7 +14,10 @@ What it holds:
                   and exit buttons, and the exit popup ("UI/Exit Popup")
   Notice          the privacy notice ("Notice/Privacy Notice"), shown on the first run
   Consent UI      the consent panel ("Consent UI/Consent"), asked until answered
-  Gate UI         the parent gate before links that leave the game and before a consent change
+  Gate UI         the parent gate before links that leave the game, before a consent change and
+                  before the grown-ups' play settings
+  Grown-ups UI    the grown-ups' play settings ("Grown-ups UI/Grown-ups"), opened by the sliders
+                  button beside the privacy button (art: tools/make_access_art.py)
   Ads             the advertising manager, created here first and kept for the whole run
   Settings, BGSound  the persistent settings menu (with the home confirmation) and the music
 
@@ -110,6 +113,8 @@ def menu_ui():
                      rect=corner, position=[90, 90, 0])
     rate = button("btnRateUs", "art/menus/btn_rate.svg", [120, 120], "RateUs", enabled=False,
                   rect={"anchorMin": [1, 0], "anchorMax": [1, 0]}, position=[-90, 90, 0])
+    grownups = button("btnGrownUps", "art/menus/btn_grownups.svg", [120, 120], enabled=False, rect=corner,
+                      position=[230, 90, 0])
     exit_btn = button("btnExit", "art/menus/btn_exit.svg", [120, 120], "Exit", enabled=False,
                       rect={"anchorMin": [0, 1], "anchorMax": [0, 1]}, position=[90, -90, 0])
 
@@ -124,7 +129,7 @@ def menu_ui():
                                      "btnPrivacyPolicy": "UI/btnPrivacyPolicy", "btnPlay": "UI/btnPlay",
                                      "btnYes": "UI/Exit Popup/Panel/Yes", "btnNo": "UI/Exit Popup/Panel/No"}],
                      [dim(0.4), panel], active=False)
-    return canvas("UI", 0, [title, play, privacy, rate, exit_btn, exit_popup])
+    return canvas("UI", 0, [title, play, privacy, grownups, rate, exit_btn, exit_popup])
 
 
 NOTICE_LINES = [
@@ -213,6 +218,32 @@ def gate():
             [obj("Panel", [dict(rect([0, 0]), **STRETCH)], [dim(0.5), dialog], active=False)])])
 
 
+def grownups_settings():
+    """The board of play settings for a grown-up. Its rows are made by GrownUpSettings from the
+    inactive "Row" below (a label and a button that steps through the row's choices)."""
+    base = "Grown-ups UI/Grown-ups/Panel/Dialog"
+    row = obj("Row", [rect([800, 76])], [
+        obj("Label", [rect([470, 70]), {"type": "Text", "text": "", "font": FONT, "fontSize": 36, "color": INK,
+                                        "alignment": "Left"}], position=[-155, 0, 0]),
+        button("Value", "art/menus/btn_choice.svg", [300, 76], position=[250, 0, 0],
+               children=[text("", [210, 60], 32, INK, position=[-26, 2, 0], name="Words")]),
+    ], active=False)
+    dialog = obj("Dialog", [rect([900, 600]), image("art/menus/panel_settings.svg", [900, 600], raycastTarget=True)], [
+        obj("Icon", [rect([110, 110]), image("art/menus/btn_grownups.svg", [110, 110])], position=[-330, 225, 0]),
+        text("For grown-ups", [520, 70], 48, position=[0, 225, 0], name="Title"),
+        button("Close", "art/ui/btn_close.svg", [100, 100], position=[390, 240, 0]),
+        obj("Rows", [rect([800, 430])], position=[0, -45, 0]),
+        row,
+    ])
+    return canvas("Grown-ups UI", 35, [
+        obj("Grown-ups", [dict(rect([0, 0]), **STRETCH),
+                          {"type": "GrownUpSettings", "openButton": "UI/btnGrownUps",
+                           "panel": "Grown-ups UI/Grown-ups/Panel", "closeButton": base + "/Close",
+                           "rows": base + "/Rows", "rowTemplate": base + "/Row", "rowSpacing": 86,
+                           "parentGate": "Gate UI/Parent Gate"}],
+            [obj("Panel", [dict(rect([0, 0]), **STRETCH)], [dim(0.5), dialog], active=False)])])
+
+
 def ads():
     return obj("Ads", [{"type": "MobAdsNetwork", "PackageName": PACKAGE,
                         "InterstitialIds": ["test-unit/interstitial-a", "test-unit/interstitial-b"]}])
@@ -244,11 +275,12 @@ def scene():
             obj("Main Camera",
                 [{"type": "Camera", "orthographicSize": 5, "backgroundColor": [0.55, 0.8, 0.95, 1]},
                  {"type": "MainMenu", "exitPopup": "UI/Exit Popup", "privacyPolicyPopup": "Notice/Privacy Notice",
-                  "buttons": ["UI/btnPlay", "UI/btnPrivacyPolicy", "UI/btnRateUs", "UI/btnExit"],
+                  "buttons": ["UI/btnPlay", "UI/btnPrivacyPolicy", "UI/btnGrownUps", "UI/btnRateUs", "UI/btnExit"],
                   "packageName": PACKAGE, "storeWebHost": STORE_WEB_HOST,
                   "parentGate": "Gate UI/Parent Gate"},
                  # Hidden when the play button starts the scene change.
-                 {"type": "ControlButtons", "buttons": ["UI/btnPrivacyPolicy", "UI/btnRateUs", "UI/btnExit"]}],
+                 {"type": "ControlButtons",
+                  "buttons": ["UI/btnPrivacyPolicy", "UI/btnGrownUps", "UI/btnRateUs", "UI/btnExit"]}],
                 tag="MainCamera", position=[0, 0, -10]),
             obj("EventSystem", [{"type": "EventSystem"}]),
             obj("Fader", [{"type": "ScreenFader", "FadingTexture": "art/ui/fade.svg@16x16", "FadingSpeed": 0.8}]),
@@ -257,6 +289,7 @@ def scene():
             menu_ui(),
             notice(),
             consent(),
+            grownups_settings(),
             gate(),
         ] + overlay,
     }

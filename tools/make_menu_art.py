@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Generate the main menu's and the popups' SVG art, in the style of tools/make_art.py.
 
-Standard library only; deterministic. Uses the drawing helpers and the palette of make_art.py
-(thick ink outlines, bright flat colours, round badges) and writes into assets/art/menus/.
+Standard library only; deterministic. Uses the drawing helpers and the palette of
+tools/art/draw.py and the round badges of tools/art/ui.py (thick ink outlines, bright flat
+colours) and writes into assets/art/menus/.
 
     python3 tools/make_menu_art.py            # writes into assets/art/menus/
     python3 tools/make_menu_art.py OUTDIR     # writes into OUTDIR/menus/ instead
@@ -16,8 +17,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import make_art as A  # noqa: E402
-from make_art import INK, WHITE, n, circle, ellipse, rect, path, poly, group, document  # noqa: E402
+from art import draw as A, ui  # noqa: E402
+from art.draw import INK, WHITE, n, circle, ellipse, rect, path, poly, group, document  # noqa: E402
 
 
 def shield_icon():
@@ -137,16 +138,16 @@ def main():
     out_dir = os.path.join(A.ROOT, "assets", "art") if len(sys.argv) < 2 else os.path.abspath(sys.argv[1])
     A.OUT_DIR = out_dir
     A.write("menus/title.svg", title_plaque())
-    A.write("menus/btn_privacy.svg", A.badge("#8CC0FF", "#2A66CC", shield_icon()))
-    A.write("menus/btn_rate.svg", A.badge("#FFE38A", "#FFB020", star_icon()))
-    A.write("menus/btn_exit.svg", A.badge("#FF9A9A", "#E03A3A", power_icon()))
+    A.write("menus/btn_privacy.svg", ui.badge("#8CC0FF", "#2A66CC", shield_icon()))
+    A.write("menus/btn_rate.svg", ui.badge("#FFE38A", "#FFB020", star_icon()))
+    A.write("menus/btn_exit.svg", ui.badge("#FF9A9A", "#E03A3A", power_icon()))
     A.write("menus/door.svg", document(200, 200, door_icon()))
     A.write("menus/shield.svg", privacy_icon_big())
     A.write("menus/panel_notice.svg", dialog_panel(900, 600, "#8CC0FF", "#5C9EE8"))
     A.write("menus/panel_question.svg", dialog_panel(700, 440, "#FFB84D", "#E89B2E"))
     A.write("menus/panel_gate.svg", dialog_panel(800, 460, "#C9A6FF", "#9B5CFF"))
-    A.write("menus/btn_yes_wide.svg", wide_button("#7CE08E", "#2E9A4A", A.check_icon()))
-    A.write("menus/btn_no_wide.svg", wide_button("#FF9A9A", "#E03A3A", A.cross_icon()))
+    A.write("menus/btn_yes_wide.svg", wide_button("#7CE08E", "#2E9A4A", ui.check_icon()))
+    A.write("menus/btn_no_wide.svg", wide_button("#FF9A9A", "#E03A3A", ui.cross_icon()))
     A.write("menus/btn_link_wide.svg", wide_button("#8CC0FF", "#2A66CC", shield_icon()))
     A.write("menus/tile.svg", tile())
     A.write("menus/ascending.svg", ascending_hint())

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Generate the art of the car carousel and the road drive.
 
-Standard library only; deterministic. Uses the helpers, palette and rules of make_art.py (SVG
-1.1, presentation attributes only, percentage gradients, width/height/viewBox on every file).
+Standard library only; deterministic. Uses the helpers and palette of tools/art/draw.py and the
+rules of make_art.py (SVG 1.1, presentation attributes only, percentage gradients,
+width/height/viewBox on every file).
 
     python3 tools/make_road_art.py            # writes into assets/art/
     python3 tools/make_road_art.py OUTDIR     # writes into OUTDIR instead
@@ -29,8 +30,8 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import make_art as A  # noqa: E402
-from make_art import (INK, WHITE, GLASS, CHROME, RUBBER, MUD, MUD_DARK, MUD_LIGHT,  # noqa: E402
+from art import draw as A  # noqa: E402
+from art.draw import (INK, WHITE, GLASS, CHROME, RUBBER, MUD, MUD_DARK, MUD_LIGHT,  # noqa: E402
                       n, rect, circle, ellipse, path, poly, group, document, Defs, cloud)
 
 # Road geometry in the tiles' own units (100 per world unit; the tile's top is world y -1).

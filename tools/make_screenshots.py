@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Remake the README's screenshots (docs/screenshots/*.png): the game played headless from the
-recorded whole-game runs (tests/play/whole_game_run1/2.replay), cut at a moment of each scene.
+"""Remake the screenshots of the README and docs/playing.md (docs/screenshots/*.png): the game
+played headless from the recorded whole-game runs (tests/play/whole_game_run1/2.replay), cut at a
+moment of each scene.
 
     python3 tools/make_screenshots.py [BUILD_DIR]    # default: build/default
 
-Run it after a change that shows: the pictures are committed so that the README shows them.
+Run it after a change that shows: the pictures are committed so that the pages show them.
 """
 
 import os

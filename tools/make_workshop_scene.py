@@ -198,6 +198,12 @@ def tools():
     ])
 
 
+def big_star():
+    return obj("Big Star", [sprite("art/fx/praise_star.svg@360x360", 55, [1, 1, 1, 0], "Drag"),
+                            {"type": "PraisePop", "size": 1, "hold": 0.9}],
+               position=[0, 0.3, 0], scale=[0, 0, 1])
+
+
 def praise_effect(name, art, colors):
     """An appreciation template: a burst that fills much of the screen, with the big star
     character on a child that pops up when a copy of the template plays."""
@@ -206,9 +212,18 @@ def praise_effect(name, art, colors):
                                 spreadAngle=360, startSize=0.6, endSize=0.3, gravity=4,
                                 startColor=colors[0], endColor=colors[1], sortingLayerName="Drag",
                                 sortingOrder=60, playOnAwake=False)],
-               [obj("Big Star", [sprite("art/fx/praise_star.svg@360x360", 55, [1, 1, 1, 0], "Drag"),
-                                 {"type": "PraisePop", "size": 1, "hold": 0.9}],
-                    position=[0, 0.3, 0], scale=[0, 0, 1])])
+               [big_star()])
+
+
+def calm_praise_effect():
+    """The appreciation when motion is reduced: one still glow behind the star, fading out, in
+    place of the confetti (art: tools/make_access_art.py)."""
+    return obj("Glow", [particles(sprite="art/fx/calm_glow.svg@256x256", looping=False, duration=1.6,
+                                  rateOverTime=0, burstCount=1, maxParticles=1, startLifetime=1.7, startSpeed=0,
+                                  spreadAngle=0, startSize=7, endSize=7.5, gravity=0,
+                                  startColor=[1, 0.92, 0.6, 0.9], endColor=[1, 0.92, 0.6, 0],
+                                  sortingLayerName="Drag", sortingOrder=54, playOnAwake=False)],
+               [big_star()])
 
 
 def pulse_clip():
@@ -335,7 +350,8 @@ def scene():
                 [{"type": "GeneralFunctions",
                   "taskSounds": ["Sounds/Jingle A", "Sounds/Jingle B"],
                   "soundsAppreciation": ["audio/praise_%d.ogg" % k for k in range(5)],
-                  "particlesAppreciation": ["Effects/Stars", "Effects/Confetti"]}]),
+                  "particlesAppreciation": ["Effects/Stars", "Effects/Confetti"],
+                  "calmAppreciation": "Effects/Glow"}]),
             obj("Fader", [{"type": "ScreenFader", "FadingTexture": "art/ui/fade.svg@16x16", "FadingSpeed": 0.8}]),
             obj("Background", [sprite("art/bg/workshop.svg@640x360", -100)], scale=[2.7778, 2.7778, 1]),
             obj("Cars", children=cars),
@@ -347,9 +363,15 @@ def scene():
             obj("Sounds", children=[obj("Jingle A", [source("jingle_a", volume=0.8)]),
                                     obj("Jingle B", [source("jingle_b", volume=0.8)]),
                                     obj("Locked", [source("locked", volume=0.7)])]),
+            # With the grown-ups' hint setting: padlocks on the buttons not lit yet, a ring round
+            # the lit one.
+            obj("Shape Hints", [{"type": "ShapeHints", "buttons": ["UI/Button %d" % i for i in range(4)],
+                                 "lockSprite": "art/ui/lock.svg@64x64", "ringSprite": "art/ui/glow_ring.svg@160x160",
+                                 "lockSize": 48, "ringSize": 150}]),
             obj("Effects", children=[
                 praise_effect("Stars", "star", [[1, 0.9, 0.3, 1], [1, 0.6, 0.2, 0]]),
-                praise_effect("Confetti", "confetti", [[1, 0.45, 0.7, 1], [0.4, 0.7, 1, 0]])]),
+                praise_effect("Confetti", "confetti", [[1, 0.45, 0.7, 1], [0.4, 0.7, 1, 0]]),
+                calm_praise_effect()]),
             ui(),
         ] + settings_overlay.objects(),
     }
@@ -375,7 +397,7 @@ PANEL_ANCHOR = ([1, 1], [-390, -140])  # the sticker panels, top right, left of 
 # resting tools on the right.
 VIEW_HALF_WIDTH = 6.3
 BACKGROUND_TEXELS = [640, 360]
-SIDE_ART = "art/bg/workshop_side.svg"  # drawn by make_art.py, the size of the background
+SIDE_ART = "art/bg/workshop_side.svg"  # drawn by tools/art/workshop.py, the size of the background
 
 
 def find(objects, name):

@@ -13,6 +13,7 @@ enum class FrameSlot : std::uint8_t {
   InputRecord,      ///< an input recorder counts the frame before its events arrive
   InputReplay,      ///< a replay in a window feeds the recorded events of this frame
   InputEvents,      ///< the platform's events into Input
+  Focus,            ///< keys and pads move and press the focus; the virtual pointer takes the mouse
   Physics,          ///< collider sync, the physics step, trigger enter/exit
   UiPointer,        ///< the UI event system: presses on UI elements first
   WorldPointer,     ///< presses on 2D colliders that no UI element took
@@ -30,8 +31,8 @@ enum class FrameSlot : std::uint8_t {
 
 /// The frame, in order.
 inline constexpr FrameSlot kFrameOrder[] = {
-    FrameSlot::InputRecord, FrameSlot::InputReplay, FrameSlot::InputEvents, FrameSlot::Physics,
-    FrameSlot::UiPointer,   FrameSlot::WorldPointer, FrameSlot::Starts,     FrameSlot::Behaviours,
+    FrameSlot::InputRecord, FrameSlot::InputReplay, FrameSlot::InputEvents, FrameSlot::Focus,
+    FrameSlot::Physics,     FrameSlot::UiPointer,   FrameSlot::WorldPointer, FrameSlot::Starts,     FrameSlot::Behaviours,
     FrameSlot::AfterBehaviours, FrameSlot::Routines, FrameSlot::Tweens,     FrameSlot::EndOfFrame,
     FrameSlot::RenderWorld, FrameSlot::GuiPass,     FrameSlot::RenderGui,   FrameSlot::Present,
 };

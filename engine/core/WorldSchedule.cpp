@@ -25,6 +25,7 @@ const char* frameSlotName(FrameSlot slot) {
     case FrameSlot::InputRecord: return "InputRecord";
     case FrameSlot::InputReplay: return "InputReplay";
     case FrameSlot::InputEvents: return "InputEvents";
+    case FrameSlot::Focus: return "Focus";
     case FrameSlot::Physics: return "Physics";
     case FrameSlot::UiPointer: return "UiPointer";
     case FrameSlot::WorldPointer: return "WorldPointer";

@@ -4,6 +4,36 @@
 
 namespace engine {
 
+bool validInputName(const std::string& name) {
+  if (name.empty() || name.size() > 32) return false;
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; });
+}
+
+bool Input::Buttons::went(const std::string& n, bool wentDown) const {
+  const auto& list = wentDown ? down : up;
+  return std::find(list.begin(), list.end(), n) != list.end();
+}
+
+bool Input::Buttons::isHeld(const std::string& n) const { return std::find(held.begin(), held.end(), n) != held.end(); }
+
+bool Input::Buttons::take(const std::string& n, bool press) {
+  if (press) {
+    if (went(n, false)) return false;  // released and pressed again in one frame
+    if (!isHeld(n)) {
+      held.push_back(n);
+      down.push_back(n);
+    }
+    return true;
+  }
+  if (went(n, true)) return false;  // pressed this frame: release next frame
+  auto it = std::find(held.begin(), held.end(), n);
+  if (it == held.end()) return true;  // never seen going down (held before the game started)
+  held.erase(it);
+  up.push_back(n);
+  return true;
+}
+
 Touch* Input::findTouch(int finger) {
   for (auto& t : touches_)
     if (t.fingerId == finger) return &t;
@@ -21,6 +51,15 @@ void Input::update() {
   }
   mouseDown_ = mouseUp_ = false;
   back_ = false;
+  handPressed_ = false;
+  for (Buttons* b : {&keys_, &pads_}) {
+    b->down.clear();
+    b->up.clear();
+  }
+  if (virtualHeld_) {
+    // The virtual pointer owns the mouse until its owner lets go; a hand's press takes it back.
+    mouseHeld_ = false;
+  }
 
   // The three lists keep their storage from frame to frame.
   std::vector<InputEvent>& events = processing_;
@@ -45,6 +84,7 @@ void Input::update() {
         realMouseSeen_ = true;
         mouseHeld_ = true;
         mouseDown_ = true;
+        handPressed_ = true;
         mousePosition_ = p;
         break;
       case InputEvent::MouseMove:
@@ -74,6 +114,7 @@ void Input::update() {
           t = &touches_.back();
         }
         *t = Touch{e.finger, TouchPhase::Began, p, {}};
+        handPressed_ = true;
         if (simulateMouseWithTouches && mouseFinger_ < 0 && !mouseHeld_) {
           mouseFinger_ = e.finger;
           mouseHeld_ = mouseDown_ = true;
@@ -111,11 +152,39 @@ void Input::update() {
       }
       case InputEvent::Back: back_ = true; break;
       case InputEvent::Quit: quit_ = true; break;
+      case InputEvent::KeyDown:
+      case InputEvent::KeyUp:
+      case InputEvent::PadDown:
+      case InputEvent::PadUp: {
+        const bool press = e.type == InputEvent::KeyDown || e.type == InputEvent::PadDown;
+        const bool pad = e.type == InputEvent::PadDown || e.type == InputEvent::PadUp;
+        if (!(pad ? pads_ : keys_).take(e.name, press)) {
+          later.push_back(e);
+          deferRest = true;
+          break;
+        }
+        if (pad && press && e.name == "b") back_ = true;
+        break;
+      }
     }
   }
   queued_.clear();
   std::swap(queued_, later);
   events.clear();
+}
+
+void Input::driveVirtualPointer(bool held, Vec2 screenPos) {
+  if (held) {
+    if (!virtualHeld_) mouseDown_ = true;
+    mouseUp_ = false;
+  } else {
+    if (!virtualHeld_) return;
+    mouseDown_ = false;
+    mouseUp_ = true;
+  }
+  virtualHeld_ = held;
+  mouseHeld_ = held;
+  mousePosition_ = screenPos;
 }
 
 void Input::swallow() {

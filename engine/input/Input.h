@@ -25,11 +25,17 @@ struct Touch {
 
 /// One raw input event as a platform (or a replay file) delivers it.
 struct InputEvent {
-  enum Type { MouseDown, MouseMove, MouseUp, TouchDown, TouchMove, TouchUp, Back, Quit };
+  enum Type { MouseDown, MouseMove, MouseUp, TouchDown, TouchMove, TouchUp, Back, Quit, KeyDown, KeyUp, PadDown, PadUp };
   Type type = MouseMove;
   int finger = 0;
   Vec2 position;  ///< window pixels, top-left origin
+  /// A key's or a gamepad button's name: lower case letters, digits and '-' ("return", "left",
+  /// "a"; on a pad "a", "b", "dpleft", "stickup", ...).
+  std::string name;
 };
+
+/// A valid key or button name (see InputEvent::name): 1 to 32 of a-z, 0-9 and '-'.
+bool validInputName(const std::string& name);
 
 class Input : public Service {
  public:
@@ -52,6 +58,30 @@ class Input : public Service {
   bool backPressed() const { return back_; }
   /// A quit was requested (window closed, or a replayed quit).
   bool quitRequested() const { return quit_; }
+
+  /// Keys and gamepad buttons by name: went down this frame, held (the press frame included),
+  /// went up this frame. A pad's B is also the back key. An up in the frame of its down is kept
+  /// for the next frame, so a quick press is seen as a press and a release.
+  bool keyDown(const std::string& name) const { return keys_.went(name, true); }
+  bool keyHeld(const std::string& name) const { return keys_.isHeld(name); }
+  bool keyUp(const std::string& name) const { return keys_.went(name, false); }
+  bool padDown(const std::string& name) const { return pads_.went(name, true); }
+  bool padHeld(const std::string& name) const { return pads_.isHeld(name); }
+  bool padUp(const std::string& name) const { return pads_.went(name, false); }
+  /// Any key or pad button went down this frame.
+  bool anyButtonDown() const { return !keys_.down.empty() || !pads_.down.empty(); }
+  /// Any key or pad button is held.
+  bool anyButtonHeld() const { return !keys_.held.empty() || !pads_.held.empty(); }
+  /// A hand pressed the screen this frame (a mouse press or a finger landing), not the virtual
+  /// pointer.
+  bool handPressed() const { return handPressed_; }
+
+  /// A pointer that no hand holds (a key pressing the focused button, a tool working by itself)
+  /// takes the mouse's place for this frame, after update(): it presses, stays held or releases
+  /// at `screenPos` (bottom-left origin) as `held` changes. The mouse's own state comes back
+  /// the frame after the release.
+  void driveVirtualPointer(bool held, Vec2 screenPos);
+  bool virtualPointerHeld() const { return virtualHeld_; }
 
   /// Only the first finger is reported when off.
   bool multiTouchEnabled = true;
@@ -81,6 +111,17 @@ class Input : public Service {
  private:
   Vec2 toScreen(Vec2 windowPos) const { return {windowPos.x, screenHeight_ - windowPos.y}; }
   Touch* findTouch(int finger);
+
+  struct Buttons {
+    std::vector<std::string> held, down, up;
+    bool went(const std::string& n, bool wentDown) const;
+    bool isHeld(const std::string& n) const;
+    /// False when the event must wait for the next frame (an up in its down's frame).
+    bool take(const std::string& n, bool press);
+  };
+  Buttons keys_, pads_;
+  bool handPressed_ = false;
+  bool virtualHeld_ = false;
 
   std::vector<Touch> touches_;
   std::vector<InputEvent> queued_;

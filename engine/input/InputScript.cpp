@@ -72,6 +72,12 @@ bool parseInputScript(const std::string& text, std::vector<TimedInputEvent>& out
       e.event.type = InputEvent::Back;
     } else if (kind == "quit") {
       e.event.type = InputEvent::Quit;
+    } else if (kind == "key-down" || kind == "key-up" || kind == "pad-down" || kind == "pad-up") {
+      const bool pad = kind[0] == 'p';
+      const bool down = kind.back() == 'n';
+      e.event.type = pad ? (down ? InputEvent::PadDown : InputEvent::PadUp) : (down ? InputEvent::KeyDown : InputEvent::KeyUp);
+      if (!(in >> e.event.name) || !validInputName(e.event.name))
+        return fail(std::string("expected a ") + (pad ? "button" : "key") + " name (a-z, 0-9, '-')");
     } else if (mouse || touch) {
       std::string action = kind.substr(6);
       if (action == "down")
@@ -109,6 +115,10 @@ std::string formatInputEvent(const TimedInputEvent& e) {
     case InputEvent::TouchUp: return s + "touch-up " + std::to_string(ev.finger) + " " + xy();
     case InputEvent::Back: return s + "back";
     case InputEvent::Quit: return s + "quit";
+    case InputEvent::KeyDown: return s + "key-down " + ev.name;
+    case InputEvent::KeyUp: return s + "key-up " + ev.name;
+    case InputEvent::PadDown: return s + "pad-down " + ev.name;
+    case InputEvent::PadUp: return s + "pad-up " + ev.name;
   }
   return s;
 }

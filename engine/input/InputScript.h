@@ -5,7 +5,12 @@
 //   <frame> mouse-move <x> <y>      <frame> touch-move <finger> <x> <y>
 //   <frame> mouse-up <x> <y>        <frame> touch-up <finger> <x> <y>
 //   <frame> back                    <frame> quit
+//   <frame> key-down <name>         <frame> pad-down <button>
+//   <frame> key-up <name>           <frame> pad-up <button>
 //
+// Key names are the keyboard's own in lower case with '-' for spaces ("return", "space",
+// "left", "keypad-enter"); pad buttons are the game controller's ("a", "b", "dpleft",
+// "start") and the left stick's four directions ("stickleft", "stickup", ...).
 // Frames count from 0 (the first frame run). Events of one frame keep their order.
 #pragma once
 

@@ -66,8 +66,6 @@ class Platform {
   /// Asks the program to end after the current frame.
   virtual void quit() = 0;
   virtual bool quitRequested() const = 0;
-  /// Whether any key went down in this frame's events (not only those the input knows).
-  virtual bool keyPressedThisFrame() const { return false; }
   /// Screen sleep time-out in seconds; negative means never sleep.
   virtual void setSleepTimeout(int seconds) { sleepTimeout_ = seconds; }
   int sleepTimeout() const { return sleepTimeout_; }

@@ -28,6 +28,15 @@ Elastic elasticShape(double amplitude, double period, double duration) {
 
 }  // namespace
 
+Ease calmEase(Ease ease) {
+  switch (ease) {
+    case Ease::InElastic: return Ease::InQuad;
+    case Ease::OutElastic:
+    case Ease::OutBack: return Ease::OutQuad;
+    default: return ease;
+  }
+}
+
 float evaluateEase(Ease ease, float elapsed, float duration, float amplitude, float period) {
   // The ends are exact whatever the curve, so a tween lands on its end value.
   if (!(elapsed > 0)) return duration > 0 ? 0.0f : 1.0f;

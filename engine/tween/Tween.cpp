@@ -61,9 +61,12 @@ struct TweenRef::Impl {
 
   bool targetAlive() const { return target.alive(); }
 
+  /// With motion reduced, curves that spring or overshoot run as their plain counterparts.
+  bool calm = false;
+
   void applyAt() {
     float e = static_cast<float>(backward ? duration - elapsed : elapsed);
-    apply(evaluateEase(ease, e, duration, amplitude, period));
+    apply(evaluateEase(calm ? calmEase(ease) : ease, e, duration, amplitude, period));
   }
 
   /// Where the tween would end: the end value, except after an even count of yoyo legs.
@@ -336,7 +339,10 @@ void Tweens::update(float dt) {
   // Nothing is added to or removed from `list` during the pass (see the top of this file), so
   // the references stay valid even when a callback creates or kills tweens.
   const size_t n = s_->list.size();
-  for (size_t i = 0; i < n; ++i) State::advance(*s_->list[i], step);
+  for (size_t i = 0; i < n; ++i) {
+    s_->list[i]->calm = reducedMotion_;
+    State::advance(*s_->list[i], step);
+  }
   s_->updating = false;
 }
 

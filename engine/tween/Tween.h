@@ -69,6 +69,9 @@ struct TweenTarget {
 /// `period` (seconds of the tween's own time; 0 means 0.3 x duration); an amplitude below 1
 /// is treated as 1. End values are exact: ease(1) == 1.
 float evaluateEase(Ease ease, float elapsed, float duration, float amplitude = 1.70158f, float period = 0);
+/// The ease without its spring or overshoot: in-elastic is in-quad, out-elastic and out-back
+/// are out-quad; the others are themselves.
+Ease calmEase(Ease ease);
 
 class Tweens;
 
@@ -125,7 +128,13 @@ class Tweens : public Service {
   /// inside an update (a setter or callback) is ignored.
   void update(float dt);
 
+  /// Motion reduced for a player who needs it: every tween, running or to come, goes its way
+  /// without springing or overshooting (see calmEase); durations and end values stay.
+  void setReducedMotion(bool on) { reducedMotion_ = on; }
+  bool reducedMotion() const { return reducedMotion_; }
+
  private:
+  bool reducedMotion_ = false;
   struct State;
   std::unique_ptr<State> s_;
   World& world_;

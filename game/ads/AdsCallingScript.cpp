@@ -15,7 +15,7 @@ void show(const engine::Ref<engine::Text>& label, const std::string& text) {
 }  // namespace
 
 MobAdsNetwork* AdsCallingScript::manager() const {
-  MobAdsNetwork* m = MobAdsNetwork::instance.get();
+  MobAdsNetwork* m = MobAdsNetwork::instance(world()).get();
   if (!m) engine::Log::error("AdsCallingScript: there is no MobAdsNetwork in this run", &object());
   return m;
 }

@@ -15,21 +15,15 @@
 
 ENGINE_COMPONENT(MobAdsNetwork, engine::Behaviour)
 
-engine::Ref<MobAdsNetwork> MobAdsNetwork::instance;
-std::shared_ptr<adsdk::BannerView> MobAdsNetwork::bannerView;
-std::shared_ptr<adsdk::InterstitialAd> MobAdsNetwork::interstitial;
-std::shared_ptr<adsdk::RewardedAd> MobAdsNetwork::rewardedAd;
-bool MobAdsNetwork::initialized = false;
-std::string MobAdsNetwork::outputMessage;
 
 using engine::Log;
 
 // --- Life ---------------------------------------------------------------------------------------
 
 void MobAdsNetwork::onCreate() {
-  if (!instance) {
+  if (!instance(world())) {
     world().keepAcrossLoads(object());
-    instance = this;
+    instance(world()) = this;
     adsdk::attach(world());
     wasOnline_ = online();
     return;
@@ -40,7 +34,7 @@ void MobAdsNetwork::onCreate() {
 }
 
 void MobAdsNetwork::onStart() {
-  if (instance && initialized) return;
+  if (instance(world()) && session().adsInitialized) return;
   if (PackageName == "")
     Log::error("Enter a valid package name in inspector view!");
   else
@@ -48,7 +42,7 @@ void MobAdsNetwork::onStart() {
 }
 
 void MobAdsNetwork::onFrame() {
-  if (instance.get() != this) return;
+  if (instance(world()).get() != this) return;
   const double now = world().time().realtimePrecise();
 
   // Back online: the failures so far were the connection's, not the units'. Retry at once.
@@ -97,27 +91,27 @@ void MobAdsNetwork::holdPause() {
 }
 
 void MobAdsNetwork::onDestroy() {
-  if (instance.get() != this) return;
+  if (instance(world()).get() != this) return;
   // The end of the run: the ads go with the manager that filled them.
   resumeAfterAd();
-  if (bannerView) {
+  if (session().bannerView) {
     unsubscribeBanner();
-    bannerView->destroy();
+    session().bannerView->destroy();
   }
-  if (interstitial) {
+  if (session().interstitial) {
     unsubscribeInterstitial();
-    interstitial->destroy();
+    session().interstitial->destroy();
   }
-  if (rewardedAd) {
+  if (session().rewardedAd) {
     RemoveRewardedEvents();
-    rewardedAd->destroy();
+    session().rewardedAd->destroy();
   }
-  bannerView.reset();
-  interstitial.reset();
-  rewardedAd.reset();
+  session().bannerView.reset();
+  session().interstitial.reset();
+  session().rewardedAd.reset();
   successAction = failAction = nullptr;
-  initialized = false;
-  instance = nullptr;
+  session().adsInitialized = false;
+  instance(world()) = nullptr;
 }
 
 bool MobAdsNetwork::online() const {
@@ -128,26 +122,26 @@ bool MobAdsNetwork::online() const {
 // --- Start-up -----------------------------------------------------------------------------------
 
 void MobAdsNetwork::InitializeAds() {
-  if (initialized) return;
+  if (session().adsInitialized) return;
   engine::Prefs& prefs = world().prefs();
   bool consent = prefs.hasKey("ConsentSet") && prefs.getInt("ConsentSet") == 1;
-  adsdk::Mediation::setConsent(consent);
+  adsdk::Mediation::setConsent(world(), consent);
   // Each call starts the SDK again, and each completion runs the loading steps.
   engine::Ref<MobAdsNetwork> self(this);
-  adsdk::Ads::initialize([self](const adsdk::InitializationStatus& status) {
+  adsdk::Ads::initialize(world(), [self](const adsdk::InitializationStatus& status) {
     if (MobAdsNetwork* m = self.get()) m->initializationComplete(status);
   });
 }
 
 void MobAdsNetwork::initializationComplete(const adsdk::InitializationStatus& status) {
-  initialized = true;
+  session().adsInitialized = true;
   // Callers rely on `initialized`; a failed start-up still lets the loads below try.
   if (!status.success) Log::warning("Ads start-up reported a failure: " + status.message);
   if (intersitialUsed) LoadInterstitial(0);
   if (bannerUsed) loadBanner();
   if (rewardedAdUsed) CreateAndLoadRewardedAd();
   interstitialCounter = 0;
-  adsdk::Ads::setPauseAppOnBackground(true);
+  adsdk::Ads::setPauseAppOnBackground(world(), true);
 }
 
 adsdk::AdRequest MobAdsNetwork::CreateAdRequest() {
@@ -161,33 +155,33 @@ adsdk::AdRequest MobAdsNetwork::CreateAdRequest() {
 // --- Banner -------------------------------------------------------------------------------------
 
 void MobAdsNetwork::loadBanner() {
-  if (bannerView) {
+  if (session().bannerView) {
     unsubscribeBanner();
-    bannerView->destroy();
+    session().bannerView->destroy();
   }
-  bannerView = std::make_shared<adsdk::BannerView>(BannerID, adsdk::BannerSize::Smart, adsdk::BannerPosition::Top);
-  bannerView->loaded.subscribe(this, &MobAdsNetwork::HandleAdLoaded);
-  bannerView->failedToLoad.subscribe(this, &MobAdsNetwork::HandleAdFailedToLoad);
-  bannerView->opening.subscribe(this, &MobAdsNetwork::HandleAdOpened);
-  bannerView->closed.subscribe(this, &MobAdsNetwork::HandleAdClosed);
-  bannerView->leftApplication.subscribe(this, &MobAdsNetwork::HandleAdLeftApplication);
-  bannerView->loadAd(CreateAdRequest());
+  session().bannerView = std::make_shared<adsdk::BannerView>(world(), BannerID, adsdk::BannerSize::Smart, adsdk::BannerPosition::Top);
+  session().bannerView->loaded.subscribe(this, &MobAdsNetwork::HandleAdLoaded);
+  session().bannerView->failedToLoad.subscribe(this, &MobAdsNetwork::HandleAdFailedToLoad);
+  session().bannerView->opening.subscribe(this, &MobAdsNetwork::HandleAdOpened);
+  session().bannerView->closed.subscribe(this, &MobAdsNetwork::HandleAdClosed);
+  session().bannerView->leftApplication.subscribe(this, &MobAdsNetwork::HandleAdLeftApplication);
+  session().bannerView->loadAd(CreateAdRequest());
 }
 
 void MobAdsNetwork::unsubscribeBanner() {
-  bannerView->loaded.unsubscribe(this, &MobAdsNetwork::HandleAdLoaded);
-  bannerView->failedToLoad.unsubscribe(this, &MobAdsNetwork::HandleAdFailedToLoad);
-  bannerView->opening.unsubscribe(this, &MobAdsNetwork::HandleAdOpened);
-  bannerView->closed.unsubscribe(this, &MobAdsNetwork::HandleAdClosed);
-  bannerView->leftApplication.unsubscribe(this, &MobAdsNetwork::HandleAdLeftApplication);
+  session().bannerView->loaded.unsubscribe(this, &MobAdsNetwork::HandleAdLoaded);
+  session().bannerView->failedToLoad.unsubscribe(this, &MobAdsNetwork::HandleAdFailedToLoad);
+  session().bannerView->opening.unsubscribe(this, &MobAdsNetwork::HandleAdOpened);
+  session().bannerView->closed.unsubscribe(this, &MobAdsNetwork::HandleAdClosed);
+  session().bannerView->leftApplication.unsubscribe(this, &MobAdsNetwork::HandleAdLeftApplication);
 }
 
 void MobAdsNetwork::showBanner() {
-  if (bannerView) bannerView->show();
+  if (session().bannerView) session().bannerView->show();
 }
 
 void MobAdsNetwork::HideBanner() {
-  if (bannerView) bannerView->hide();
+  if (session().bannerView) session().bannerView->hide();
 }
 
 void MobAdsNetwork::HandleAdLoaded(adsdk::BannerView*, const adsdk::AdEventArgs&) {
@@ -223,18 +217,18 @@ void MobAdsNetwork::LoadInterstitial(int id) {
     LoadInterstitial();
     return;
   }
-  if (interstitial) {
+  if (session().interstitial) {
     unsubscribeInterstitial();
-    interstitial->destroy();
+    session().interstitial->destroy();
   }
   interstitialRetryAt_ = -1;  // this load replaces any retry still waiting
-  interstitial = std::make_shared<adsdk::InterstitialAd>(InterstitialIds[static_cast<size_t>(id)]);
-  interstitial->loaded.subscribe(this, &MobAdsNetwork::HandleInterstitialLoaded);
-  interstitial->failedToLoad.subscribe(this, &MobAdsNetwork::HandleInterstitialFailedToLoad);
-  interstitial->opening.subscribe(this, &MobAdsNetwork::HandleInterstitialOpened);
-  interstitial->closed.subscribe(this, &MobAdsNetwork::HandleInterstitialClosed);
-  interstitial->leftApplication.subscribe(this, &MobAdsNetwork::HandleInterstitialLeftApplication);
-  interstitial->loadAd(CreateAdRequest());
+  session().interstitial = std::make_shared<adsdk::InterstitialAd>(world(), InterstitialIds[static_cast<size_t>(id)]);
+  session().interstitial->loaded.subscribe(this, &MobAdsNetwork::HandleInterstitialLoaded);
+  session().interstitial->failedToLoad.subscribe(this, &MobAdsNetwork::HandleInterstitialFailedToLoad);
+  session().interstitial->opening.subscribe(this, &MobAdsNetwork::HandleInterstitialOpened);
+  session().interstitial->closed.subscribe(this, &MobAdsNetwork::HandleInterstitialClosed);
+  session().interstitial->leftApplication.subscribe(this, &MobAdsNetwork::HandleInterstitialLeftApplication);
+  session().interstitial->loadAd(CreateAdRequest());
 }
 
 void MobAdsNetwork::LoadInterstitial() {
@@ -246,25 +240,25 @@ void MobAdsNetwork::LoadInterstitial() {
 }
 
 void MobAdsNetwork::unsubscribeInterstitial() {
-  interstitial->loaded.unsubscribe(this, &MobAdsNetwork::HandleInterstitialLoaded);
-  interstitial->failedToLoad.unsubscribe(this, &MobAdsNetwork::HandleInterstitialFailedToLoad);
-  interstitial->opening.unsubscribe(this, &MobAdsNetwork::HandleInterstitialOpened);
-  interstitial->closed.unsubscribe(this, &MobAdsNetwork::HandleInterstitialClosed);
-  interstitial->leftApplication.unsubscribe(this, &MobAdsNetwork::HandleInterstitialLeftApplication);
+  session().interstitial->loaded.unsubscribe(this, &MobAdsNetwork::HandleInterstitialLoaded);
+  session().interstitial->failedToLoad.unsubscribe(this, &MobAdsNetwork::HandleInterstitialFailedToLoad);
+  session().interstitial->opening.unsubscribe(this, &MobAdsNetwork::HandleInterstitialOpened);
+  session().interstitial->closed.unsubscribe(this, &MobAdsNetwork::HandleInterstitialClosed);
+  session().interstitial->leftApplication.unsubscribe(this, &MobAdsNetwork::HandleInterstitialLeftApplication);
 }
 
 void MobAdsNetwork::ShowInterstitial() {
-  if (interstitial && interstitial->isLoaded()) interstitial->show();
+  if (session().interstitial && session().interstitial->isLoaded()) session().interstitial->show();
 }
 
 void MobAdsNetwork::HandleInterstitialLoaded(adsdk::InterstitialAd* sender, const adsdk::AdEventArgs&) {
   Log::info("HandleInterstitialLoaded event received");
-  if (sender == interstitial.get()) interstitialFailures_ = 0;
+  if (sender == session().interstitial.get()) interstitialFailures_ = 0;
 }
 
 void MobAdsNetwork::HandleInterstitialFailedToLoad(adsdk::InterstitialAd* sender, const adsdk::AdEventArgs& args) {
   Log::info("HandleInterstitialFailedToLoad event received with message: " + args.message);
-  if (sender != interstitial.get()) return;
+  if (sender != session().interstitial.get()) return;
   unsubscribeInterstitial();
   // The next unit in rotation, after a pause that doubles with every failure in a row.
   interstitialRetryAt_ = world().time().realtimePrecise() + retryDelay(++interstitialFailures_);
@@ -272,12 +266,12 @@ void MobAdsNetwork::HandleInterstitialFailedToLoad(adsdk::InterstitialAd* sender
 
 void MobAdsNetwork::HandleInterstitialOpened(adsdk::InterstitialAd* sender, const adsdk::AdEventArgs&) {
   Log::info("HandleInterstitialOpened event received");
-  if (sender == interstitial.get()) pauseForAd(interstitial);
+  if (sender == session().interstitial.get()) pauseForAd(session().interstitial);
 }
 
 void MobAdsNetwork::HandleInterstitialClosed(adsdk::InterstitialAd* sender, const adsdk::AdEventArgs&) {
   Log::info("HandleInterstitialClosed event received");
-  if (sender != interstitial.get()) return;
+  if (sender != session().interstitial.get()) return;
   resumeAfterAd();
   unsubscribeInterstitial();
   LoadInterstitial();
@@ -290,41 +284,41 @@ void MobAdsNetwork::HandleInterstitialLeftApplication(adsdk::InterstitialAd*, co
 // --- Rewarded -----------------------------------------------------------------------------------
 
 void MobAdsNetwork::CreateAndLoadRewardedAd() {
-  if (rewardedAd) {
+  if (session().rewardedAd) {
     // The ad it replaces is let go whole: no handler left on it, nothing more loading.
     RemoveRewardedEvents();
-    rewardedAd->destroy();
+    session().rewardedAd->destroy();
   }
   rewardedRetryAt_ = -1;
-  rewardedAd = std::make_shared<adsdk::RewardedAd>(RewardedVideoId);
-  rewardedAd->loaded.subscribe(this, &MobAdsNetwork::HandleRewardedAdLoaded);
-  rewardedAd->failedToLoad.subscribe(this, &MobAdsNetwork::HandleRewardedAdFailedToLoad);
-  rewardedAd->opening.subscribe(this, &MobAdsNetwork::HandleRewardedAdOpening);
-  rewardedAd->failedToShow.subscribe(this, &MobAdsNetwork::HandleRewardedAdFailedToShow);
-  rewardedAd->earnedReward.subscribe(this, &MobAdsNetwork::OnSuccess);
-  rewardedAd->closed.subscribe(this, &MobAdsNetwork::HandleRewardedAdClosed);
-  rewardedAd->loadAd(CreateAdRequest());
+  session().rewardedAd = std::make_shared<adsdk::RewardedAd>(world(), RewardedVideoId);
+  session().rewardedAd->loaded.subscribe(this, &MobAdsNetwork::HandleRewardedAdLoaded);
+  session().rewardedAd->failedToLoad.subscribe(this, &MobAdsNetwork::HandleRewardedAdFailedToLoad);
+  session().rewardedAd->opening.subscribe(this, &MobAdsNetwork::HandleRewardedAdOpening);
+  session().rewardedAd->failedToShow.subscribe(this, &MobAdsNetwork::HandleRewardedAdFailedToShow);
+  session().rewardedAd->earnedReward.subscribe(this, &MobAdsNetwork::OnSuccess);
+  session().rewardedAd->closed.subscribe(this, &MobAdsNetwork::HandleRewardedAdClosed);
+  session().rewardedAd->loadAd(CreateAdRequest());
 }
 
 void MobAdsNetwork::RemoveRewardedEvents() {
-  if (!rewardedAd) return;
-  rewardedAd->loaded.unsubscribe(this, &MobAdsNetwork::HandleRewardedAdLoaded);
-  rewardedAd->failedToLoad.unsubscribe(this, &MobAdsNetwork::HandleRewardedAdFailedToLoad);
-  rewardedAd->opening.unsubscribe(this, &MobAdsNetwork::HandleRewardedAdOpening);
-  rewardedAd->failedToShow.unsubscribe(this, &MobAdsNetwork::HandleRewardedAdFailedToShow);
-  rewardedAd->earnedReward.unsubscribe(this, &MobAdsNetwork::OnSuccess);
-  rewardedAd->closed.unsubscribe(this, &MobAdsNetwork::HandleRewardedAdClosed);
+  if (!session().rewardedAd) return;
+  session().rewardedAd->loaded.unsubscribe(this, &MobAdsNetwork::HandleRewardedAdLoaded);
+  session().rewardedAd->failedToLoad.unsubscribe(this, &MobAdsNetwork::HandleRewardedAdFailedToLoad);
+  session().rewardedAd->opening.unsubscribe(this, &MobAdsNetwork::HandleRewardedAdOpening);
+  session().rewardedAd->failedToShow.unsubscribe(this, &MobAdsNetwork::HandleRewardedAdFailedToShow);
+  session().rewardedAd->earnedReward.unsubscribe(this, &MobAdsNetwork::OnSuccess);
+  session().rewardedAd->closed.unsubscribe(this, &MobAdsNetwork::HandleRewardedAdClosed);
 }
 
 void MobAdsNetwork::ShowRewardedAd(AdAction Success, AdAction Fail) {
-  if (!rewardedAd) {
+  if (!session().rewardedAd) {
     Fail();
     return;
   }
   successAction = std::move(Success);
   failAction = std::move(Fail);
-  if (rewardedAd->isLoaded()) {
-    rewardedAd->show();
+  if (session().rewardedAd->isLoaded()) {
+    session().rewardedAd->show();
     return;
   }
   runFailAction();
@@ -340,11 +334,11 @@ void MobAdsNetwork::runFailAction() {
 
 void MobAdsNetwork::HandleRewardedAdLoaded(adsdk::RewardedAd* sender, const adsdk::AdEventArgs&) {
   Log::info("RewardedAdLoaded event received");
-  if (sender == rewardedAd.get()) rewardedFailures_ = 0;
+  if (sender == session().rewardedAd.get()) rewardedFailures_ = 0;
 }
 
 void MobAdsNetwork::HandleRewardedAdFailedToLoad(adsdk::RewardedAd* sender, const adsdk::AdEventArgs& args) {
-  if (sender == rewardedAd.get()) {
+  if (sender == session().rewardedAd.get()) {
     RemoveRewardedEvents();
     rewardedRetryAt_ = world().time().realtimePrecise() + retryDelay(++rewardedFailures_);
   }
@@ -353,11 +347,11 @@ void MobAdsNetwork::HandleRewardedAdFailedToLoad(adsdk::RewardedAd* sender, cons
 
 void MobAdsNetwork::HandleRewardedAdOpening(adsdk::RewardedAd* sender, const adsdk::AdEventArgs&) {
   Log::info("RewardedAdOpening event received");
-  if (sender == rewardedAd.get()) pauseForAd(rewardedAd);
+  if (sender == session().rewardedAd.get()) pauseForAd(session().rewardedAd);
 }
 
 void MobAdsNetwork::HandleRewardedAdFailedToShow(adsdk::RewardedAd* sender, const adsdk::AdEventArgs& args) {
-  if (sender == rewardedAd.get()) {
+  if (sender == session().rewardedAd.get()) {
     RemoveRewardedEvents();
     resumeAfterAd();
     runFailAction();
@@ -367,14 +361,14 @@ void MobAdsNetwork::HandleRewardedAdFailedToShow(adsdk::RewardedAd* sender, cons
 }
 
 void MobAdsNetwork::OnSuccess(adsdk::RewardedAd* sender, const adsdk::Reward&) {
-  if (sender != rewardedAd.get()) return;
+  if (sender != session().rewardedAd.get()) return;
   AdAction success = std::move(successAction);
   successAction = failAction = nullptr;
   success();
 }
 
 void MobAdsNetwork::HandleRewardedAdClosed(adsdk::RewardedAd* sender, const adsdk::AdEventArgs&) {
-  if (sender == rewardedAd.get()) {
+  if (sender == session().rewardedAd.get()) {
     RemoveRewardedEvents();
     resumeAfterAd();
     successAction = failAction = nullptr;

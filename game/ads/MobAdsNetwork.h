@@ -16,8 +16,9 @@
 
 #include "adsdk/AdRequest.h"
 #include "engine/core/Component.h"
-#include "engine/core/Handle.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
+#include "game/session/GameSession.h"
 
 namespace adsdk {
 class Ad;
@@ -73,14 +74,20 @@ class MobAdsNetwork : public engine::Behaviour {
   /// has started).
   std::int32_t interstitialCounter = -1;
 
-  /// The current ads; they belong to the class, and only the manager that is `instance`
+  /// The current ads; they belong to the run (its session), and only the manager that is `instance`
   /// fills them.
-  static std::shared_ptr<adsdk::BannerView> bannerView;
-  static std::shared_ptr<adsdk::InterstitialAd> interstitial;
-  static std::shared_ptr<adsdk::RewardedAd> rewardedAd;
+  static std::shared_ptr<adsdk::BannerView>& bannerView(engine::World& world) {
+    return GameSession::of(world).bannerView;
+  }
+  static std::shared_ptr<adsdk::InterstitialAd>& interstitial(engine::World& world) {
+    return GameSession::of(world).interstitial;
+  }
+  static std::shared_ptr<adsdk::RewardedAd>& rewardedAd(engine::World& world) {
+    return GameSession::of(world).rewardedAd;
+  }
 
   /// True once the SDK has reported that its start-up is complete; never false again.
-  static bool initialized;
+  static bool& initialized(engine::World& world) { return GameSession::of(world).adsInitialized; }
   /// Declared flags that no operation uses.
   bool consentSet = false;
   bool initializedCalled = false;
@@ -93,7 +100,7 @@ class MobAdsNetwork : public engine::Behaviour {
   bool childDirected = true;
 
   /// The live manager.
-  static engine::Ref<MobAdsNetwork> instance;
+  static engine::Ref<MobAdsNetwork>& instance(engine::World& world) { return GameSession::of(world).instance<MobAdsNetwork>(); }
 
   /// Actions of the latest ShowRewardedAd call that found a rewarded ad.
   AdAction successAction;
@@ -113,7 +120,7 @@ class MobAdsNetwork : public engine::Behaviour {
   void ShowRewardedAd(AdAction Success, AdAction Fail);
   void RemoveRewardedEvents();
   void RateUs();
-  static void OutputMessage(const std::string& message) { outputMessage = message; }
+  void OutputMessage(const std::string& message) { GameSession::of(world()).adsOutputMessage = message; }
 
   // --- SDK event handlers ---------------------------------------------------------------------
   void HandleAdLoaded(adsdk::BannerView* sender, const adsdk::AdEventArgs& args);
@@ -166,8 +173,7 @@ class MobAdsNetwork : public engine::Behaviour {
   }
 
  private:
-  static std::string outputMessage;
-
+  GameSession& session() const { return GameSession::of(world()); }
   void initializationComplete(const adsdk::InitializationStatus& status);
   void unsubscribeBanner();
   void unsubscribeInterstitial();

@@ -5,14 +5,13 @@
 
 ENGINE_COMPONENT(BgSoundController, engine::Behaviour)
 
-engine::Ref<BgSoundController> BgSoundController::instance;
 
 void BgSoundController::onCreate() {
-  BgSoundController* kept = instance.get();
+  BgSoundController* kept = instance(world()).get();
   if (kept && kept != this) {
     world().destroy(object());
     return;
   }
-  instance = this;
+  instance(world()) = this;
   world().keepAcrossLoads(object());
 }

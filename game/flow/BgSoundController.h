@@ -6,12 +6,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
+#include "game/session/GameSession.h"
 
 class BgSoundController : public engine::Behaviour {
  public:
   /// The surviving music object's controller.
-  static engine::Ref<BgSoundController> instance;
-  static BgSoundController* Instance() { return instance.get(); }
+  static engine::Ref<BgSoundController>& instance(engine::World& world) { return GameSession::of(world).instance<BgSoundController>(); }
+  static BgSoundController* Instance(engine::World& world) { return instance(world).get(); }
 
   void onCreate() override;
 

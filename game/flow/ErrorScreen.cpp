@@ -56,10 +56,10 @@ void ErrorScreen::onFrame() {
   shownFor_ += time().unscaledDeltaTime;
   if (shownFor_ < ignoreFirst) return;
   const engine::Input& in = world().service<engine::Input>();
-  bool pressed = in.mouseButtonDown() || in.backPressed();
+  bool pressed = in.mouseButtonDown() || in.backPressed() || in.anyButtonDown();
   for (const engine::Touch& t : in.touches()) pressed = pressed || t.phase == engine::TouchPhase::Began;
   engine::Platform* p = world().platform();
-  if (p && (pressed || p->keyPressedThisFrame())) p->quit();
+  if (p && pressed) p->quit();
 }
 
 bool buildErrorScreen(engine::World& w, const std::string& detail, const std::string& fontPath) {

@@ -11,11 +11,9 @@
 #include "game/ads/MobAdsNetwork.h"
 #include "game/flow/NextButtonEventClick.h"
 #include "game/flow/ScreenFader.h"
-#include "game/workshop/GeneralFunctions.h"
 
 ENGINE_COMPONENT(LoadingBar, engine::Behaviour)
 
-int LoadingBar::addcount = 0;
 
 namespace {
 
@@ -34,14 +32,14 @@ void LoadingBar::onCreate() { world().time().timeScale = 1; }
 
 void LoadingBar::onStart() {
   check = true;
-  ++addcount;
+  ++addcount(world());
   // The banner is reloaded on every loading screen once the advertising SDK has started.
-  if (MobAdsNetwork::initialized)
+  if (MobAdsNetwork::initialized(world()))
     if (MobAdsNetwork* ads = adsManager()) ads->loadBanner();
 }
 
 MobAdsNetwork* LoadingBar::adsManager() const {
-  MobAdsNetwork* ads = MobAdsNetwork::instance.get();
+  MobAdsNetwork* ads = MobAdsNetwork::instance(world()).get();
   if (!ads) engine::Log::warning("LoadingBar: no advertising manager in this run", &object());
   return ads;
 }
@@ -54,7 +52,7 @@ void LoadingBar::onFrame() {
   if (fill >= 1 || !check) {
     if (check) {
       check = false;
-      startRoutine(fadeAndLoad(NextButtonEventClick::nextScene));
+      startRoutine(fadeAndLoad(NextButtonEventClick::nextScene(world())));
     }
     return;
   }
@@ -63,9 +61,9 @@ void LoadingBar::onFrame() {
   engine::Platform* platform = world().platform();
   const bool online = platform && platform->internetReachable();
   std::string line;
-  if (GeneralFunctions::showAd && online) {
-    line = (addcount % 2 != 0 ? "Loading: " : "Loading Ad: ") + percent + "%";
-    if (!adShowed && fill > 0.3f && GeneralFunctions::showAd && addcount % 2 == 0) {
+  if (GameSession::of(world()).showAd && online) {
+    line = (addcount(world()) % 2 != 0 ? "Loading: " : "Loading Ad: ") + percent + "%";
+    if (!adShowed && fill > 0.3f && GameSession::of(world()).showAd && addcount(world()) % 2 == 0) {
       if (MobAdsNetwork* ads = adsManager()) ads->ShowInterstitial();
       adShowed = true;
     }
@@ -78,14 +76,14 @@ void LoadingBar::onFrame() {
 
 engine::Routine LoadingBar::fadeAndLoad(std::string scene) {
   float wait = kDefaultFadingSpeed;
-  if (ScreenFader* fader = ScreenFader::instance.get()) {
+  if (ScreenFader* fader = ScreenFader::instance(world()).get()) {
     fader->sceneLoaded(1);
     wait = fader->FadingSpeed;
   } else {
     engine::Log::error("LoadingBar: no ScreenFader in the scene, waiting 0.8 s");
   }
   co_await engine::waitRealSeconds(wait);
-  if (MobAdsNetwork::initialized)
+  if (MobAdsNetwork::initialized(world()))
     if (MobAdsNetwork* ads = adsManager()) ads->HideBanner();
   if (scene.empty() || !world().sceneExists(scene)) {
     engine::Log::error("LoadingBar: no scene named \"" + scene + "\" to load, going to " + kFallbackScene, &object());

@@ -10,6 +10,7 @@
 #include "engine/core/Routine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/session/GameSession.h"
 
 class MobAdsNetwork;
 
@@ -21,7 +22,7 @@ class LoadingBar : public engine::Behaviour {
   engine::Ref<engine::Text> text;
 
   /// Loading screens shown in this run, counted before the first frame of each.
-  static int addcount;
+  static int& addcount(engine::World& world) { return GameSession::of(world).addcount; }
 
   /// Filling speed, fill amount per second of game time.
   static constexpr float kFillPerSecond = 0.4f;

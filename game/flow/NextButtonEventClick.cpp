@@ -12,12 +12,9 @@
 #include "game/flow/ControlButtons.h"
 #include "game/flow/ScreenFader.h"
 #include "game/flow/SettingPanel.h"
-#include "game/workshop/GeneralFunctions.h"
 
 ENGINE_COMPONENT(NextButtonEventClick, engine::Behaviour)
 
-engine::Ref<NextButtonEventClick> NextButtonEventClick::instance;
-std::string NextButtonEventClick::nextScene;
 
 namespace {
 
@@ -32,10 +29,10 @@ engine::Object* selectedObject(engine::World& w) {
 
 }  // namespace
 
-void NextButtonEventClick::onStart() { instance = this; }
+void NextButtonEventClick::onStart() { instance(world()) = this; }
 
 void NextButtonEventClick::nextButtonClickEvent(const std::string& scene) {
-  SettingPanel::canTapSettings = false;
+  SettingPanel::canTapSettings(world()) = false;
 
   engine::Object* pressed = selectedObject(world());
   engine::Button* button = pressed ? pressed->getComponent<engine::Button>() : nullptr;
@@ -47,7 +44,7 @@ void NextButtonEventClick::nextButtonClickEvent(const std::string& scene) {
 
   world().time().timeScale = 1;
 
-  SettingPanel* panel = SettingPanel::instance.get();
+  SettingPanel* panel = SettingPanel::instance(world()).get();
   if (panel) {
     for (const auto& r : panel->menuButton) {
       engine::Object* o = r.get();
@@ -62,7 +59,7 @@ void NextButtonEventClick::nextButtonClickEvent(const std::string& scene) {
       for (const auto& r : controls->buttons)
         if (engine::Object* o = r.get()) o->setActive(false);
 
-  GeneralFunctions::showAd = showAdInNextScene;
+  GameSession::of(world()).showAd = showAdInNextScene;
 
   if (panel) startRoutine(panel->CloseSettingsPanel());
   startRoutine(NextScene(scene));
@@ -72,13 +69,13 @@ void NextButtonEventClick::goToNextScene(const std::string& scene) { startRoutin
 
 engine::Routine NextButtonEventClick::NextScene(std::string scene) {
   float wait = kDefaultFadingSpeed;
-  if (ScreenFader* fader = ScreenFader::instance.get()) {
+  if (ScreenFader* fader = ScreenFader::instance(world()).get()) {
     wait = fader->FadingSpeed;
   } else {
     engine::Log::error("NextButtonEventClick: no ScreenFader in the scene, waiting 0.8 s");
   }
   co_await engine::waitRealSeconds(wait);
-  nextScene = scene;
+  nextScene(world()) = scene;
   world().loadScene("Loading");
 }
 

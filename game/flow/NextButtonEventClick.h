@@ -11,13 +11,14 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
+#include "game/session/GameSession.h"
 
 class NextButtonEventClick : public engine::Behaviour {
  public:
   /// The most recently started one (set before its first frame).
-  static engine::Ref<NextButtonEventClick> instance;
+  static engine::Ref<NextButtonEventClick>& instance(engine::World& world) { return GameSession::of(world).instance<NextButtonEventClick>(); }
   /// The scene the loading screen loads; empty until the first change. Survives scene loads.
-  static std::string nextScene;
+  static std::string& nextScene(engine::World& world) { return GameSession::of(world).nextScene; }
 
   /// Whether the loading screen after this object's scene change may show an interstitial.
   bool showAdInNextScene = false;

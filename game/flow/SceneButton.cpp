@@ -17,7 +17,7 @@ void SceneButton::onStart() {
 
 NextButtonEventClick* SceneButton::changer() const {
   if (auto* own = getComponent<NextButtonEventClick>()) return own;
-  return NextButtonEventClick::instance.get();
+  return NextButtonEventClick::instance(world()).get();
 }
 
 void SceneButton::clicked() {

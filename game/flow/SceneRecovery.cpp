@@ -11,7 +11,7 @@ const char* const kLoading = "Loading";
 void installSceneRecovery(engine::World& world, std::function<void(const std::string& scene)> cannotGoOn) {
   engine::World* w = &world;
   world.setSceneLoadFailed([w, cannotGoOn = std::move(cannotGoOn)](const std::string& scene) {
-    const std::string& target = NextButtonEventClick::nextScene;
+    const std::string target = NextButtonEventClick::nextScene(*w);
     if (scene == kLoading && !target.empty() && target != kLoading && w->sceneExists(target)) {
       engine::Log::error("The loading screen could not be loaded; going to \"" + target + "\" directly");
       w->loadScene(target);

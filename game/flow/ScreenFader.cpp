@@ -8,9 +8,8 @@
 
 ENGINE_COMPONENT(ScreenFader, engine::Behaviour)
 
-engine::Ref<ScreenFader> ScreenFader::instance;
 
-void ScreenFader::onCreate() { instance = this; }
+void ScreenFader::onCreate() { instance(world()) = this; }
 
 void ScreenFader::sceneLoaded(int direction) { FadingDirection = direction; }
 

@@ -3,14 +3,15 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Handle.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "engine/render/Texture.h"
+#include "game/session/GameSession.h"
 
 class ScreenFader : public engine::Behaviour {
  public:
   /// The fader of the current scene, set when it is created.
-  static engine::Ref<ScreenFader> instance;
+  static engine::Ref<ScreenFader>& instance(engine::World& world) { return GameSession::of(world).instance<ScreenFader>(); }
 
   /// Stretched over the whole screen.
   engine::AssetRef<engine::Texture> FadingTexture;

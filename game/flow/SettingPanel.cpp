@@ -10,9 +10,6 @@
 
 ENGINE_COMPONENT(SettingPanel, engine::Behaviour)
 
-bool SettingPanel::playMusic = true;
-bool SettingPanel::canTapSettings = false;
-engine::Ref<SettingPanel> SettingPanel::instance;
 
 namespace {
 
@@ -44,22 +41,22 @@ void setActive(const engine::Ref<engine::Object>& r, bool on) {
 }  // namespace
 
 void SettingPanel::onCreate() {
-  SettingPanel* kept = instance.get();
+  SettingPanel* kept = instance(world()).get();
   if (kept && kept != this) {
     world().destroy(object());
     return;
   }
-  instance = this;
+  instance(world()) = this;
   world().keepAcrossLoads(object());
 }
 
 void SettingPanel::onStart() {
-  canTapSettings = true;
+  canTapSettings(world()) = true;
   listSize = static_cast<int>(menuButton.size()) - 1;
 }
 
 void SettingPanel::settingsButton() {
-  if (!canTapSettings) return;
+  if (!canTapSettings(world())) return;
   if (openMenu) {
     startRoutine(CloseSettingsPanel());
     return;
@@ -123,7 +120,7 @@ engine::Routine SettingPanel::closeRoutine(engine::Ref<SettingPanel> panel) {
   if (!p || !p->canStartNow) co_return;
   engine::World& w = p->world();
   w.time().timeScale = 1;
-  if (playMusic) {
+  if (playMusic(w)) {
     setSourceVolumes(p->bgSounds, 0.3f);
     engine::AudioListener::setVolume(w, 1);
   } else {
@@ -160,19 +157,19 @@ void SettingPanel::musicButtonClickEvent() {
     if (face) face->sprite = musicOff;
     setSourceVolumes(bgSounds, 0);
     engine::AudioListener::setVolume(world(), 0);
-    playMusic = false;
+    playMusic(world()) = false;
   } else {
     turnOffMusic = true;
     if (face) face->sprite = musicOn;
     setSourceVolumes(bgSounds, 0.3f);
     engine::AudioListener::setVolume(world(), 1);
-    playMusic = true;
+    playMusic(world()) = true;
   }
 }
 
 void SettingPanel::onSceneLoaded() {
   world().time().timeScale = 1;
-  canTapSettings = true;
+  canTapSettings(world()) = true;
 
   const std::string scene = world().activeSceneName();
   if (engine::Object* c = confirmationObject.get()) c->setActive(scene != "Loading");

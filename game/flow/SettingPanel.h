@@ -18,17 +18,18 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
 #include "engine/render/Sprite.h"
+#include "game/session/GameSession.h"
 
 class SettingPanel : public engine::Behaviour {
  public:
   // --- Run-wide state (never saved) ----------------------------------------------------------
   /// The music setting of this run; every launch starts with music on.
-  static bool playMusic;
+  static bool& playMusic(engine::World& world) { return GameSession::of(world).playMusic; }
   /// While false the settings button does nothing (a scene change is under way).
-  static bool canTapSettings;
+  static bool& canTapSettings(engine::World& world) { return GameSession::of(world).canTapSettings; }
   /// The surviving panel.
-  static engine::Ref<SettingPanel> instance;
-  static SettingPanel* Instance() { return instance.get(); }
+  static engine::Ref<SettingPanel>& instance(engine::World& world) { return GameSession::of(world).instance<SettingPanel>(); }
+  static SettingPanel* Instance(engine::World& world) { return instance(world).get(); }
 
   // --- Scene-set fields ----------------------------------------------------------------------
   /// True from the start of a fan-out until a closing routine runs its first step.

@@ -18,7 +18,7 @@ void SettingsMenuButton::onStart() {
 SettingPanel* SettingsMenuButton::panel() const {
   for (engine::Object* o = &object(); o; o = o->parent())
     if (auto* p = o->getComponent<SettingPanel>()) return p;
-  return SettingPanel::instance.get();
+  return SettingPanel::instance(world()).get();
 }
 
 void SettingsMenuButton::clicked() {

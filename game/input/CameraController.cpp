@@ -16,11 +16,9 @@ ENGINE_COMPONENT(CameraController, engine::Behaviour)
 
 using engine::Vec3;
 
-engine::Ref<CameraController> CameraController::instance;
-bool CameraController::stop = false;
 
 void CameraController::onCreate() {
-  instance = this;
+  instance(world()) = this;
   isTouchEnabled = true;
 }
 
@@ -43,7 +41,7 @@ void CameraController::onStart() {
 }
 
 void CameraController::SetCameraRelatedSettings() {
-  MainScript* hub = MainScript::instance.get();
+  MainScript* hub = MainScript::instance(world()).get();
   if (!hub || !hub->attached() || !hub->object().activeInHierarchy()) {
     engine::Log::error("CameraController: the scene has no live touch hub (MainScript); the camera limits stay as they were",
                        &object());
@@ -79,14 +77,14 @@ void CameraController::SetCameraRelatedSettings() {
   const float width = sprite->bounds().size().x;
   minimum_CameraX = bgX - width * 0.5f + halfView;
   maximum_CameraX = bgX + width * 0.5f - halfView;
-  MainScript::maxWidthFromCenter = width * 0.5f;
+  MainScript::maxWidthFromCenter(world()) = width * 0.5f;
 }
 
 void CameraController::OnTouchBegin(Vec3 /*mousePosition*/) {
   if (engine::EventSystem* es = engine::EventSystem::current(world())) {
     if (es->isPointerOverUi() || es->selectedUiObject()) return;
   }
-  if (stop || !allowPan) return;
+  if (stop(world()) || !allowPan) return;
   const engine::Vec2 p = world().service<engine::Input>().mousePosition();
   TouchStartingPosition = {p.x, p.y, 0};
   CameraStartingPostion = transform().position();
@@ -95,7 +93,7 @@ void CameraController::OnTouchBegin(Vec3 /*mousePosition*/) {
 
 void CameraController::OnTouchMoved() {
   // A move without an accepted begin would pan from a stale start: ignore it.
-  if (stop || !onTouchMove || !allowPan) return;
+  if (stop(world()) || !onTouchMove || !allowPan) return;
   engine::Camera* cam = myCamera.get();
   if (!cam) return;
   const engine::Vec2 p = world().service<engine::Input>().mousePosition();

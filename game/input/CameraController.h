@@ -4,18 +4,19 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
+#include "game/session/GameSession.h"
 
 class CameraController : public engine::Behaviour {
  public:
   /// Set when the controller is created; no behaviour reads it.
-  static engine::Ref<CameraController> instance;
+  static engine::Ref<CameraController>& instance(engine::World& world) { return GameSession::of(world).instance<CameraController>(); }
   /// Blocks the touch handlers when true; nothing sets it, so it stays false.
-  static bool stop;
+  static bool& stop(engine::World& world) { return GameSession::of(world).cameraControllerStop; }
 
   /// Set true when the controller is created; no behaviour reads it.
   bool isTouchEnabled = false;

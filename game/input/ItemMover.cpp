@@ -7,11 +7,8 @@
 
 ENGINE_COMPONENT(ItemMover, engine::Behaviour)
 
-engine::Ref<ItemMover> ItemMover::instance;
-engine::Vec3 ItemMover::previousPosition;
-bool ItemMover::stop = false;
 
-void ItemMover::onCreate() { instance = this; }
+void ItemMover::onCreate() { instance(world()) = this; }
 
 void ItemMover::onEnable() {
   MainScript::subscribeMouseDown(this, &ItemMover::OnTouchBegin);
@@ -27,7 +24,7 @@ void ItemMover::onDisable() {
 
 void ItemMover::onStart() {
   myCamera = engine::Camera::main(world());
-  screenMaxHeight = MainScript::maxHeightFromCenter;
+  screenMaxHeight = MainScript::maxHeightFromCenter(world());
   engine::Camera* cam = myCamera.get();
   if (!cam) {
     engine::Log::error("ItemMover: no main camera", &object());

@@ -3,18 +3,21 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "engine/render/Camera.h"
+#include "game/session/GameSession.h"
 
 class ItemMover : public engine::Behaviour {
  public:
   /// Set when the tracker is created; no behaviour reads it.
-  static engine::Ref<ItemMover> instance;
+  static engine::Ref<ItemMover>& instance(engine::World& world) { return GameSession::of(world).instance<ItemMover>(); }
   /// No behaviour uses these.
-  static engine::Vec3 previousPosition;
-  static bool stop;
+  static engine::Vec3& previousPosition(engine::World& world) {
+    return GameSession::of(world).itemMoverPreviousPosition;
+  }
+  static bool& stop(engine::World& world) { return GameSession::of(world).itemMoverStop; }
 
   /// Configuration value from the scene; no behaviour reads it.
   float bgSize = 0;

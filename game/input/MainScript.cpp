@@ -8,15 +8,9 @@
 
 ENGINE_COMPONENT(MainScript, engine::Behaviour)
 
-engine::Ref<MainScript> MainScript::instance;
-float MainScript::maxHeightFromCenter = 0;
-float MainScript::maxWidthFromCenter = 0;
-engine::Event<engine::Vec3> MainScript::OnMouseDown;
-engine::Event<> MainScript::OnMouseMoved;
-engine::Event<> MainScript::OnMouseEnded;
 
 void MainScript::onCreate() {
-  instance = this;
+  instance(world()) = this;
   isTouchEnabled = true;
 }
 
@@ -30,8 +24,8 @@ void MainScript::onEnable() {
     return;
   }
   const engine::Vec3 size = sprite->bounds().size();
-  maxHeightFromCenter = size.y * 0.5f;
-  maxWidthFromCenter = size.x * 0.5f;
+  maxHeightFromCenter(world()) = size.y * 0.5f;
+  maxWidthFromCenter(world()) = size.x * 0.5f;
 }
 
 void MainScript::onFrame() {
@@ -40,13 +34,13 @@ void MainScript::onFrame() {
   if (in.mouseButtonDown()) {
     pointerDown_ = true;
     lastPointer_ = p;
-    raiseMouseDown({p.x, p.y, 0});
+    raiseMouseDown(world(), {p.x, p.y, 0});
   } else if (pointerDown_ && in.mouseButton() && (p.x != lastPointer_.x || p.y != lastPointer_.y)) {
     lastPointer_ = p;
-    raiseMouseMoved();
+    raiseMouseMoved(world());
   }
   if (pointerDown_ && (in.mouseButtonUp() || !in.mouseButton())) {
     pointerDown_ = false;
-    raiseMouseEnded();
+    raiseMouseEnded(world());
   }
 }

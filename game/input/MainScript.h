@@ -1,6 +1,6 @@
 // The touch hub of a scene whose camera travels across a wide background: it names the
-// background, publishes the background's half extents in static fields, and offers three static
-// touch events. It is also the scene's touch source: each frame it turns the platform's primary
+// background, publishes the background's half extents in the run's session, and offers three touch
+// events there. It is also the scene's touch source: each frame it turns the platform's primary
 // pointer (the mouse, or the first finger that drives it) into those events.
 #pragma once
 
@@ -8,9 +8,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
+#include "game/session/GameSession.h"
 
 class MainScript : public engine::Behaviour {
  public:
@@ -20,11 +21,11 @@ class MainScript : public engine::Behaviour {
   using TouchEnded = void();
 
   /// The hub of the scene loaded last; set when the hub is created. Empty once that hub is gone.
-  static engine::Ref<MainScript> instance;
+  static engine::Ref<MainScript>& instance(engine::World& world) { return GameSession::of(world).instance<MainScript>(); }
   /// Half the background sprite's world height and width (world units); they keep their last
   /// values across scene loads.
-  static float maxHeightFromCenter;
-  static float maxWidthFromCenter;
+  static float& maxHeightFromCenter(engine::World& world) { return GameSession::of(world).maxHeightFromCenter; }
+  static float& maxWidthFromCenter(engine::World& world) { return GameSession::of(world).maxWidthFromCenter; }
 
   /// Configuration values from the scene; no behaviour reads them.
   bool multiTouch = false;
@@ -32,28 +33,43 @@ class MainScript : public engine::Behaviour {
   /// The background object; the world box of its sprite is the background's extent.
   engine::Ref<engine::Object> bgTransform;
 
-  // Subscriptions. Subscribing appends the handler; unsubscribing removes that one handler.
+  // Subscriptions to the hub's events of the owner's world. Subscribing appends the handler;
+  // unsubscribing removes that one handler.
   template <class C>
-  static void subscribeMouseDown(C* owner, void (C::*handler)(engine::Vec3)) { OnMouseDown.subscribe(owner, handler); }
+  static void subscribeMouseDown(C* owner, void (C::*handler)(engine::Vec3)) {
+    session(*owner).OnMouseDown.subscribe(owner, handler);
+  }
   template <class C>
-  static void unsubscribeMouseDown(C* owner, void (C::*handler)(engine::Vec3)) { OnMouseDown.unsubscribe(owner, handler); }
+  static void unsubscribeMouseDown(C* owner, void (C::*handler)(engine::Vec3)) {
+    session(*owner).OnMouseDown.unsubscribe(owner, handler);
+  }
   template <class C>
-  static void subscribeMouseMoved(C* owner, void (C::*handler)()) { OnMouseMoved.subscribe(owner, handler); }
+  static void subscribeMouseMoved(C* owner, void (C::*handler)()) {
+    session(*owner).OnMouseMoved.subscribe(owner, handler);
+  }
   template <class C>
-  static void unsubscribeMouseMoved(C* owner, void (C::*handler)()) { OnMouseMoved.unsubscribe(owner, handler); }
+  static void unsubscribeMouseMoved(C* owner, void (C::*handler)()) {
+    session(*owner).OnMouseMoved.unsubscribe(owner, handler);
+  }
   template <class C>
-  static void subscribeMouseEnded(C* owner, void (C::*handler)()) { OnMouseEnded.subscribe(owner, handler); }
+  static void subscribeMouseEnded(C* owner, void (C::*handler)()) {
+    session(*owner).OnMouseEnded.subscribe(owner, handler);
+  }
   template <class C>
-  static void unsubscribeMouseEnded(C* owner, void (C::*handler)()) { OnMouseEnded.unsubscribe(owner, handler); }
+  static void unsubscribeMouseEnded(C* owner, void (C::*handler)()) {
+    session(*owner).OnMouseEnded.unsubscribe(owner, handler);
+  }
 
-  /// Raise the events (in handler order; nothing happens with no handler).
-  static void raiseMouseDown(engine::Vec3 mousePosition) { OnMouseDown.raise(mousePosition); }
-  static void raiseMouseMoved() { OnMouseMoved.raise(); }
-  static void raiseMouseEnded() { OnMouseEnded.raise(); }
+  /// Raise a world's events (in handler order; nothing happens with no handler).
+  static void raiseMouseDown(engine::World& world, engine::Vec3 mousePosition) {
+    GameSession::of(world).OnMouseDown.raise(mousePosition);
+  }
+  static void raiseMouseMoved(engine::World& world) { GameSession::of(world).OnMouseMoved.raise(); }
+  static void raiseMouseEnded(engine::World& world) { GameSession::of(world).OnMouseEnded.raise(); }
   /// Handlers on each event (for tests and diagnostics).
-  static size_t mouseDownHandlers() { return OnMouseDown.size(); }
-  static size_t mouseMovedHandlers() { return OnMouseMoved.size(); }
-  static size_t mouseEndedHandlers() { return OnMouseEnded.size(); }
+  static size_t mouseDownHandlers(engine::World& world) { return GameSession::of(world).OnMouseDown.size(); }
+  static size_t mouseMovedHandlers(engine::World& world) { return GameSession::of(world).OnMouseMoved.size(); }
+  static size_t mouseEndedHandlers(engine::World& world) { return GameSession::of(world).OnMouseEnded.size(); }
 
   bool touchEnabled() const { return isTouchEnabled; }
 
@@ -72,9 +88,7 @@ class MainScript : public engine::Behaviour {
   }
 
  private:
-  static engine::Event<engine::Vec3> OnMouseDown;
-  static engine::Event<> OnMouseMoved;
-  static engine::Event<> OnMouseEnded;
+  static GameSession& session(engine::Component& owner) { return GameSession::of(owner.world()); }
 
   bool isTouchEnabled = true;
   bool pointerDown_ = false;

@@ -10,7 +10,7 @@ ENGINE_COMPONENT(ConcentAndPolicy, engine::Behaviour)
 namespace {
 
 void startAds(const engine::Object& context) {
-  if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) {
+  if (MobAdsNetwork* ads = MobAdsNetwork::instance(*context.world()).get()) {
     ads->InitializeAds();
   } else {
     engine::Log::error("ConcentAndPolicy: no advertising manager to start", &context);

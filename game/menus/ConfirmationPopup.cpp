@@ -13,7 +13,6 @@
 
 ENGINE_COMPONENT(ConfirmationPopup, engine::Behaviour)
 
-engine::Ref<ConfirmationPopup> ConfirmationPopup::instance;
 
 namespace {
 
@@ -33,7 +32,7 @@ engine::AudioSource* bgSound(engine::World& w, const engine::Object& context) {
 
 }  // namespace
 
-void ConfirmationPopup::onStart() { instance = this; }
+void ConfirmationPopup::onStart() { instance(world()) = this; }
 
 bool ConfirmationPopup::shown() const {
   engine::Object* p = popup.get();
@@ -47,7 +46,7 @@ void ConfirmationPopup::recordClick() {
 }
 
 void ConfirmationPopup::setDim(bool popupDim) {
-  SettingPanel* panel = SettingPanel::instance.get();
+  SettingPanel* panel = SettingPanel::instance(world()).get();
   setImageColor(popup.get(), popupDim ? kDim : kClear);
   if (panel) setImageColor(panel->blackBG.get(), popupDim ? kClear : kDim);
 }
@@ -58,17 +57,17 @@ void ConfirmationPopup::show() {
   // The settings button does nothing while the question is up: a fan-out started now, with
   // the game paused, would never finish.
   if (!holdingSettings_) {
-    settingsWereTappable_ = SettingPanel::canTapSettings;
+    settingsWereTappable_ = SettingPanel::canTapSettings(world());
     holdingSettings_ = true;
   }
-  SettingPanel::canTapSettings = false;
+  SettingPanel::canTapSettings(world()) = false;
 }
 
 void ConfirmationPopup::hide() {
   if (engine::Object* p = popup.get()) p->setActive(false);
   if (engine::Object* c = colliderObject.get()) c->setActive(false);
   if (holdingSettings_) {
-    SettingPanel::canTapSettings = settingsWereTappable_;
+    SettingPanel::canTapSettings(world()) = settingsWereTappable_;
     holdingSettings_ = false;
   }
 }
@@ -78,10 +77,10 @@ void ConfirmationPopup::onFrame() {
   if (!world().service<engine::Input>().backPressed() || world().activeSceneName() == "MainMenu") return;
   // During a scene change (and while this popup holds the settings button) the back key does
   // nothing: a popup opened now would reappear over the next scene.
-  if (!SettingPanel::canTapSettings) return;
+  if (!SettingPanel::canTapSettings(world())) return;
   engine::Object* p = popup.get();
   if (!p) return;
-  SettingPanel* panel = SettingPanel::instance.get();
+  SettingPanel* panel = SettingPanel::instance(world()).get();
   const bool menuOpen = panel && panel->openMenu;
   if (!p->activeSelf()) {
     if (!menuOpen) {
@@ -120,7 +119,7 @@ void ConfirmationPopup::YesButton() {
 void ConfirmationPopup::NoButton() {
   recordClick();
   hide();
-  SettingPanel* panel = SettingPanel::instance.get();
+  SettingPanel* panel = SettingPanel::instance(world()).get();
   if (panel && panel->openMenu) {
     // The settings menu still holds time and sound; its dim comes back.
     setDim(false);
@@ -134,7 +133,7 @@ void ConfirmationPopup::NoButton() {
 
 void ConfirmationPopup::resumeGame() {
   if (engine::AudioSource* music = bgSound(world(), object())) {
-    if (SettingPanel::playMusic) {
+    if (SettingPanel::playMusic(world())) {
       if (music->isPaused()) {
         music->unPause();
       } else if (!music->isPlaying()) {
@@ -146,6 +145,6 @@ void ConfirmationPopup::resumeGame() {
   }
   // The music setting silences every sound when off (as the settings menu does), so the
   // listener follows it on every way out of the popup.
-  engine::AudioListener::setVolume(world(), SettingPanel::playMusic ? 1.0f : 0.0f);
+  engine::AudioListener::setVolume(world(), SettingPanel::playMusic(world()) ? 1.0f : 0.0f);
   world().time().timeScale = 1;
 }

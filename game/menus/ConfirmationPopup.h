@@ -9,13 +9,14 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Handle.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
+#include "game/session/GameSession.h"
 
 class ConfirmationPopup : public engine::Behaviour {
  public:
   /// The most recently started popup; set before its first frame.
-  static engine::Ref<ConfirmationPopup> instance;
+  static engine::Ref<ConfirmationPopup>& instance(engine::World& world) { return GameSession::of(world).instance<ConfirmationPopup>(); }
 
   /// The scene loaded on yes.
   std::string loadScene = "MainMenu";

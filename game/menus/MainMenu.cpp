@@ -1,5 +1,7 @@
 #include "game/menus/MainMenu.h"
 
+#include "game/menus/GrownUpSettings.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -13,10 +15,9 @@
 
 ENGINE_COMPONENT(MainMenu, engine::Behaviour)
 
-engine::Ref<MainMenu> MainMenu::instance;
 
 void MainMenu::onStart() {
-  instance = this;
+  instance(world()) = this;
   if (!parentGate) engine::Log::error("MainMenu needs a parentGate: without one its links are not opened", &object());
   world().service<engine::Input>().multiTouchEnabled = false;
   if (engine::Platform* p = world().platform()) p->setSleepTimeout(-1);  // never sleep
@@ -27,8 +28,8 @@ void MainMenu::onStart() {
     return;
   }
   engine::Log::info("2nd Time Play");
-  if (MobAdsNetwork::initialized) {
-    if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->showBanner();
+  if (MobAdsNetwork::initialized(world())) {
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance(world()).get()) ads->showBanner();
   }
   ShowAd();
   PopupButtons();
@@ -36,8 +37,8 @@ void MainMenu::onStart() {
 }
 
 void MainMenu::ShowAd() {
-  if (MobAdsNetwork::initialized) return;
-  MobAdsNetwork* ads = MobAdsNetwork::instance.get();
+  if (MobAdsNetwork::initialized(world())) return;
+  MobAdsNetwork* ads = MobAdsNetwork::instance(world()).get();
   if (!ads) {
     engine::Log::error("MainMenu: no advertising manager to start", &object());
     return;
@@ -61,9 +62,14 @@ void MainMenu::onFrame() {
     gate->close();
     return;
   }
+  // Then the grown-ups' settings, when they are open.
+  if (GrownUpSettings* settings = GrownUpSettings::in(world()); settings && settings->isOpen()) {
+    settings->close();
+    return;
+  }
   engine::Object* popup = exitPopup.get();
   if (!popup || popup->activeSelf()) return;
-  SettingPanel* panel = SettingPanel::instance.get();
+  SettingPanel* panel = SettingPanel::instance(world()).get();
   const bool menuOpen = panel && panel->openMenu;
   if (!menuOpen) {
     popup->setActive(true);
@@ -73,8 +79,8 @@ void MainMenu::onFrame() {
 }
 
 void MainMenu::btnPrivacyPolicyClicked() {
-  if (MobAdsNetwork::initialized) {
-    if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->HideBanner();
+  if (MobAdsNetwork::initialized(world())) {
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance(world()).get()) ads->HideBanner();
   }
   if (engine::Object* notice = privacyPolicyPopup.get()) notice->setActive(true);
   blExitPopup = false;

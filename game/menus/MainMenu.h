@@ -9,14 +9,15 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Handle.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "game/menus/ParentGate.h"
+#include "game/session/GameSession.h"
 
 class MainMenu : public engine::Behaviour {
  public:
   /// The main menu of the current scene; set before its first frame.
-  static engine::Ref<MainMenu> instance;
+  static engine::Ref<MainMenu>& instance(engine::World& world) { return GameSession::of(world).instance<MainMenu>(); }
 
   /// The exit popup's object (it carries ExitPopup).
   engine::Ref<engine::Object> exitPopup;

@@ -16,16 +16,16 @@ ENGINE_COMPONENT(MenuButton, engine::Behaviour)
 namespace {
 
 template <class T>
-T* instanceOf() {
+T* instanceOf(engine::World&) {
   return nullptr;
 }
 template <>
-MainMenu* instanceOf<MainMenu>() {
-  return MainMenu::instance.get();
+MainMenu* instanceOf<MainMenu>(engine::World& world) {
+  return MainMenu::instance(world).get();
 }
 template <>
-ConfirmationPopup* instanceOf<ConfirmationPopup>() {
-  return ConfirmationPopup::instance.get();
+ConfirmationPopup* instanceOf<ConfirmationPopup>(engine::World& world) {
+  return ConfirmationPopup::instance(world).get();
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ T* MenuButton::find() const {
   if (engine::Object* t = target.get()) return t->getComponent<T>();
   for (engine::Object* o = &object(); o; o = o->parent())
     if (T* c = o->getComponent<T>()) return c;
-  return instanceOf<T>();
+  return instanceOf<T>(world());
 }
 
 void MenuButton::clicked() {

@@ -2,8 +2,6 @@
 // component of an object switched on or off.
 #pragma once
 
-#include "engine/core/Handle.h"
-
 namespace engine {
 class Object;
 }

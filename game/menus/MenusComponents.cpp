@@ -4,6 +4,7 @@
 #include "game/menus/ConcentAndPolicy.h"
 #include "game/menus/ConfirmationPopup.h"
 #include "game/menus/ExitPopup.h"
+#include "game/menus/GrownUpSettings.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/MenuButton.h"
 #include "game/menus/ParentGate.h"
@@ -18,4 +19,5 @@ void registerMenusComponents(engine::TypeRegistry& r) {
   r.add<ConfirmationPopup, engine::Behaviour>("ConfirmationPopup");
   r.add<ParentGate, engine::Behaviour>("ParentGate");
   r.add<MenuButton, engine::Behaviour>("MenuButton");
+  r.add<GrownUpSettings, engine::Behaviour>("GrownUpSettings");
 }

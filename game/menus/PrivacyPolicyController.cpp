@@ -54,11 +54,11 @@ void PrivacyPolicyController::slideOutDone() {
   } else {
     engine::Log::error("PrivacyPolicyController: no MainMenu on the main camera", &object());
   }
-  if (MobAdsNetwork::initialized) {
-    if (MobAdsNetwork* ads = MobAdsNetwork::instance.get()) ads->showBanner();
+  if (MobAdsNetwork::initialized(world())) {
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance(world()).get()) ads->showBanner();
   }
   if (world().prefs().getInt("FirstTimeGamePlay", 0) == 0) {
-    if (MainMenu* m = MainMenu::instance.get()) m->ShowAd();
+    if (MainMenu* m = MainMenu::instance(world()).get()) m->ShowAd();
     world().prefs().setInt("FirstTimeGamePlay", 1);
   }
   menus::setButtonEnabled(btnPrivacyPolicy.get(), true);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Handle.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "game/menus/ConcentAndPolicy.h"
 #include "game/menus/MainMenu.h"

@@ -18,8 +18,8 @@ void CarData::MoveForward() { slide(kPlace, "TireForward"); }
 void CarData::MoveBackward() { slide(-kPlace, "TireBackward"); }
 
 void CarData::CarSelection() {
-  LevelSelection::selectedCar = carID;
-  engine::Log::info(std::to_string(LevelSelection::selectedCar));
+  LevelSelection::selectedCar(world()) = carID;
+  engine::Log::info(std::to_string(LevelSelection::selectedCar(world())));
 }
 
 void CarData::setButtonInteractable(bool on) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Handle.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "engine/ui/Image.h"
 

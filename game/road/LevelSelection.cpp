@@ -9,7 +9,6 @@
 
 ENGINE_COMPONENT(LevelSelection, engine::Behaviour)
 
-int LevelSelection::selectedCar = 0;
 
 namespace {
 
@@ -43,7 +42,7 @@ LevelSelection* LevelSelection::onMainCamera(engine::World& world) {
   return cam ? cam->object().getComponent<LevelSelection>() : nullptr;
 }
 
-void LevelSelection::onStart() { selectedCar = 0; }
+void LevelSelection::onStart() { selectedCar(world()) = 0; }
 
 void LevelSelection::onFrame() {
   if (engine::Button* b = btnRight.get()) b->interactable = carsCounter != 3;

@@ -1,20 +1,21 @@
 // The car carousel's controller on the main camera: the arrow buttons slide the whole row of
-// cars one place sideways, and the static selectedCar carries the chosen car's id to the road
+// cars one place sideways, and the run-wide selectedCar carries the chosen car's id to the road
 // and the workshop.
 #pragma once
 
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Handle.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "engine/ui/Button.h"
+#include "game/session/GameSession.h"
 
 class LevelSelection : public engine::Behaviour {
  public:
   /// Id of the chosen car (the carID of its CarData), 0 at start-up and again whenever a
   /// carousel starts; indexes the car lists of the road and workshop scenes. Never saved.
-  static int selectedCar;
+  static int& selectedCar(engine::World& world) { return GameSession::of(world).selectedCar; }
 
   /// The cars of the row, each with a CarData.
   std::vector<engine::Ref<engine::Object>> cars;

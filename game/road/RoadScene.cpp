@@ -26,7 +26,7 @@ CameraController* controllerOf(engine::Camera* cam) {
 }  // namespace
 
 void RoadScene::onStart() {
-  myCar = LevelSelection::selectedCar;
+  myCar = LevelSelection::selectedCar(world());
   // The drive owns the camera until it ends: no drag may pan it meanwhile.
   if (CameraController* cc = controllerOf(camera.get())) cc->allowPan = false;
   engine::Ref<RoadScene> self(this);

@@ -15,8 +15,6 @@
 #include "game/road/LevelSelection.h"
 #include "game/workshop/LockedWobble.h"
 
-std::string CarPhoto::lastSaved;
-int CarPhoto::saved = 0;
 
 namespace {
 
@@ -44,7 +42,7 @@ void CarPhoto::onStart() {
 }
 
 bool CarPhoto::stickerOn() const {
-  const int car = LevelSelection::selectedCar;
+  const int car = LevelSelection::selectedCar(world());
   if (car < 0 || car >= static_cast<int>(stickers.size()) || !stickers[static_cast<size_t>(car)]) return false;
   const engine::SpriteRenderer& s = *stickers[static_cast<size_t>(car)];
   return s.sprite && s.object().activeInHierarchy() && s.enabled();
@@ -62,7 +60,7 @@ void CarPhoto::onFrame() {
 }
 
 std::string CarPhoto::TakePhoto() {
-  const int car = LevelSelection::selectedCar;
+  const int car = LevelSelection::selectedCar(world());
   if (car < 0 || car >= static_cast<int>(canvases.size()) || !canvases[static_cast<size_t>(car)])
     return refuse("No canvas to photograph for car " + std::to_string(car));
   // The screen export renders the world (no UI over it) and reads back the car's rectangle.
@@ -79,8 +77,8 @@ std::string CarPhoto::TakePhoto() {
   std::string why;
   if (!engine::writePng(images, path, shot->width(), shot->height(), shot->pixels(), why))
     return refuse("Cannot save the photo '" + path + "': " + why);
-  lastSaved = path;
-  ++saved;
+  lastSaved(world()) = path;
+  ++saved(world());
   engine::Log::info("Photo saved: " + path);
   if (world().platform()) world().platform()->offerSavedPicture(path);
   if (shutter) shutter->play();

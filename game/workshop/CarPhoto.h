@@ -12,6 +12,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "game/canvas/VelmorMasking.h"
+#include "game/session/GameSession.h"
 
 class CarPhoto : public engine::Behaviour {
  public:
@@ -35,9 +36,9 @@ class CarPhoto : public engine::Behaviour {
   std::string TakePhoto();
 
   /// The last file saved in this run (tests, the app's summary).
-  static std::string lastSaved;
+  static std::string& lastSaved(engine::World& world) { return GameSession::of(world).lastSavedPhoto; }
   /// Photos saved in this run.
-  static int saved;
+  static int& saved(engine::World& world) { return GameSession::of(world).savedPhotos; }
 
   static void reflect(engine::Fields<CarPhoto>& f) {
     f.field("canvases", &CarPhoto::canvases)

@@ -9,17 +9,17 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
+#include "game/flow/PlaySettings.h"
 #include "game/flow/ScreenFader.h"
 
 ENGINE_COMPONENT(GeneralFunctions, engine::Behaviour)
 
-engine::Ref<GeneralFunctions> GeneralFunctions::instance;
 
 using engine::Object;
 
-void GeneralFunctions::onCreate() { instance = this; }
+void GeneralFunctions::onCreate() { instance(world()) = this; }
 
-void GeneralFunctions::onStart() { showAd = false; }
+void GeneralFunctions::onStart() { showAd(world()) = false; }
 
 void GeneralFunctions::playPraise() {
   engine::Camera* cam = engine::Camera::main(world());
@@ -53,6 +53,7 @@ void GeneralFunctions::yahoo() {
   }
   int i = world().random().range(0, static_cast<int>(particlesAppreciation.size()));
   engine::ParticleSystem* templ = particlesAppreciation[static_cast<size_t>(i)].get();
+  if (PlaySettings::reducedMotion(world()) && calmAppreciation) templ = calmAppreciation.get();
   engine::Camera* cam = engine::Camera::main(world());
   if (!templ || !cam) {
     engine::Log::error("GeneralFunctions: no particle template or main camera for the appreciation", &object());
@@ -126,7 +127,7 @@ void GeneralFunctions::turnAnimation(Object* o, int on) {
 }
 
 engine::Routine GeneralFunctions::startFading() {
-  ScreenFader* fader = ScreenFader::instance.get();
+  ScreenFader* fader = ScreenFader::instance(world()).get();
   if (!fader) {
     engine::Log::error("GeneralFunctions.startFading: no ScreenFader in the scene");
     co_return;

@@ -13,21 +13,24 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
 #include "engine/fx/ParticleSystem.h"
+#include "game/session/GameSession.h"
 
 class GeneralFunctions : public engine::Behaviour {
  public:
   /// The GeneralFunctions of the current scene; replaced by each new one.
-  static engine::Ref<GeneralFunctions> instance;
+  static engine::Ref<GeneralFunctions>& instance(engine::World& world) { return GameSession::of(world).instance<GeneralFunctions>(); }
   /// The coming loading screen may show an interstitial. Reset before the first frame of every
-  /// scene that holds a GeneralFunctions. Defined here (inline) so that the scene flow, which
-  /// the workshop builds on, can write and read it without linking the workshop.
-  static inline bool showAd = false;
+  /// scene that holds a GeneralFunctions.
+  static bool& showAd(engine::World& world) { return GameSession::of(world).showAd; }
 
   std::vector<engine::Ref<engine::AudioSource>> taskSounds;
   /// Praise clips, played through the main camera's audio source.
   std::vector<engine::AssetRef<engine::AudioClip>> soundsAppreciation;
   /// Template effects; each appreciation plays a copy of one.
   std::vector<engine::Ref<engine::ParticleSystem>> particlesAppreciation;
+  /// The effect played instead when a grown-up has reduced motion (a still glow in place of
+  /// flying confetti); none: the usual ones.
+  engine::Ref<engine::ParticleSystem> calmAppreciation;
 
   /// The appreciation reward.
   void yahoo();
@@ -48,7 +51,8 @@ class GeneralFunctions : public engine::Behaviour {
   static void reflect(engine::Fields<GeneralFunctions>& f) {
     f.field("taskSounds", &GeneralFunctions::taskSounds)
         .field("soundsAppreciation", &GeneralFunctions::soundsAppreciation)
-        .field("particlesAppreciation", &GeneralFunctions::particlesAppreciation);
+        .field("particlesAppreciation", &GeneralFunctions::particlesAppreciation)
+        .field("calmAppreciation", &GeneralFunctions::calmAppreciation);
   }
 
  private:

@@ -18,6 +18,7 @@
 #include "game/workshop/GeneralFunctions.h"
 #include "game/workshop/ItemsDrag.h"
 #include "game/workshop/ScaleUpDownIndication.h"
+#include "game/workshop/ToolAutoWork.h"
 #include "game/workshop/Tyre.h"
 #include "game/workshop/terynaam.h"
 
@@ -113,7 +114,7 @@ void WorkShop::playButtonClick() {
 
 void WorkShop::onStart() {
   counter = 0;
-  myCar = LevelSelection::selectedCar;
+  myCar = LevelSelection::selectedCar(world());
   car = (myCar >= 0 && myCar < static_cast<int>(cars.size())) ? cars[static_cast<size_t>(myCar)] : engine::Ref<Object>();
   if (Object* c = car.get()) {
     c->setActive(true);
@@ -121,6 +122,9 @@ void WorkShop::onStart() {
     engine::Log::error("WorkShop: no car " + std::to_string(myCar) + " in the car list", &object());
   }
   activitiesEnded_ = 0;
+  // Every tool can also work by itself, for a child who presses or taps instead of dragging.
+  for (auto& item : items)
+    if (Object* t = item.get(); t && !t->getComponent<ToolAutoWork>()) t->addComponent<ToolAutoWork>();
   // Stickers on a muddy car make no sense: the scene says after how many activities they come.
   if (activitiesBeforeDecoration > 0)
     if (Object* w = btnWork.get()) w->setActive(false);
@@ -181,7 +185,7 @@ void WorkShop::AfterActivity() {
   }
   if (drag->popUpSound && drag->popUp) drag->popUp->stop();
 
-  if (GeneralFunctions* gf = GeneralFunctions::instance.get()) {
+  if (GeneralFunctions* gf = GeneralFunctions::instance(world()).get()) {
     gf->yahoo();
   } else {
     engine::Log::error("WorkShop: no GeneralFunctions in the scene for the appreciation", &object());
@@ -348,7 +352,7 @@ void WorkShop::CloseDecoration() {
 }
 
 void WorkShop::Decoration(const engine::AssetRef<engine::Sprite>& sticker) {
-  if (GeneralFunctions* gf = GeneralFunctions::instance.get()) {
+  if (GeneralFunctions* gf = GeneralFunctions::instance(world()).get()) {
     gf->yahoo();
   } else {
     engine::Log::error("WorkShop: no GeneralFunctions in the scene for the appreciation", &object());

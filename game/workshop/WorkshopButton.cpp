@@ -25,7 +25,7 @@ void WorkshopButton::clicked() {
 
 void WorkshopButton::run() {
   if (action == Next) {
-    if (GeneralFunctions* gf = GeneralFunctions::instance.get()) {
+    if (GeneralFunctions* gf = GeneralFunctions::instance(world()).get()) {
       gf->NextButtonWithoutBlack(scene);
     } else {
       world().loadScene(scene);

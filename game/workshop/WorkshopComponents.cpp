@@ -8,8 +8,10 @@
 #include "game/workshop/LockedWobble.h"
 #include "game/workshop/PraisePop.h"
 #include "game/workshop/ScaleUpDownIndication.h"
+#include "game/workshop/ShapeHints.h"
 #include "game/workshop/SoundParticlesController.h"
 #include "game/workshop/StickerButton.h"
+#include "game/workshop/ToolAutoWork.h"
 #include "game/workshop/Tyre.h"
 #include "game/workshop/WorkShop.h"
 #include "game/workshop/WorkshopButton.h"
@@ -24,8 +26,10 @@ void registerWorkshopComponents(engine::TypeRegistry& r) {
   r.add<LockedWobble, Behaviour>("LockedWobble");
   r.add<PraisePop, Behaviour>("PraisePop");
   r.add<ScaleUpDownIndication, Behaviour>("ScaleUpDownIndication");
+  r.add<ShapeHints, Behaviour>("ShapeHints");
   r.add<SoundParticlesController, Behaviour>("SoundParticlesController");
   r.add<StickerButton, Behaviour>("StickerButton");
+  r.add<ToolAutoWork, Behaviour>("ToolAutoWork");
   r.add<Tyre, Behaviour>("Tyre");
   r.add<WorkShop, Behaviour>("WorkShop");
   r.add<WorkshopButton, Behaviour>("WorkshopButton");

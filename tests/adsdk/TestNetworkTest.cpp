@@ -26,11 +26,7 @@ namespace {
 
 class NetworkTest : public ::testing::Test {
  protected:
-  NetworkTest() {
-    net.reset();
-    adsdk::attach(tw.world());
-  }
-  ~NetworkTest() override { net.reset(); }
+  NetworkTest() { adsdk::attach(tw.world()); }
 
   /// Records every event of an interstitial as "kind:message".
   void watch(adsdk::InterstitialAd& ad) {
@@ -69,8 +65,8 @@ class NetworkTest : public ::testing::Test {
     return adsdk::AdRequest::Builder().addKeyword("game").addExtra("npa", "1").setChildDirected(child).build();
   }
 
-  TestNetwork& net = TestNetwork::get();
   testkit::TestWorld tw;
+  TestNetwork& net = TestNetwork::of(tw.world());
   std::vector<std::string> events;
 };
 
@@ -78,7 +74,7 @@ class NetworkTest : public ::testing::Test {
 
 TEST_F(NetworkTest, EventsComeInALaterFrameAfterTheLatencyInRealTime) {
   net.latency = 0;
-  auto ad = std::make_shared<adsdk::InterstitialAd>("unit/a");
+  auto ad = std::make_shared<adsdk::InterstitialAd>(tw.world(), "unit/a");
   watch(*ad);
   ad->loadAd(request());
   EXPECT_TRUE(events.empty());  // never inside the call
@@ -91,7 +87,7 @@ TEST_F(NetworkTest, EventsComeInALaterFrameAfterTheLatencyInRealTime) {
   events.clear();
   net.latency = 1.0;
   tw.world().time().timeScale = 0;
-  auto b = std::make_shared<adsdk::InterstitialAd>("unit/b");
+  auto b = std::make_shared<adsdk::InterstitialAd>(tw.world(), "unit/b");
   watch(*b);
   b->loadAd(request());
   tw.run(0.95f);
@@ -103,22 +99,22 @@ TEST_F(NetworkTest, EventsComeInALaterFrameAfterTheLatencyInRealTime) {
 TEST_F(NetworkTest, StartUpCompletesOncePerCallInALaterFrame) {
   net.latency = 0.2;
   std::vector<bool> done;
-  adsdk::Ads::initialize([&](const adsdk::InitializationStatus& s) { done.push_back(s.success); });
-  adsdk::Ads::initialize([&](const adsdk::InitializationStatus& s) { done.push_back(s.success); });
+  adsdk::Ads::initialize(tw.world(), [&](const adsdk::InitializationStatus& s) { done.push_back(s.success); });
+  adsdk::Ads::initialize(tw.world(), [&](const adsdk::InitializationStatus& s) { done.push_back(s.success); });
   EXPECT_TRUE(done.empty());
   tw.run(0.3f);
   EXPECT_EQ(done, (std::vector<bool>{true, true}));
   EXPECT_EQ(net.initializeCalls(), 2);
   net.offline = true;
-  adsdk::Ads::initialize([&](const adsdk::InitializationStatus& s) { done.push_back(s.success); });
+  adsdk::Ads::initialize(tw.world(), [&](const adsdk::InitializationStatus& s) { done.push_back(s.success); });
   tw.run(0.3f);
   EXPECT_EQ(done.back(), false);
 }
 
 TEST_F(NetworkTest, TheRequestRecordKeepsUnitKeywordsExtrasAndTheChildFlag) {
-  adsdk::BannerView banner("unit/banner", adsdk::BannerSize::Smart, adsdk::BannerPosition::Top);
+  adsdk::BannerView banner(tw.world(), "unit/banner", adsdk::BannerSize::Smart, adsdk::BannerPosition::Top);
   banner.loadAd(request(true));
-  adsdk::RewardedAd rewarded("unit/rewarded");
+  adsdk::RewardedAd rewarded(tw.world(), "unit/rewarded");
   rewarded.loadAd(adsdk::AdRequest::Builder().addKeyword("game").setChildDirected(false).build());
   ASSERT_EQ(net.requests().size(), 2u);
   const adsdk::RequestRecord& a = net.requests()[0];
@@ -156,11 +152,11 @@ TEST_F(NetworkTest, InjectedFailuresByFormatUnitAndCount) {
       for (int i = 0; i < 3; ++i) {
         std::unique_ptr<adsdk::Ad> ad;
         if (f == AdFormat::Interstitial) {
-          auto x = std::make_unique<adsdk::InterstitialAd>(unit);
+          auto x = std::make_unique<adsdk::InterstitialAd>(tw.world(), unit);
           x->loadAd(request());
           ad = std::move(x);
         } else {
-          auto x = std::make_unique<adsdk::RewardedAd>(unit);
+          auto x = std::make_unique<adsdk::RewardedAd>(tw.world(), unit);
           x->loadAd(request());
           ad = std::move(x);
         }
@@ -205,7 +201,7 @@ TEST_F(NetworkTest, FailureSpecsThatAreNotValid) {
 TEST_F(NetworkTest, OfflineEveryLoadFailsWithAMessage) {
   net.latency = 0.1;
   tw.platform().setOnline(false);
-  auto ad = std::make_shared<adsdk::InterstitialAd>("unit/a");
+  auto ad = std::make_shared<adsdk::InterstitialAd>(tw.world(), "unit/a");
   watch(*ad);
   ad->loadAd(request());
   tw.run(0.2f);
@@ -223,7 +219,7 @@ TEST_F(NetworkTest, OfflineEveryLoadFailsWithAMessage) {
 
 TEST_F(NetworkTest, ADestroyedAdGetsNoEventsAndDoesNotCount) {
   net.latency = 0.1;
-  auto ad = std::make_shared<adsdk::InterstitialAd>("unit/a");
+  auto ad = std::make_shared<adsdk::InterstitialAd>(tw.world(), "unit/a");
   watch(*ad);
   ad->loadAd(request());
   EXPECT_EQ(net.liveAds(AdFormat::Interstitial), 1);
@@ -234,7 +230,7 @@ TEST_F(NetworkTest, ADestroyedAdGetsNoEventsAndDoesNotCount) {
   EXPECT_TRUE(events.empty());
   EXPECT_EQ(net.requests().size(), 1u);
   {
-    adsdk::RewardedAd gone("unit/r");
+    adsdk::RewardedAd gone(tw.world(), "unit/r");
     gone.loadAd(request());
   }
   tw.run(0.3f);  // its pending result finds nobody, and nothing breaks
@@ -243,7 +239,7 @@ TEST_F(NetworkTest, ADestroyedAdGetsNoEventsAndDoesNotCount) {
 
 TEST_F(NetworkTest, AHandlerMayDropTheLastReferenceToItsAd) {
   net.latency = 0;
-  auto ad = std::make_shared<adsdk::InterstitialAd>("unit/a");
+  auto ad = std::make_shared<adsdk::InterstitialAd>(tw.world(), "unit/a");
   bool after = false;
   ad->loaded.subscribe(this, 1, [&](adsdk::InterstitialAd* sender, const adsdk::AdEventArgs&) {
     EXPECT_EQ(sender, ad.get());
@@ -259,7 +255,7 @@ TEST_F(NetworkTest, AHandlerMayDropTheLastReferenceToItsAd) {
 TEST_F(NetworkTest, InterstitialCloseControlComesAfterItsDelay) {
   net.latency = 0;
   net.interstitialCloseDelay = 1.0;
-  auto ad = std::make_shared<adsdk::InterstitialAd>("unit/a");
+  auto ad = std::make_shared<adsdk::InterstitialAd>(tw.world(), "unit/a");
   watch(*ad);
   ad->show();  // not loaded
   tw.step();
@@ -294,7 +290,7 @@ TEST_F(NetworkTest, RewardedCountdownEarnsAtItsEndAndCanBeClosedEarly) {
   for (bool early : {false, true}) {
     SCOPED_TRACE(early ? "closed early" : "watched");
     events.clear();
-    auto ad = std::make_shared<adsdk::RewardedAd>("unit/r");
+    auto ad = std::make_shared<adsdk::RewardedAd>(tw.world(), "unit/r");
     watch(*ad);
     ad->loadAd(request());
     tw.step();
@@ -328,7 +324,7 @@ TEST_F(NetworkTest, AFullScreenAdTakesThePointerAndTheBackKey) {
   tap({640, 360});
   ASSERT_EQ(clicks, 1);
 
-  auto ad = std::make_shared<adsdk::InterstitialAd>("unit/a");
+  auto ad = std::make_shared<adsdk::InterstitialAd>(tw.world(), "unit/a");
   watch(*ad);
   ad->loadAd(request());
   tw.step();
@@ -352,7 +348,7 @@ TEST_F(NetworkTest, AFullScreenAdTakesThePointerAndTheBackKey) {
 
 TEST_F(NetworkTest, BannerVisibilityAndTaps) {
   net.latency = 0.2;
-  adsdk::BannerView banner("unit/banner", adsdk::BannerSize::Smart, adsdk::BannerPosition::Top);
+  adsdk::BannerView banner(tw.world(), "unit/banner", adsdk::BannerSize::Smart, adsdk::BannerPosition::Top);
   std::vector<std::string> got;
   banner.opening.subscribe(this, 1, [&](adsdk::BannerView*, const adsdk::AdEventArgs&) { got.push_back("opening"); });
   banner.leftApplication.subscribe(this, 2,

@@ -125,7 +125,7 @@ struct Owner : Behaviour {
         break;
       case Kind::AdLoaded:
         // A second load: its answer comes after the teardown.
-        adsdk::TestNetwork::get().latency = 0.05;
+        adsdk::TestNetwork::of(world()).latency = 0.05;
         ad->loadAd(adsdk::AdRequest::Builder().build());
         break;
     }
@@ -151,7 +151,7 @@ struct Owner : Behaviour {
         break;
       case Kind::TriggerExit: break;
       case Kind::AdLoaded: {
-        ad = std::make_shared<adsdk::InterstitialAd>("unit/teardown");
+        ad = std::make_shared<adsdk::InterstitialAd>(world(), "unit/teardown");
         int me = id;
         bool first = true;
         listen(ad->loaded, [this, me, first](adsdk::InterstitialAd*, const adsdk::AdEventArgs&) mutable {
@@ -162,7 +162,7 @@ struct Owner : Behaviour {
             record(me, this, Kind::AdLoaded, true);
           }
         });
-        adsdk::TestNetwork::get().latency = kDelay;
+        adsdk::TestNetwork::of(world()).latency = kDelay;
         ad->loadAd(adsdk::AdRequest::Builder().build());
         break;
       }
@@ -252,7 +252,6 @@ TEST(TeardownMidCallback, NoDeferredCallReachesADestroyedOwnerAndTheNextSceneRun
     ledger = &book;
     current = &c;
     NextRunner::frames = 0;
-    adsdk::TestNetwork::get().reset();
     {
       TestWorld tw;
       adsdk::attach(tw.world());
@@ -268,7 +267,7 @@ TEST(TeardownMidCallback, NoDeferredCallReachesADestroyedOwnerAndTheNextSceneRun
       EXPECT_GE(NextRunner::frames, changes ? 10 : 0);
       EXPECT_TRUE(tw.log().lines(LogLevel::Error).empty()) << tw.log().lines(LogLevel::Error).front();
       EXPECT_TRUE(tw.log().lines(LogLevel::Warning).empty()) << tw.log().lines(LogLevel::Warning).front();
-      EXPECT_EQ(adsdk::TestNetwork::get().liveAds(adsdk::AdFormat::Interstitial), changes ? 0 : 1);
+      EXPECT_EQ(adsdk::TestNetwork::of(tw.world()).liveAds(adsdk::AdFormat::Interstitial), changes ? 0 : 1);
     }
 
     std::vector<std::string> followUps;
@@ -304,5 +303,4 @@ TEST(TeardownMidCallback, NoDeferredCallReachesADestroyedOwnerAndTheNextSceneRun
     for (auto& [id, life] : book.owners) EXPECT_EQ(life, Life::Freed) << "owner " << id;
     ledger = nullptr;
   }
-  adsdk::TestNetwork::get().reset();
 }

@@ -167,7 +167,7 @@ TEST_F(InputAbuse, TheBackKeyEveryFrameOpensTheHomeConfirmationOnce) {
   }
   EXPECT_EQ(seen, 600) << "every press is seen, one a frame";
   EXPECT_EQ(tw.world().activeSceneName(), "Workshop");
-  ConfirmationPopup* popup = ConfirmationPopup::instance.get();
+  ConfirmationPopup* popup = ConfirmationPopup::instance(tw.world()).get();
   ASSERT_NE(popup, nullptr);
   EXPECT_TRUE(popup->shown()) << "the back key asks whether to go home";
   EXPECT_EQ(showerAt(), rest) << "the popup's blocker took the click between the presses";

@@ -105,13 +105,7 @@ TEST(MenuRuns, EveryAdRequestOfADeclinedConsentIsNonPersonalised) {
   std::filesystem::remove_all(prefs);
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(kRuns[run]);
-    // Each run is a new process: run-wide state starts afresh.
-    MobAdsNetwork::initialized = false;
-    SettingPanel::playMusic = true;
-    SettingPanel::canTapSettings = true;
-    NextButtonEventClick::nextScene.clear();
-    LoadingBar::addcount = 0;
-    adsdk::TestNetwork::get().reset();
+    // Each run is a new world, as a new process would be: run-wide state starts afresh.
 
     const std::string replay = kSource + "/tests/play/" + kRuns[run] + ".replay";
     std::vector<engine::TimedInputEvent> events;
@@ -126,24 +120,22 @@ TEST(MenuRuns, EveryAdRequestOfADeclinedConsentIsNonPersonalised) {
       ASSERT_TRUE(tw.world().loadSceneNow("MainMenu"));
       tw.step(static_cast<int>(replayLength(readFile(replay))));
 
-      const auto& requests = adsdk::TestNetwork::get().requests();
+      const auto& requests = adsdk::TestNetwork::of(tw.world()).requests();
       EXPECT_GE(requests.size(), 3u) << "banner, interstitial and rewarded ad were requested";
       for (const adsdk::RequestRecord& r : requests) {
         auto it = r.request.extras.find("npa");
         EXPECT_TRUE(it != r.request.extras.end() && it->second == "1") << r.unitId;
       }
-      EXPECT_FALSE(adsdk::TestNetwork::get().consent());
+      EXPECT_FALSE(adsdk::TestNetwork::of(tw.world()).consent());
       if (run == 0) {
         EXPECT_EQ(tw.world().activeSceneName(), "Loading") << "play went through the loading screen";
       } else {
         EXPECT_EQ(tw.world().activeSceneName(), "MainMenu");
-        EXPECT_EQ(adsdk::TestNetwork::get().bannersOnScreen().size(), 1u);
+        EXPECT_EQ(adsdk::TestNetwork::of(tw.world()).bannersOnScreen().size(), 1u);
       }
     }
     EXPECT_EQ(readFile(prefs + "/prefs.txt"), kPrefsAfter);
   }
-  adsdk::TestNetwork::get().reset();
-  MobAdsNetwork::initialized = false;
   std::filesystem::remove_all(prefs);
 }
 

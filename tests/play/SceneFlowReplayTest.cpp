@@ -68,7 +68,7 @@ void play(long frames, const std::string& name, std::vector<std::string>& log, S
   ASSERT_EQ(shot.h, 720);
 }
 
-// Faces of the round buttons (tools/make_art.py badges).
+// Faces of the round buttons (tools/art/ui.py badges).
 // The purple badge (#D9B3FF, #9B5CFF) of music on.
 bool purple(Rgba c) { return c.b > 235 && c.r > 130 && c.r < 235 && c.g < 195 && c.b > c.g + 50; }
 // The grey badge (#C9CFDA) of music off and of the settings button.

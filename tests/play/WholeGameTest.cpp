@@ -3,6 +3,9 @@
 //   once round the loop: main menu, carousel, road, workshop to its photo and back to the
 //   carousel, every change through the loading screen; checked by the log's order of scenes and
 //   activities, the preferences, the photos saved, and a screenshot of each scene;
+// - the first run played without dragging (whole_game_keys/scan/pad/taps.replay, recorded from
+//   --autoplay-with): by the arrow keys and Enter, by one key in scanning mode, by a gamepad, by
+//   taps alone; each takes the same course as the run played by pointing and dragging;
 // - the game playing itself for many loops: no error, a photo per loop; and with every kind of
 //   ad fault.
 #include <gtest/gtest.h>
@@ -12,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -33,6 +37,8 @@ struct Replay {
   std::string path;
   long end = -1;
   std::vector<std::pair<std::string, long>> scenes;  // name, first frame
+  std::vector<std::string> prefs;                    // "KEY=VALUE" held before the run
+  std::vector<std::string> events;                   // the input lines
 };
 
 Replay readReplay(const std::string& name) {
@@ -40,6 +46,8 @@ Replay readReplay(const std::string& name) {
   r.path = kSource + "/tests/play/" + name + ".replay";
   for (const std::string& l : lines(readFile(r.path))) {
     if (l.rfind("# end: ", 0) == 0) r.end = std::atol(l.c_str() + 7);
+    if (l.rfind("# prefs ", 0) == 0) r.prefs.push_back(l.substr(8));
+    if (!l.empty() && l[0] != '#') r.events.push_back(l);
     const std::string tag = "# scene ";
     if (l.rfind(tag, 0) == 0) {
       const auto from = l.rfind(" from frame ");
@@ -155,6 +163,70 @@ TEST(WholeGame, TwoRunsOnOneDeviceEachPlayTheLoopThroughEverySceneToAPhoto) {
     const double change = std::abs(mean[0] - lastMean[0]) + std::abs(mean[1] - lastMean[1]) + std::abs(mean[2] - lastMean[2]);
     EXPECT_GT(change, 3.0) << "looks like the scene before it";
     for (int c = 0; c < 3; ++c) lastMean[c] = mean[c];
+  }
+}
+
+// The first run on a new device, played once round the loop without dragging anything; the
+// recorded input holds nothing but what those hands make.
+TEST(WholeGame, TheFirstRunPlayedWithoutDraggingTakesThePointersCourse) {
+  struct Hands {
+    const char* name;
+    std::function<bool(const std::string& kind, const std::string& rest)> allowed;  // an input those hands make
+  };
+  auto split = [](const std::string& e) {
+    std::istringstream in(e);
+    std::string frame, k, rest;
+    in >> frame >> k;
+    std::getline(in, rest);
+    return std::pair{k, rest};
+  };
+  const Hands hands[] = {
+      {"keys",
+       [](const std::string& k, const std::string& name) {
+         return (k == "key-down" || k == "key-up") &&
+                (name == " left" || name == " right" || name == " up" || name == " down" || name == " return");
+       }},
+      {"scan", [](const std::string& k, const std::string& name) { return k.rfind("key-", 0) == 0 && name == " space"; }},
+      {"pad", [](const std::string& k, const std::string&) { return k == "pad-down" || k == "pad-up"; }},
+      {"taps",
+       [](const std::string& k, const std::string&) { return k == "mouse-down" || k == "mouse-up" || k == "mouse-move"; }},
+  };
+  const std::vector<std::string> want = {
+      "INFO: 1st Time Play", "INFO: Loading scene \"CarSelection\"", "INFO: Loading scene \"Road\"",
+      "INFO: Loading scene \"Workshop\"", "INFO: Filled", "INFO: Removed", "INFO: Removed", "INFO: Removed",
+      "INFO: Filled", "INFO: Photo saved", "INFO: Loading scene \"CarSelection\""};
+  for (const Hands& h : hands) {
+    SCOPED_TRACE(h.name);
+    const Replay r = readReplay(std::string("whole_game_") + h.name);
+    ASSERT_GT(r.end, 0) << r.path;
+    ASSERT_FALSE(r.events.empty());
+    bool down = false;
+    std::string at;
+    for (const std::string& e : r.events) {
+      const auto [k, rest] = split(e);
+      EXPECT_TRUE(h.allowed(k, rest) || k == "quit") << e;
+      // A tap moves nothing while it is down: nothing is dragged.
+      if (k == "mouse-down") down = true, at = rest;
+      if (down && k != "mouse-down") {
+        EXPECT_EQ(rest, at) << e;
+      }
+      if (k == "mouse-up") down = false;
+    }
+    const std::string dir = kBinary + "/whole-game-" + h.name, log = dir + "/log.txt";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir + "/prefs");
+    if (!r.prefs.empty()) {
+      std::ofstream stored(dir + "/prefs/prefs.txt");
+      stored << "prefs 1\n";
+      for (const std::string& p : r.prefs) stored << p << "\n";
+    }
+    ASSERT_EQ(run("--prefs " + dir + "/prefs --photos " + dir + "/photos --replay " + r.path + " --frames " +
+                  std::to_string(r.end) + " --log " + log),
+              0);
+    const std::vector<std::string> got = lines(readFile(log));
+    for (const std::string& l : got) EXPECT_EQ(l.rfind("ERROR", 0), std::string::npos) << l;
+    EXPECT_EQ(course(got), want);
+    EXPECT_EQ(filesIn(dir + "/photos"), 1u);
   }
 }
 

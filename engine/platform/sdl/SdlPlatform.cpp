@@ -12,6 +12,7 @@
 #endif
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #ifndef __EMSCRIPTEN__
@@ -60,9 +61,27 @@ EM_JS(int, engine_offer_download, (const char* path), {
 }  // namespace
 #endif
 
+namespace {
+
+// The layout's own name of a key, as input files write it: "Return" is "return", "Keypad
+// Enter" is "keypad-enter". A name with other characters ("'", "=") is not taken.
+std::string keyName(SDL_Keycode key) {
+  std::string out;
+  for (const char* c = SDL_GetKeyName(key); c && *c; ++c) {
+    const unsigned char u = static_cast<unsigned char>(*c);
+    out += u == ' ' ? '-' : static_cast<char>(std::tolower(u));
+  }
+  return out;
+}
+
+}  // namespace
+
 SdlPlatform::SdlPlatform() = default;
 
 SdlPlatform::~SdlPlatform() {
+  for (auto& [id, pad] : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad.controller));
+  pads_.clear();
+  if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   device_.reset();
   if (window_) SDL_DestroyWindow(window_);
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -110,6 +129,13 @@ bool SdlPlatform::open(const Config& config, std::string& error) {
   }
   updateSizes();
   lastCounter_ = SDL_GetPerformanceCounter();
+  // Gamepads are welcome but not needed: without them the game is played by touch and keys.
+  // Pads already plugged in arrive as "added" events like any pad plugged in later. A pad is
+  // heard while the window lacks the keyboard focus too: a player with only a pad (or a switch
+  // on one) has nothing to give the window the focus with.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!padsStarted_) Log::info(std::string("No gamepads: ") + SDL_GetError());
   return true;
 }
 
@@ -240,15 +266,90 @@ bool SdlPlatform::translate(const SDL_Event& e, InputEvent& out) {
       out.position = {e.tfinger.x * drawable_.x, e.tfinger.y * drawable_.y};
       return true;
     case SDL_KEYDOWN:
+    case SDL_KEYUP: {
       if (e.key.repeat) return false;
       if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
+        if (e.type == SDL_KEYUP) return false;
         out = InputEvent{InputEvent::Back, 0, {}};
         return true;
       }
-      return false;
+      std::string name = keyName(e.key.keysym.sym);
+      if (!validInputName(name)) return false;
+      out = InputEvent{e.type == SDL_KEYDOWN ? InputEvent::KeyDown : InputEvent::KeyUp, 0, {}, std::move(name)};
+      return true;
+    }
     case SDL_QUIT:
       out = InputEvent{InputEvent::Quit, 0, {}};
       return true;
+    default:
+      return false;
+  }
+}
+
+bool SdlPlatform::translatePad(const SDL_Event& e, std::vector<InputEvent>& out) {
+  auto press = [&](Pad& pad, const std::string& name, bool down) {
+    auto it = std::find(pad.held.begin(), pad.held.end(), name);
+    if (down == (it != pad.held.end())) return;  // no change
+    if (down)
+      pad.held.push_back(name);
+    else
+      pad.held.erase(it);
+    out.push_back(InputEvent{down ? InputEvent::PadDown : InputEvent::PadUp, 0, {}, name});
+  };
+  switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED: {
+      SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which);
+      if (!c) {
+        Log::warning(std::string("Cannot open a gamepad: ") + SDL_GetError());
+        return true;
+      }
+      const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+      if (pads_.count(id)) {
+        SDL_GameControllerClose(c);  // opened twice: SDL counts the opens
+        return true;
+      }
+      pads_[id].controller = c;
+      const char* name = SDL_GameControllerName(c);
+      Log::info(std::string("Gamepad connected: ") + (name ? name : "unnamed"));
+      return true;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      auto it = pads_.find(e.cdevice.which);
+      if (it == pads_.end()) return true;
+      for (const std::string& name : std::vector<std::string>(it->second.held)) press(it->second, name, false);
+      SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second.controller));
+      pads_.erase(it);
+      Log::info("Gamepad disconnected");
+      return true;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      auto it = pads_.find(e.cbutton.which);
+      const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
+      if (it == pads_.end() || !name || !validInputName(name)) return true;
+      press(it->second, name, e.type == SDL_CONTROLLERBUTTONDOWN);
+      return true;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      auto it = pads_.find(e.caxis.which);
+      if (it == pads_.end()) return true;
+      const char* neg = nullptr;
+      const char* pos = nullptr;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) neg = "stickleft", pos = "stickright";
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) neg = "stickup", pos = "stickdown";  // y grows downwards
+      if (!neg) return true;
+      // Past half way presses, back under a third lets go: a stick resting near a threshold
+      // does not flicker.
+      const int v = e.caxis.value;
+      Pad& pad = it->second;
+      auto held = [&](const char* n) { return std::find(pad.held.begin(), pad.held.end(), n) != pad.held.end(); };
+      for (auto [name, sign] : {std::pair{neg, -1}, std::pair{pos, 1}}) {
+        const int along = v * sign;
+        if (along > 16384) press(pad, name, true);
+        else if (along < 10923 && held(name)) press(pad, name, false);
+      }
+      return true;
+    }
     default:
       return false;
   }
@@ -305,7 +406,11 @@ bool SdlPlatform::handleLifecycle(const SDL_Event& e) {
 
 void SdlPlatform::handle(const SDL_Event& e, Input& input) {
   if (handleLifecycle(e)) return;
-  if (e.type == SDL_KEYDOWN && !e.key.repeat) keyPressed_ = true;
+  padEvents_.clear();
+  if (translatePad(e, padEvents_)) {
+    for (const InputEvent& p : padEvents_) input.queue(p);
+    return;
+  }
   InputEvent ie;
   if (translate(e, ie)) {
     input.queue(ie);
@@ -315,7 +420,6 @@ void SdlPlatform::handle(const SDL_Event& e, Input& input) {
 
 void SdlPlatform::pumpEvents(Input& input) {
   SDL_Event e;
-  keyPressed_ = false;
   while (SDL_PollEvent(&e)) handle(e, input);
   if (endFlag_ && *endFlag_) quit_ = true;
 #ifdef __EMSCRIPTEN__

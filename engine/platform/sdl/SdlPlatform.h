@@ -68,7 +68,6 @@ class SdlPlatform : public Platform {
   bool internetReachable() const override;
   void quit() override { quit_ = true; }
   bool quitRequested() const override { return quit_; }
-  bool keyPressedThisFrame() const override { return keyPressed_; }
   /// A flag that a signal handler sets to end the run: read at every pump, and while the window
   /// is hidden too (the wait for it to be shown again wakes up to look).
   void setEndFlag(const volatile std::sig_atomic_t* flag) { endFlag_ = flag; }
@@ -86,8 +85,16 @@ class SdlPlatform : public Platform {
   void addLifecycleListener(std::function<void(bool background)> fn) { lifecycle_.push_back(std::move(fn)); }
 
   /// Maps one SDL event to an engine event, if it is one. `pointScale` converts window points
-  /// to pixels; finger ids are made small and stable per press.
+  /// to pixels; finger ids are made small and stable per press. Keys are named by the
+  /// keyboard's layout (Escape and the mobile back button are the back key).
   bool translate(const SDL_Event& e, InputEvent& out);
+  /// Gamepads through the game controller API, hot-plugged: a pad that arrives is opened, one
+  /// that leaves releases what it held. Buttons keep the controller's names, the left stick
+  /// pressed past half way is "stickleft", "stickright", "stickup" or "stickdown" (let go below
+  /// a third). Appends the engine events of one SDL event; true when it was a pad's.
+  bool translatePad(const SDL_Event& e, std::vector<InputEvent>& out);
+  /// Gamepads open now.
+  int padCount() const { return static_cast<int>(pads_.size()); }
   void setPointScale(Vec2 s) { pointScale_ = s; }
   void setDrawableSize(Vec2i s) { drawable_ = s; }
   SDL_Window* window() const { return window_; }
@@ -119,7 +126,6 @@ class SdlPlatform : public Platform {
   std::string appFolderName_ = "game";  ///< the subfolder of the user's pictures folder
   std::optional<bool> online_;
   bool quit_ = false;
-  bool keyPressed_ = false;
   const volatile std::sig_atomic_t* endFlag_ = nullptr;
   bool videoStarted_ = false;
   unsigned long long lastCounter_ = 0;
@@ -133,6 +139,13 @@ class SdlPlatform : public Platform {
   bool wasPaused_ = false;  // paused at the last pump
 #endif
   std::map<long long, int> fingers_;
+  struct Pad {
+    void* controller = nullptr;  // SDL_GameController
+    std::vector<std::string> held;
+  };
+  std::map<int, Pad> pads_;  // by joystick instance id
+  bool padsStarted_ = false;
+  std::vector<InputEvent> padEvents_;  // of the event being handled (storage kept)
   std::vector<std::function<void(bool)>> lifecycle_;
 };
 

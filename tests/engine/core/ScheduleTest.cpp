@@ -51,7 +51,7 @@ TEST(Schedule, EverySlotRunsInTheWrittenOrderWithTheWorldsStepsInTheirs) {
   tw.world().createObject("Doomed").addComponent<Doomed>();
   tw.step();
   const std::vector<std::string> expected = {
-      "InputRecord", "InputReplay", "InputEvents", "Physics", "UiPointer", "WorldPointer",
+      "InputRecord", "InputReplay", "InputEvents", "Focus", "Physics", "UiPointer", "WorldPointer",
       "Starts",                // nothing is due: both started in the first frame
       "onFrame", "Behaviours", "AfterBehaviours",
       "routine", "Routines", "Tweens",
@@ -63,8 +63,8 @@ TEST(Schedule, EverySlotRunsInTheWrittenOrderWithTheWorldsStepsInTheirs) {
   trail.clear();
   tw.world().createObject("Late").addComponent<Stepper>();
   tw.step();
-  const std::vector<std::string> head(trail.begin(), trail.begin() + 9);
-  EXPECT_EQ(head, (std::vector<std::string>{"InputRecord", "InputReplay", "InputEvents", "Physics", "UiPointer",
+  const std::vector<std::string> head(trail.begin(), trail.begin() + 10);
+  EXPECT_EQ(head, (std::vector<std::string>{"InputRecord", "InputReplay", "InputEvents", "Focus", "Physics", "UiPointer",
                                             "WorldPointer", "onStart", "Starts", "onFrame"}));
 }
 

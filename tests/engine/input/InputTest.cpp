@@ -9,6 +9,7 @@
 using engine::Input;
 using engine::InputEvent;
 using engine::TouchPhase;
+using engine::Vec2;
 
 TEST(InputTest, QuickTapIsSeenAsPressThenRelease) {
   Input in;
@@ -75,15 +76,26 @@ TEST(InputScriptTest, ParsesFormatsAndRoundTrips) {
       "7 touch-up 2 110 200\n"
       "8 back\n"
       "\n"
+      "8 key-down return\n"
+      "8 key-up keypad-enter\n"
+      "9 pad-down dpleft\n"
+      "9 pad-up a\n"
       "9 quit\n";
   std::vector<engine::TimedInputEvent> events;
   std::string error;
   ASSERT_TRUE(engine::parseInputScript(text, events, error)) << error;
-  ASSERT_EQ(events.size(), 8u);
+  ASSERT_EQ(events.size(), 12u);
   EXPECT_EQ(events[1].frame, 3);
   EXPECT_EQ(events[1].event.position.x, 15.5f);
   EXPECT_EQ(events[3].event.finger, 2);
   EXPECT_EQ(events[6].event.type, InputEvent::Back);
+  const std::pair<InputEvent::Type, const char*> named[] = {
+      {InputEvent::KeyDown, "return"}, {InputEvent::KeyUp, "keypad-enter"}, {InputEvent::PadDown, "dpleft"},
+      {InputEvent::PadUp, "a"}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(events[7 + static_cast<size_t>(i)].event.type, named[i].first);
+    EXPECT_EQ(events[7 + static_cast<size_t>(i)].event.name, named[i].second);
+  }
   std::string again = engine::formatInputScript(events);
   std::vector<engine::TimedInputEvent> reparsed;
   ASSERT_TRUE(engine::parseInputScript(again, reparsed, error)) << error;
@@ -121,6 +133,12 @@ TEST(InputScriptTest, ErrorsNameTheLine) {
       {std::string("0 mouse-down 1\0x 2", 19), "line 1: expected x and y"},
       {std::string("0\0 back", 8), std::string("line 1: expected a frame number, got '0\0'", 41)},
       {"99999999999999999999 back", "line 1: expected a frame number, got '99999999999999999999'"},
+      {"1 key-down", "line 1: expected a key name (a-z, 0-9, '-')"},
+      {"1 key-up Return", "line 1: expected a key name (a-z, 0-9, '-')"},
+      {"1 pad-down a/b", "line 1: expected a button name (a-z, 0-9, '-')"},
+      {"1 pad-up " + std::string(33, 'x'), "line 1: expected a button name (a-z, 0-9, '-')"},
+      {"1 pad-down a b", "line 1: unexpected 'b'"},
+      {"1 key-press space", "line 1: unknown event 'key-press'"},
   };
   for (auto& [text, message] : cases) {
     std::vector<engine::TimedInputEvent> events;
@@ -128,4 +146,65 @@ TEST(InputScriptTest, ErrorsNameTheLine) {
     EXPECT_FALSE(engine::parseInputScript(text, events, error)) << text;
     EXPECT_EQ(error, message) << text;
   }
+}
+
+TEST(InputTest, KeysAndPadButtonsGoDownStayHeldAndComeUpOnceEach) {
+  Input in;
+  in.queue({InputEvent::KeyDown, 0, {}, "space"});
+  in.queue({InputEvent::KeyUp, 0, {}, "space"});  // a quick press: its release waits a frame
+  in.queue({InputEvent::PadDown, 0, {}, "a"});
+  in.update();
+  EXPECT_TRUE(in.keyDown("space"));
+  EXPECT_TRUE(in.keyHeld("space"));
+  EXPECT_FALSE(in.keyUp("space"));
+  EXPECT_FALSE(in.padDown("a")) << "behind the deferred release: next frame, in order";
+  EXPECT_TRUE(in.anyButtonDown());
+  EXPECT_FALSE(in.handPressed());
+  in.update();
+  EXPECT_FALSE(in.keyDown("space"));
+  EXPECT_TRUE(in.keyUp("space"));
+  EXPECT_FALSE(in.keyHeld("space"));
+  EXPECT_TRUE(in.padDown("a"));
+  EXPECT_FALSE(in.keyDown("a")) << "keys and pad buttons are apart";
+  EXPECT_FALSE(in.backPressed());
+  in.update();
+  EXPECT_TRUE(in.padHeld("a"));
+  EXPECT_FALSE(in.padDown("a"));
+  EXPECT_FALSE(in.anyButtonDown());
+  EXPECT_TRUE(in.anyButtonHeld());
+  // The pad's B is the back key too; an up never seen going down is ignored.
+  in.queue({InputEvent::PadDown, 0, {}, "b"});
+  in.queue({InputEvent::KeyUp, 0, {}, "left"});
+  in.update();
+  EXPECT_TRUE(in.backPressed());
+  EXPECT_FALSE(in.keyUp("left"));
+}
+
+TEST(InputTest, TheVirtualPointerPressesHoldsAndReleasesInTheMousesPlace) {
+  Input in;
+  in.update();
+  in.driveVirtualPointer(true, {100, 50});
+  EXPECT_TRUE(in.mouseButtonDown());
+  EXPECT_TRUE(in.mouseButton());
+  EXPECT_EQ(in.mousePosition(), (Vec2{100, 50}));
+  EXPECT_FALSE(in.handPressed());
+  in.queue({InputEvent::MouseMove, 0, {5, 5}});  // the real mouse wanders meanwhile
+  in.update();
+  in.driveVirtualPointer(true, {120, 50});
+  EXPECT_FALSE(in.mouseButtonDown());
+  EXPECT_TRUE(in.mouseButton());
+  EXPECT_EQ(in.mousePosition(), (Vec2{120, 50}));
+  in.update();
+  in.driveVirtualPointer(false, {130, 50});
+  EXPECT_TRUE(in.mouseButtonUp());
+  EXPECT_FALSE(in.mouseButton());
+  EXPECT_FALSE(in.virtualPointerHeld());
+  in.update();
+  in.driveVirtualPointer(false, {0, 0});  // nothing to release twice
+  EXPECT_FALSE(in.mouseButtonUp());
+  // A finger landing is a hand's press, seen as such while the pointer is virtual.
+  in.driveVirtualPointer(true, {10, 10});
+  in.queue({InputEvent::TouchDown, 0, {1, 1}});
+  in.update();
+  EXPECT_TRUE(in.handPressed());
 }

@@ -244,3 +244,67 @@ TEST_F(SdlPlatformEvents, AnUnchangedFrameIsNotDrawnAgain) {
   dev->present();
   dev->destroyTexture(tex);
 }
+
+TEST_F(SdlPlatformEvents, KeysAreNamedByTheLayoutAndRepeatsAreNotPresses) {
+  const std::pair<SDL_Keycode, const char*> keys[] = {
+      {SDLK_RETURN, "return"}, {SDLK_SPACE, "space"}, {SDLK_LEFT, "left"}, {SDLK_KP_ENTER, "keypad-enter"}, {SDLK_a, "a"}};
+  for (auto [sym, name] : keys) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event k{};
+      k.type = type;
+      k.key.keysym.sym = sym;
+      InputEvent out;
+      ASSERT_TRUE(platform_.translate(k, out)) << name;
+      EXPECT_EQ(out.type, type == SDL_KEYDOWN ? InputEvent::KeyDown : InputEvent::KeyUp);
+      EXPECT_EQ(out.name, name);
+      k.key.repeat = 1;
+      EXPECT_FALSE(platform_.translate(k, out)) << "a held key repeating";
+    }
+  }
+  SDL_Event quote{};
+  quote.type = SDL_KEYDOWN;
+  quote.key.keysym.sym = SDLK_QUOTE;
+  InputEvent out;
+  EXPECT_FALSE(platform_.translate(quote, out)) << "a name an input file cannot hold";
+}
+
+// A virtual gamepad attached through SDL: it arrives as a hot-plugged controller, its buttons
+// and its left stick reach the input by name, and what it holds is let go when it leaves.
+TEST_F(SdlPlatformEvents, AVirtualGamepadIsPluggedInPlayedAndPulledOut) {
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  Input input;
+  std::vector<InputEvent> seen;
+  input.tap = [&](const InputEvent& e) { seen.push_back(e); };
+  auto pump = [&] {
+    SDL_GameControllerUpdate();
+    platform_.pumpEvents(input);
+  };
+  pump();
+  ASSERT_EQ(platform_.padCount(), 1);
+  SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+  ASSERT_NE(stick, nullptr);
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -30000);
+  pump();
+  EXPECT_TRUE(input.padDown("a"));
+  EXPECT_TRUE(input.padDown("stickleft"));
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -12000);  // between the thresholds
+  pump();
+  EXPECT_TRUE(input.padHeld("stickleft"));
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 0);
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_B, 1);
+  pump();
+  EXPECT_TRUE(input.padUp("stickleft"));
+  EXPECT_TRUE(input.backPressed()) << "B is the back key";
+  ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0);
+  pump();
+  pump();
+  EXPECT_EQ(platform_.padCount(), 0);
+  EXPECT_FALSE(input.padHeld("a")) << "a pad pulled out lets go of its buttons";
+  EXPECT_FALSE(input.padHeld("b"));
+  std::vector<std::string> names;
+  for (const InputEvent& e : seen) names.push_back((e.type == InputEvent::PadDown ? "+" : "-") + e.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"+stickleft", "+a", "-stickleft", "+b", "-a", "-b"})) << "axes before buttons";
+}

@@ -72,7 +72,7 @@ TEST_F(PanelTest, CountersFollowHowRewardedAdsEnd) {
   EXPECT_EQ(label("Rewards"), "0");
   EXPECT_EQ(label("Failures"), "0");
   EXPECT_EQ(p.fails, 1);
-  while (!MobAdsNetwork::initialized) tw.step();
+  while (!MobAdsNetwork::initialized(tw.world())) tw.step();
   p.ShowRewardedAd();  // still loading
   EXPECT_EQ(p.fails, 2);
   EXPECT_EQ(label("Failures"), "2");
@@ -116,7 +116,7 @@ TEST_F(PanelTest, ARewardArrivingAfterItsSceneHasGoneTouchesNothingOfIt) {
   EXPECT_FALSE(m.successAction);
   EXPECT_FALSE(m.failAction);
   EXPECT_EQ(tw.log().count("RewardedAdClosed event received"), 1);
-  EXPECT_TRUE(MobAdsNetwork::rewardedAd->isLoaded() || MobAdsNetwork::rewardedAd->isLoading());
+  EXPECT_TRUE(MobAdsNetwork::rewardedAd(tw.world())->isLoaded() || MobAdsNetwork::rewardedAd(tw.world())->isLoading());
 
   // The same for a failure: an action whose owner has gone is skipped.
   tw.build([](engine::World& w) { w.createObject("Caller").addComponent<ActionProbe>(); }, "Caller2");

@@ -15,10 +15,7 @@
 
 class AdsTest : public ::testing::Test {
  protected:
-  AdsTest() {
-    net.reset();
-    net.latency = 0.1;
-  }
+  AdsTest() { net.latency = 0.1; }
   ~AdsTest() override = default;
 
   /// A scene "Ads" holding one manager with three interstitial units (or `ids`).
@@ -32,7 +29,7 @@ class AdsTest : public ::testing::Test {
         },
         "Ads");
     tw.step();
-    return *MobAdsNetwork::instance;
+    return *MobAdsNetwork::instance(tw.world());
   }
   /// Starts the SDK and waits for its completion and the first loads.
   MobAdsNetwork& started(std::vector<std::string> ids = {"unit/i0", "unit/i1", "unit/i2"}) {
@@ -63,6 +60,6 @@ class AdsTest : public ::testing::Test {
   }
   std::vector<std::string> info() { return tw.log().lines(engine::LogLevel::Info); }
 
-  adsdk::TestNetwork& net = adsdk::TestNetwork::get();
   testkit::TestWorld tw;
+  adsdk::TestNetwork& net = adsdk::TestNetwork::of(tw.world());
 };

@@ -27,16 +27,16 @@ TEST_F(AdsTest, ConsentSetsTheMediationFlagAndTheNpaExtraOfEveryRequest) {
   const ConsentCase cases[] = {{"absent", -1, false, true}, {"declined", 0, false, true}, {"given", 1, true, false}};
   for (const ConsentCase& c : cases) {
     SCOPED_TRACE(c.name);
-    net.reset();
-    net.latency = 0.1;
     testkit::TestWorld local;
+    adsdk::TestNetwork& net = adsdk::TestNetwork::of(local.world());
+    net.latency = 0.1;
     if (c.stored >= 0) local.world().prefs().setInt("ConsentSet", c.stored);
     local.build([](engine::World& w) {
       auto& m = w.createObject("Ads").addComponent<MobAdsNetwork>();
       m.InterstitialIds = {"unit/i0"};
     });
     local.step();
-    MobAdsNetwork::instance->InitializeAds();
+    MobAdsNetwork::instance(local.world())->InitializeAds();
     local.run(0.5f);
     EXPECT_EQ(net.consent(), c.flag);
     EXPECT_EQ(net.consentCalls(), 1);
@@ -73,20 +73,20 @@ TEST_F(AdsTest, StartUpLoadsEachFormatOnceAndSetsTheFlags) {
   MobAdsNetwork& m = make();
   EXPECT_EQ(m.interstitialCounter, -1);
   m.InitializeAds();
-  EXPECT_FALSE(MobAdsNetwork::initialized);  // the SDK answers in a later frame
+  EXPECT_FALSE(MobAdsNetwork::initialized(tw.world()));  // the SDK answers in a later frame
   EXPECT_TRUE(net.requests().empty());
   settle();
-  EXPECT_TRUE(MobAdsNetwork::initialized);
+  EXPECT_TRUE(MobAdsNetwork::initialized(tw.world()));
   EXPECT_EQ(m.interstitialCounter, 0);
   EXPECT_TRUE(net.pauseAppOnBackground());
   EXPECT_EQ(units(AdFormat::Interstitial), std::vector<std::string>{"unit/i0"});
   EXPECT_EQ(units(AdFormat::Banner), std::vector<std::string>{"test-unit/banner"});
   EXPECT_EQ(units(AdFormat::Rewarded), std::vector<std::string>{"test-unit/rewarded"});
-  EXPECT_TRUE(MobAdsNetwork::interstitial->isLoaded());
-  EXPECT_TRUE(MobAdsNetwork::rewardedAd->isLoaded());
+  EXPECT_TRUE(MobAdsNetwork::interstitial(tw.world())->isLoaded());
+  EXPECT_TRUE(MobAdsNetwork::rewardedAd(tw.world())->isLoaded());
   ASSERT_EQ(net.bannersOnScreen().size(), 1u);
-  EXPECT_EQ(MobAdsNetwork::bannerView->position(), adsdk::BannerPosition::Top);
-  EXPECT_EQ(MobAdsNetwork::bannerView->size(), adsdk::BannerSize::Smart);
+  EXPECT_EQ(MobAdsNetwork::bannerView(tw.world())->position(), adsdk::BannerPosition::Top);
+  EXPECT_EQ(MobAdsNetwork::bannerView(tw.world())->size(), adsdk::BannerSize::Smart);
 }
 
 TEST_F(AdsTest, FormatsSwitchedOffInTheSceneDoNotLoad) {
@@ -97,13 +97,13 @@ TEST_F(AdsTest, FormatsSwitchedOffInTheSceneDoNotLoad) {
     m.rewardedAdUsed = false;
   });
   tw.step();
-  MobAdsNetwork::instance->InitializeAds();
+  MobAdsNetwork::instance(tw.world())->InitializeAds();
   settle();
   EXPECT_EQ(units(AdFormat::Interstitial).size(), 1u);
   EXPECT_EQ(net.requestCount(AdFormat::Banner), 0);
   EXPECT_EQ(net.requestCount(AdFormat::Rewarded), 0);
   int fails = 0;
-  MobAdsNetwork::instance->ShowRewardedAd(AdAction([] {}), AdAction([&] { ++fails; }));
+  MobAdsNetwork::instance(tw.world())->ShowRewardedAd(AdAction([] {}), AdAction([&] { ++fails; }));
   EXPECT_EQ(fails, 1);
 }
 
@@ -148,7 +148,7 @@ TEST_F(AdsTest, ThreeUnitsRotateOnCloseAndOnFailure) {
   settle(1.5f);  // the retry waits a second
   EXPECT_EQ(units(AdFormat::Interstitial), (std::vector<std::string>{"unit/i0", "unit/i1", "unit/i2"}));
   EXPECT_EQ(m.interstitialCounter, 2);
-  ASSERT_TRUE(MobAdsNetwork::interstitial->isLoaded());
+  ASSERT_TRUE(MobAdsNetwork::interstitial(tw.world())->isLoaded());
 
   m.ShowInterstitial();  // i2
   closeAd();             // close of 2 loads 0
@@ -169,7 +169,7 @@ TEST_F(AdsTest, ShowInterstitialWhileLoadingDoesNothing) {
   net.latency = 1.0;
   MobAdsNetwork& m = make();
   m.InitializeAds();
-  while (!MobAdsNetwork::initialized) tw.step();
+  while (!MobAdsNetwork::initialized(tw.world())) tw.step();
   tw.log().clear();
   m.ShowInterstitial();
   tw.step(5);
@@ -193,8 +193,8 @@ TEST_F(AdsTest, RewardedBeforeStartUpRunsFailOnceAndLogsNothing) {
 TEST_F(AdsTest, RewardedStillLoadingRunsFailThenSaysNotReady) {
   MobAdsNetwork& m = make();
   m.InitializeAds();
-  while (!MobAdsNetwork::initialized) tw.step();
-  ASSERT_TRUE(MobAdsNetwork::rewardedAd->isLoading());
+  while (!MobAdsNetwork::initialized(tw.world())) tw.step();
+  ASSERT_TRUE(MobAdsNetwork::rewardedAd(tw.world())->isLoading());
   int fails = 0;
   bool loggedBeforeFail = true;
   m.ShowRewardedAd(AdAction([] {}), AdAction([&] {
@@ -207,7 +207,7 @@ TEST_F(AdsTest, RewardedStillLoadingRunsFailThenSaysNotReady) {
   // No new load: the ad that is loading stays and loads.
   EXPECT_EQ(net.requestCount(AdFormat::Rewarded), 1);
   settle();
-  EXPECT_TRUE(MobAdsNetwork::rewardedAd->isLoaded());
+  EXPECT_TRUE(MobAdsNetwork::rewardedAd(tw.world())->isLoaded());
   EXPECT_FALSE(m.failAction);
 }
 
@@ -223,14 +223,14 @@ TEST_F(AdsTest, RewardedOutcomes) {
                         {"failed to show", false, true, 0, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    net.reset();
+    testkit::TestWorld local;
+    adsdk::TestNetwork& net = adsdk::TestNetwork::of(local.world());
     net.latency = 0.1;
     net.rewardedLength = 2;
-    testkit::TestWorld local;
     local.build([](engine::World& w) {
       w.createObject("Ads").addComponent<MobAdsNetwork>().InterstitialIds = {"unit/i0"};
     });
-    MobAdsNetwork& m = *MobAdsNetwork::instance;
+    MobAdsNetwork& m = *MobAdsNetwork::instance(local.world());
     m.InitializeAds();
     local.run(0.5f);
     std::string error;
@@ -279,7 +279,7 @@ TEST_F(AdsTest, EveryLogLineOfASession) {
     m.childDirected = false;  // so that the ads can be tapped through
   });
   tw.step();
-  MobAdsNetwork& m = *MobAdsNetwork::instance;
+  MobAdsNetwork& m = *MobAdsNetwork::instance(tw.world());
   m.InitializeAds();
   settle();
   // Banner: tapped through, then a failed reload.
@@ -341,9 +341,9 @@ TEST_F(AdsTest, PackageNameCheckBeforeTheFirstFrame) {
 
 TEST_F(AdsTest, ADuplicateManagerLeavesTheFirstUntouched) {
   MobAdsNetwork& first = started();
-  auto banner = MobAdsNetwork::bannerView;
-  auto inter = MobAdsNetwork::interstitial;
-  auto rewarded = MobAdsNetwork::rewardedAd;
+  auto banner = MobAdsNetwork::bannerView(tw.world());
+  auto inter = MobAdsNetwork::interstitial(tw.world());
+  auto rewarded = MobAdsNetwork::rewardedAd(tw.world());
   size_t requests = net.requests().size();
   tw.build(
       [](engine::World& w) {
@@ -353,11 +353,11 @@ TEST_F(AdsTest, ADuplicateManagerLeavesTheFirstUntouched) {
       },
       "Later");
   settle();
-  EXPECT_EQ(MobAdsNetwork::instance.get(), &first);
-  EXPECT_TRUE(MobAdsNetwork::initialized);
-  EXPECT_EQ(MobAdsNetwork::bannerView, banner);
-  EXPECT_EQ(MobAdsNetwork::interstitial, inter);
-  EXPECT_EQ(MobAdsNetwork::rewardedAd, rewarded);
+  EXPECT_EQ(MobAdsNetwork::instance(tw.world()).get(), &first);
+  EXPECT_TRUE(MobAdsNetwork::initialized(tw.world()));
+  EXPECT_EQ(MobAdsNetwork::bannerView(tw.world()), banner);
+  EXPECT_EQ(MobAdsNetwork::interstitial(tw.world()), inter);
+  EXPECT_EQ(MobAdsNetwork::rewardedAd(tw.world()), rewarded);
   EXPECT_EQ(net.requests().size(), requests);
   // The copy went during its creation: its package check never ran.
   EXPECT_TRUE(tw.log().lines(engine::LogLevel::Error).empty());
@@ -369,7 +369,7 @@ TEST_F(AdsTest, ADuplicateManagerLeavesTheFirstUntouched) {
 
 TEST_F(AdsTest, EmptyInterstitialListLoadsNoneAndTheRestStartsUp) {
   MobAdsNetwork& m = started({});
-  EXPECT_TRUE(MobAdsNetwork::initialized);
+  EXPECT_TRUE(MobAdsNetwork::initialized(tw.world()));
   EXPECT_EQ(net.requestCount(AdFormat::Interstitial), 0);
   EXPECT_EQ(net.requestCount(AdFormat::Banner), 1);
   EXPECT_EQ(net.requestCount(AdFormat::Rewarded), 1);
@@ -379,7 +379,7 @@ TEST_F(AdsTest, EmptyInterstitialListLoadsNoneAndTheRestStartsUp) {
   settle();
   EXPECT_EQ(tw.log().lines(engine::LogLevel::Error),
             std::vector<std::string>{"InterstitialIds is empty: no interstitial is loaded"});
-  EXPECT_FALSE(MobAdsNetwork::interstitial);
+  EXPECT_FALSE(MobAdsNetwork::interstitial(tw.world()));
   EXPECT_EQ(m.interstitialCounter, 0);
 }
 
@@ -388,12 +388,12 @@ TEST_F(AdsTest, EventsFromReplacedAdsAreIgnored) {
   m.InitializeAds();
   tw.step(3);
   m.InitializeAds();  // a second start-up before the first completes
-  while (!MobAdsNetwork::initialized) tw.step();
-  auto oldRewarded = MobAdsNetwork::rewardedAd;
-  auto oldInterstitial = MobAdsNetwork::interstitial;
+  while (!MobAdsNetwork::initialized(tw.world())) tw.step();
+  auto oldRewarded = MobAdsNetwork::rewardedAd(tw.world());
+  auto oldInterstitial = MobAdsNetwork::interstitial(tw.world());
   settle();
-  ASSERT_NE(MobAdsNetwork::rewardedAd, oldRewarded);
-  ASSERT_NE(MobAdsNetwork::interstitial, oldInterstitial);
+  ASSERT_NE(MobAdsNetwork::rewardedAd(tw.world()), oldRewarded);
+  ASSERT_NE(MobAdsNetwork::interstitial(tw.world()), oldInterstitial);
   EXPECT_TRUE(oldRewarded->destroyed());
   EXPECT_TRUE(oldInterstitial->destroyed());
 
@@ -429,7 +429,7 @@ TEST_F(AdsTest, OfflineForTwoMinutesBacksOffAndKeepsOneRewardedAd) {
   tw.run(60);
   tw.world().time().timeScale = 1;
   tw.run(60);
-  EXPECT_TRUE(MobAdsNetwork::initialized);
+  EXPECT_TRUE(MobAdsNetwork::initialized(tw.world()));
   EXPECT_EQ(tw.log().lines(engine::LogLevel::Warning),
             std::vector<std::string>{"Ads start-up reported a failure: Network error: the device is offline"});
   // 1 + retries after 1, 2, 4, 8, 16, 32 and 60 s: seven in two minutes, not one per frame.
@@ -450,8 +450,8 @@ TEST_F(AdsTest, OfflineForTwoMinutesBacksOffAndKeepsOneRewardedAd) {
   settle(0.5f);
   EXPECT_EQ(net.requestCount(AdFormat::Interstitial), 8);
   EXPECT_EQ(net.requestCount(AdFormat::Rewarded), 8);
-  EXPECT_TRUE(MobAdsNetwork::interstitial->isLoaded());
-  EXPECT_TRUE(MobAdsNetwork::rewardedAd->isLoaded());
+  EXPECT_TRUE(MobAdsNetwork::interstitial(tw.world())->isLoaded());
+  EXPECT_TRUE(MobAdsNetwork::rewardedAd(tw.world())->isLoaded());
 }
 
 TEST_F(AdsTest, RetryDelayDoublesToAMinuteAndASuccessResetsIt) {
@@ -463,7 +463,7 @@ TEST_F(AdsTest, RetryDelayDoublesToAMinuteAndASuccessResetsIt) {
   m.InitializeAds();
   settle(4.0f);  // fails, waits 1 s, fails, waits 2 s, loads
   ASSERT_EQ(net.requestCount(AdFormat::Interstitial), 3);
-  EXPECT_TRUE(MobAdsNetwork::interstitial->isLoaded());
+  EXPECT_TRUE(MobAdsNetwork::interstitial(tw.world())->isLoaded());
   // After a success the next failure waits 1 s again.
   net.addFailure({adsdk::FailureTarget::Load, false, AdFormat::Interstitial, "", 1});
   m.LoadInterstitial(0);
@@ -484,7 +484,7 @@ TEST_F(AdsTest, AFailedStartUpStillInitializesAndWarns) {
   std::string error;
   ASSERT_TRUE(net.addFailure("init:1", error)) << error;
   MobAdsNetwork& m = started();
-  EXPECT_TRUE(MobAdsNetwork::initialized);
+  EXPECT_TRUE(MobAdsNetwork::initialized(tw.world()));
   EXPECT_EQ(tw.log().lines(engine::LogLevel::Warning),
             std::vector<std::string>{"Ads start-up reported a failure: Start-up failed (injected by the test network)"});
   EXPECT_EQ(net.requests().size(), 3u);
@@ -495,11 +495,11 @@ TEST_F(AdsTest, ABannerHiddenWhileLoadingStaysHidden) {
   net.latency = 0.5;
   MobAdsNetwork& m = make();
   m.InitializeAds();
-  while (!MobAdsNetwork::initialized) tw.step();
-  ASSERT_TRUE(MobAdsNetwork::bannerView->isLoading());
+  while (!MobAdsNetwork::initialized(tw.world())) tw.step();
+  ASSERT_TRUE(MobAdsNetwork::bannerView(tw.world())->isLoading());
   m.HideBanner();
   settle(1.0f);
-  EXPECT_TRUE(MobAdsNetwork::bannerView->isLoaded());
+  EXPECT_TRUE(MobAdsNetwork::bannerView(tw.world())->isLoaded());
   EXPECT_TRUE(net.bannersOnScreen().empty());
   m.showBanner();
   EXPECT_EQ(net.bannersOnScreen().size(), 1u);

@@ -24,18 +24,6 @@
 
 namespace flowtest {
 
-/// The run-wide statics back to their start-up values (each test is a new run).
-inline void resetRun() {
-  SettingPanel::playMusic = true;
-  SettingPanel::canTapSettings = false;
-  SettingPanel::instance = nullptr;
-  BgSoundController::instance = nullptr;
-  NextButtonEventClick::instance = nullptr;
-  NextButtonEventClick::nextScene.clear();
-  GeneralFunctions::showAd = false;
-  LoadingBar::addcount = 0;
-}
-
 /// Screen position (window pixels from the top-left) of a canvas point on a 1280x720 screen.
 inline engine::Vec2 screenOf(engine::Vec2 canvas) { return {640 + canvas.x, 360 - canvas.y}; }
 

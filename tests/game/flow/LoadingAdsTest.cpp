@@ -13,14 +13,12 @@
 namespace {
 
 struct AdsRun {
-  adsdk::TestNetwork& net = adsdk::TestNetwork::get();
   testkit::TestWorld tw;
+  adsdk::TestNetwork& net = adsdk::TestNetwork::of(tw.world());
   engine::Image* fill = nullptr;
   std::string loaded;
 
   AdsRun() {
-    flowtest::resetRun();
-    net.reset();
     net.latency = 0.1;
     tw.world().registerScene("Loading", [this](engine::World& w) {
       w.createObject("Fader").addComponent<ScreenFader>();
@@ -45,16 +43,15 @@ struct AdsRun {
       m.PackageName = "com.example.carwash";
     }, "Menu");
     tw.step(1);
-    MobAdsNetwork::instance->InitializeAds();
+    MobAdsNetwork::instance(tw.world())->InitializeAds();
     tw.run(0.5f);
   }
-  ~AdsRun() { net.reset(); }
 
   /// A loading screen towards "Road" after `before` earlier ones.
   void enterLoading(int before, bool showAd) {
-    LoadingBar::addcount = before;
-    GeneralFunctions::showAd = showAd;
-    NextButtonEventClick::nextScene = "Road";
+    LoadingBar::addcount(tw.world()) = before;
+    GeneralFunctions::showAd(tw.world()) = showAd;
+    NextButtonEventClick::nextScene(tw.world()) = "Road";
     loaded.clear();
     ASSERT_TRUE(tw.world().loadSceneNow("Loading"));
   }
@@ -63,13 +60,13 @@ struct AdsRun {
 
 TEST(LoadingAds, EachScreenReloadsTheBannerAndHidesItBeforeTheNextScene) {
   AdsRun r;
-  ASSERT_TRUE(MobAdsNetwork::initialized);
+  ASSERT_TRUE(MobAdsNetwork::initialized(r.tw.world()));
   const int before = r.banners();
   r.enterLoading(0, true);
   r.tw.step(1);
   EXPECT_EQ(r.banners(), before + 1);
   r.tw.run(0.5f);
-  ASSERT_TRUE(MobAdsNetwork::bannerView);
+  ASSERT_TRUE(MobAdsNetwork::bannerView(r.tw.world()));
   EXPECT_EQ(r.net.bannersOnScreen().size(), 1u);
   // First screen of the run: no interstitial, even with the ad flag set.
   for (int i = 0; i < 300 && r.loaded.empty(); ++i) {
@@ -82,7 +79,7 @@ TEST(LoadingAds, EachScreenReloadsTheBannerAndHidesItBeforeTheNextScene) {
 
 TEST(LoadingAds, TheSecondScreenShowsTheInterstitialAndWaitsForIt) {
   AdsRun r;
-  ASSERT_TRUE(MobAdsNetwork::interstitial && MobAdsNetwork::interstitial->isLoaded());
+  ASSERT_TRUE(MobAdsNetwork::interstitial(r.tw.world()) && MobAdsNetwork::interstitial(r.tw.world())->isLoaded());
   r.enterLoading(1, true);
   int frames = 0;
   while (!r.net.fullScreenShowing() && frames < 120) {

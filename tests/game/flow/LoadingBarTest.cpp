@@ -20,9 +20,8 @@ struct LoadingScene {
   /// A fresh run whose previous loading screens number `before`.
   explicit LoadingScene(int before = 0, bool online = true, bool showAd = false, float startFill = 0,
                         bool withFader = true) {
-    flowtest::resetRun();
-    LoadingBar::addcount = before;
-    GeneralFunctions::showAd = showAd;
+    LoadingBar::addcount(tw.world()) = before;
+    GeneralFunctions::showAd(tw.world()) = showAd;
     tw.platform().setOnline(online);
     for (const char* name : {"Road", "MainMenu", "Workshop"}) {
       tw.world().registerScene(name, [this, name](engine::World& w) {
@@ -57,9 +56,9 @@ struct LoadingScene {
 TEST(LoadingBar, RunsTimeAndCountsTheVisitBeforeItsFirstFrame) {
   LoadingScene s(4);
   EXPECT_EQ(s.w().time().timeScale, 1);  // set when it was created
-  EXPECT_EQ(LoadingBar::addcount, 4);
+  EXPECT_EQ(LoadingBar::addcount(s.w()), 4);
   s.tw.step(1);
-  EXPECT_EQ(LoadingBar::addcount, 5);
+  EXPECT_EQ(LoadingBar::addcount(s.w()), 5);
   EXPECT_TRUE(s.bar->checkState());
 }
 
@@ -146,7 +145,7 @@ TEST(LoadingBar, TheInterstitialIsAskedForOnceJustPastThirtyPercent) {
 // covers the screen, waits the fade in real time and loads that target.
 TEST(LoadingBar, FadeAndLoadStartsOnceWithTheTargetOfThatFrame) {
   LoadingScene s(0, true, false, 0.99f);
-  NextButtonEventClick::nextScene = "Road";
+  NextButtonEventClick::nextScene(s.w()) = "Road";
   s.tw.step(2);  // 0.99 -> 0.9967 -> 1
   ASSERT_EQ(s.fill->fillAmount, 1.0f);
   EXPECT_EQ(s.fader->fadingDirection(), -1);
@@ -155,7 +154,7 @@ TEST(LoadingBar, FadeAndLoadStartsOnceWithTheTargetOfThatFrame) {
   EXPECT_FALSE(s.bar->checkState());
   EXPECT_EQ(s.fader->fadingDirection(), 1);
   EXPECT_EQ(s.w().routineCount(), 1u);
-  NextButtonEventClick::nextScene = "Workshop";  // too late to change the target
+  NextButtonEventClick::nextScene(s.w()) = "Workshop";  // too late to change the target
   s.tw.step(20);
   EXPECT_EQ(s.w().routineCount(), 1u);
   s.w().time().timeScale = 0;  // real seconds: a pause does not hold the load
@@ -172,7 +171,7 @@ TEST(LoadingBar, AnEmptyOrUnknownTargetEndsInTheMainMenu) {
   for (const char* target : {"", "NoSuchScene"}) {
     SCOPED_TRACE(target);
     LoadingScene s(0, true, false, 1.0f);
-    NextButtonEventClick::nextScene = target;
+    NextButtonEventClick::nextScene(s.w()) = target;
     s.tw.run(1.0f);
     EXPECT_EQ(s.w().activeSceneName(), "MainMenu");
     EXPECT_TRUE(s.tw.log().contains("LoadingBar: no scene named \"" + std::string(target) +
@@ -183,7 +182,7 @@ TEST(LoadingBar, AnEmptyOrUnknownTargetEndsInTheMainMenu) {
 // The mend: without a fader the cover is skipped with an error and the wait is 0.8 s.
 TEST(LoadingBar, WithoutAFaderItWaitsTheDefaultAndStillLoads) {
   LoadingScene s(0, true, false, 1.0f, false);
-  NextButtonEventClick::nextScene = "Road";
+  NextButtonEventClick::nextScene(s.w()) = "Road";
   s.tw.step(1);
   EXPECT_TRUE(s.tw.log().contains("LoadingBar: no ScreenFader in the scene, waiting 0.8 s"));
   s.tw.step(47);
@@ -195,7 +194,7 @@ TEST(LoadingBar, WithoutAFaderItWaitsTheDefaultAndStillLoads) {
 TEST(LoadingBar, WithoutItsBarItSaysSoOnceAndLoadsTheTarget) {
   LoadingScene s;
   s.bar->fillBar = nullptr;
-  NextButtonEventClick::nextScene = "Road";
+  NextButtonEventClick::nextScene(s.w()) = "Road";
   s.tw.run(1.0f);
   EXPECT_EQ(s.loaded, "Road");
   EXPECT_EQ(s.tw.log().count("LoadingBar: no fillBar, loading at once"), 1);

@@ -48,7 +48,6 @@ TEST(OverlayLayout, TheSettingsMenuFitsEveryScreenInEveryScene) {
   for (const char* scene : {"Workshop", "Loading"}) {
     for (const Screen& s : kScreens) {
       SCOPED_TRACE(std::string(scene) + ", " + s.name);
-      flowtest::resetRun();
       testkit::TestWorld tw(s.size);
       tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
       tw.platform().setSafeAreaInsets(s.left, s.bottom, s.right, s.top);
@@ -57,7 +56,7 @@ TEST(OverlayLayout, TheSettingsMenuFitsEveryScreenInEveryScene) {
       ASSERT_TRUE(tw.world().loadSceneNow(scene));
       tw.step(1);
       engine::World& w = tw.world();
-      SettingPanel* panel = SettingPanel::instance.get();
+      SettingPanel* panel = SettingPanel::instance(tw.world()).get();
       ASSERT_NE(panel, nullptr);
       ASSERT_EQ(panel->menuButton.size(), 4u);
       const Rect safe = tw.platform().safeArea();

@@ -17,7 +17,6 @@ struct ChangeScene {
   int loadingBuilt = 0;
   int targetBuilt = 0;
   explicit ChangeScene(bool withFader = true, float fadingSpeed = 0.8f) {
-    flowtest::resetRun();
     tw.world().registerScene("Loading", [this](engine::World& w) {
       ++loadingBuilt;
       flowtest::buildScene(w);
@@ -51,7 +50,7 @@ struct ChangeScene {
 
 TEST(NextButtonEventClick, InstanceIsSetBeforeTheFirstFrame) {
   ChangeScene s;
-  EXPECT_EQ(NextButtonEventClick::instance.get(), s.parts.changer);
+  EXPECT_EQ(NextButtonEventClick::instance(s.w()).get(), s.parts.changer);
 }
 
 TEST(NextButtonEventClick, ThroughLoadingFreezesTheMenuHidesControlsAndLoadsAfterTheFade) {
@@ -59,25 +58,25 @@ TEST(NextButtonEventClick, ThroughLoadingFreezesTheMenuHidesControlsAndLoadsAfte
   s.parts.changer->showAdInNextScene = true;
   s.selectNext();
   s.parts.changer->nextButtonClickEvent("Road");
-  EXPECT_FALSE(SettingPanel::canTapSettings);
+  EXPECT_FALSE(SettingPanel::canTapSettings(s.w()));
   EXPECT_FALSE(s.parts.nextButton->getComponent<engine::Button>()->interactable);
   for (int i = 0; i < 4; ++i) {
     EXPECT_FALSE(s.ov.button(i).interactable) << i;
     EXPECT_EQ(s.ov.image(i).color, (engine::Color{1, 1, 1, 0})) << i;
   }
   EXPECT_FALSE(s.parts.control->activeSelf());
-  EXPECT_TRUE(GeneralFunctions::showAd);
-  EXPECT_TRUE(NextButtonEventClick::nextScene.empty());
+  EXPECT_TRUE(GeneralFunctions::showAd(s.w()));
+  EXPECT_TRUE(NextButtonEventClick::nextScene(s.w()).empty());
   // The settings button does nothing until the next scene has loaded.
   s.ov.panel->settingsButton();
   EXPECT_FALSE(s.ov.panel->openMenu);
   // 0.8 s of real time: 48 frames, then the load at the end of that frame.
   EXPECT_EQ(s.framesUntilLoading(), 48);
-  EXPECT_EQ(NextButtonEventClick::nextScene, "Road");
+  EXPECT_EQ(NextButtonEventClick::nextScene(s.w()), "Road");
   EXPECT_EQ(s.w().activeSceneName(), "Loading");
   EXPECT_EQ(s.targetBuilt, 0);
   // The new scene gives the menu back.
-  EXPECT_TRUE(SettingPanel::canTapSettings);
+  EXPECT_TRUE(SettingPanel::canTapSettings(s.w()));
   EXPECT_EQ(s.ov.image(0).color, (engine::Color{1, 1, 1, 1}));
 }
 
@@ -110,25 +109,25 @@ TEST(NextButtonEventClick, WaitsTheFadersSpeedInRealTimeEvenFromAPausedGame) {
 TEST(NextButtonEventClick, GoToNextSceneLeavesTheMenuAndTheAdFlagAlone) {
   ChangeScene s;
   s.parts.changer->showAdInNextScene = true;
-  GeneralFunctions::showAd = false;
+  GeneralFunctions::showAd(s.w()) = false;
   s.ov.panel->settingsButton();
   s.tw.run(0.55f);
   ASSERT_TRUE(s.ov.panel->canStartNowState());
   s.parts.changer->goToNextScene("Road");
-  EXPECT_FALSE(GeneralFunctions::showAd);
-  EXPECT_TRUE(SettingPanel::canTapSettings);
+  EXPECT_FALSE(GeneralFunctions::showAd(s.w()));
+  EXPECT_TRUE(SettingPanel::canTapSettings(s.w()));
   EXPECT_TRUE(s.ov.panel->openMenu);
   EXPECT_TRUE(s.parts.control->activeSelf());
   EXPECT_EQ(s.ov.image(0).color, (engine::Color{1, 1, 1, 1}));
   // Paused by the menu: the real-time wait still ends.
   EXPECT_EQ(s.framesUntilLoading(), 48);
-  EXPECT_EQ(NextButtonEventClick::nextScene, "Road");
-  EXPECT_FALSE(GeneralFunctions::showAd);
+  EXPECT_EQ(NextButtonEventClick::nextScene(s.w()), "Road");
+  EXPECT_FALSE(GeneralFunctions::showAd(s.w()));
 }
 
 TEST(NextButtonEventClick, DirectChangeSoundsTheButtonBurstsParticlesAndKeepsNextScene) {
   ChangeScene s;
-  NextButtonEventClick::nextScene = "Workshop";
+  NextButtonEventClick::nextScene(s.w()) = "Workshop";
   engine::ParticleSystem* burst = nullptr;
   s.tw.world().registerScene("Here", [&](engine::World& w) {
     s.parts = flowtest::buildScene(w);
@@ -152,13 +151,13 @@ TEST(NextButtonEventClick, DirectChangeSoundsTheButtonBurstsParticlesAndKeepsNex
   s.tw.step(1);
   EXPECT_EQ(s.w().activeSceneName(), "Road");
   EXPECT_EQ(s.loadingBuilt, 0);
-  EXPECT_EQ(NextButtonEventClick::nextScene, "Workshop");
+  EXPECT_EQ(NextButtonEventClick::nextScene(s.w()), "Workshop");
   // Without a "Button Particles" object or a selected button it still changes scene.
   s.tw.step(1);  // the new scene's changer starts
-  ASSERT_TRUE(NextButtonEventClick::instance);
+  ASSERT_TRUE(NextButtonEventClick::instance(s.w()));
   s.tw.log().clear();
   s.w().find("EventSystem")->getComponent<engine::EventSystem>()->setSelectedUiObject(nullptr);
-  NextButtonEventClick::instance->nextButtonClickButtonWithoutLoading("Loading");
+  NextButtonEventClick::instance(s.w())->nextButtonClickButtonWithoutLoading("Loading");
   s.tw.step(1);
   EXPECT_EQ(s.w().activeSceneName(), "Loading");
   EXPECT_TRUE(s.tw.log().contains("NextButtonEventClick: no selected button with a sound to play"));
@@ -173,7 +172,7 @@ TEST(NextButtonEventClick, NothingSelectedAndNoFaderAreLoggedAndTheChangeStillHa
   EXPECT_TRUE(s.tw.log().contains("NextButtonEventClick: no ScreenFader in the scene, waiting 0.8 s"));
   EXPECT_TRUE(s.parts.nextButton->getComponent<engine::Button>()->interactable);
   EXPECT_EQ(s.framesUntilLoading(), 48);
-  EXPECT_EQ(NextButtonEventClick::nextScene, "Road");
+  EXPECT_EQ(NextButtonEventClick::nextScene(s.w()), "Road");
 }
 
 // The button binding, clicked as a player clicks it: the pressed button is the selected one.
@@ -187,13 +186,13 @@ TEST(SceneButton, AClickChangesSceneThroughItsOwnChanger) {
   s.tw.mouseDown(at.x, at.y);
   s.tw.mouseUp(at.x, at.y);
   EXPECT_FALSE(s.parts.nextButton->getComponent<engine::Button>()->interactable);
-  EXPECT_TRUE(GeneralFunctions::showAd);
+  EXPECT_TRUE(GeneralFunctions::showAd(s.w()));
   // A second click on the same button starts nothing more.
   s.tw.mouseDown(at.x, at.y);
   s.tw.mouseUp(at.x, at.y);
   EXPECT_GT(s.framesUntilLoading(), 40);
   EXPECT_EQ(s.loadingBuilt, 1);
-  EXPECT_EQ(NextButtonEventClick::nextScene, "Road");
+  EXPECT_EQ(NextButtonEventClick::nextScene(s.w()), "Road");
   s.tw.step(120);
   EXPECT_EQ(s.loadingBuilt, 1);
 }

@@ -45,13 +45,12 @@ TEST(SceneRecovery, EachBrokenSceneOfTheChainLeadsSomewhereToPlay) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    flowtest::resetRun();
     testkit::TestWorld tw;
     registerChain(tw.world(), c.broken, c.missing);
     std::vector<std::string> endOfRoad;
     installSceneRecovery(tw.world(), [&](const std::string& s) { endOfRoad.push_back(s); });
     ASSERT_TRUE(tw.world().loadSceneNow(c.from));
-    NextButtonEventClick::nextScene = c.next;
+    NextButtonEventClick::nextScene(tw.world()) = c.next;
     tw.world().loadScene(c.request);
     tw.step(3);
     EXPECT_EQ(tw.world().activeSceneName(), c.endsIn);
@@ -61,7 +60,6 @@ TEST(SceneRecovery, EachBrokenSceneOfTheChainLeadsSomewhereToPlay) {
 }
 
 TEST(SceneRecovery, AMainMenuThatCannotBeLoadedIsTheEndOfTheRoad) {
-  flowtest::resetRun();
   testkit::TestWorld tw;
   registerChain(tw.world(), {"MainMenu", "Workshop"}, {});
   std::vector<std::string> endOfRoad;

@@ -17,7 +17,7 @@ struct FaderScene {
 
 TEST(ScreenFader, BornCoveringAndFadingInUntilClear) {
   FaderScene s;
-  EXPECT_EQ(ScreenFader::instance.get(), s.fader);
+  EXPECT_EQ(ScreenFader::instance(s.tw.world()).get(), s.fader);
   EXPECT_EQ(s.fader->fadingDirection(), -1);
   s.tw.step(1);
   EXPECT_NEAR(s.fader->alpha(), 1.0f - 0.8f / 60.0f, 1e-5f);
@@ -57,13 +57,10 @@ TEST(ScreenFader, HoldsStillWhileTimeScaleIsZero) {
 }
 
 TEST(ScreenFader, InstanceReadsEmptyOnceItsSceneIsGone) {
-  {
-    FaderScene s;
-    ASSERT_TRUE(ScreenFader::instance);
-    s.tw.build([](engine::World& w) { w.createObject("Empty"); }, "Other");
-    EXPECT_FALSE(ScreenFader::instance);
-  }
-  EXPECT_FALSE(ScreenFader::instance);
+  FaderScene s;
+  ASSERT_TRUE(ScreenFader::instance(s.tw.world()));
+  s.tw.build([](engine::World& w) { w.createObject("Empty"); }, "Other");
+  EXPECT_FALSE(ScreenFader::instance(s.tw.world()));
 }
 
 }  // namespace

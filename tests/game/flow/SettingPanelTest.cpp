@@ -17,7 +17,6 @@ struct PanelScene {
   flowtest::Overlay ov;
   flowtest::SceneParts parts;
   explicit PanelScene(const std::string& name = "Workshop") {
-    flowtest::resetRun();
     tw.build(
         [this](engine::World& w) {
           ov = flowtest::buildOverlay(w);
@@ -50,11 +49,11 @@ struct PanelScene {
 
 TEST(SettingPanel, StartsClosedWithMusicOnAndTheSettingsButtonWorking) {
   PanelScene s;
-  EXPECT_EQ(SettingPanel::instance.get(), &s.panel());
-  EXPECT_EQ(SettingPanel::Instance(), &s.panel());
-  EXPECT_EQ(BgSoundController::Instance(), s.ov.musicController);
-  EXPECT_TRUE(SettingPanel::canTapSettings);
-  EXPECT_TRUE(SettingPanel::playMusic);
+  EXPECT_EQ(SettingPanel::instance(s.w()).get(), &s.panel());
+  EXPECT_EQ(SettingPanel::Instance(s.w()), &s.panel());
+  EXPECT_EQ(BgSoundController::Instance(s.w()), s.ov.musicController);
+  EXPECT_TRUE(SettingPanel::canTapSettings(s.w()));
+  EXPECT_TRUE(SettingPanel::playMusic(s.w()));
   EXPECT_TRUE(s.panel().turnOffMusicState());
   EXPECT_FALSE(s.panel().openMenu);
   EXPECT_FALSE(s.panel().canStartNowState());
@@ -201,11 +200,11 @@ TEST(SettingPanel, TwoClosingRoutinesInOneFrameCollapseOnce) {
 
 TEST(SettingPanel, SettingsButtonTogglesAndDoesNothingWhileCanTapSettingsIsFalse) {
   PanelScene s;
-  SettingPanel::canTapSettings = false;
+  SettingPanel::canTapSettings(s.w()) = false;
   s.panel().settingsButton();
   EXPECT_FALSE(s.panel().openMenu);
   EXPECT_FALSE(s.ov.blackBG->activeSelf());
-  SettingPanel::canTapSettings = true;
+  SettingPanel::canTapSettings(s.w()) = true;
   s.open();
   s.panel().settingsButton();  // open: the same button collapses it
   EXPECT_FALSE(s.panel().openMenu);
@@ -224,7 +223,7 @@ TEST(SettingPanel, CloseRestoresVolumesByTheMusicSetting) {
     s.tw.run(0.6f);
     EXPECT_EQ(s.listener(), musicOn ? 1.0f : 0.0f);
     EXPECT_FLOAT_EQ(s.ov.music->volume, musicOn ? 0.3f : 0.0f);
-    EXPECT_EQ(SettingPanel::playMusic, musicOn);
+    EXPECT_EQ(SettingPanel::playMusic(s.w()), musicOn);
   }
 }
 
@@ -233,12 +232,12 @@ TEST(SettingPanel, MusicToggleSwapsTheFaceAndActsAtOnceEvenWhilePaused) {
   s.open();
   ASSERT_EQ(s.w().time().timeScale, 0);
   s.panel().musicButtonClickEvent();  // off
-  EXPECT_FALSE(SettingPanel::playMusic);
+  EXPECT_FALSE(SettingPanel::playMusic(s.w()));
   EXPECT_FALSE(s.panel().turnOffMusicState());
   EXPECT_EQ(s.ov.image(1).sprite, s.ov.musicOff);
   EXPECT_EQ(s.listener(), 0);
   s.panel().musicButtonClickEvent();  // on, while paused: audible although time stands still
-  EXPECT_TRUE(SettingPanel::playMusic);
+  EXPECT_TRUE(SettingPanel::playMusic(s.w()));
   EXPECT_EQ(s.ov.image(1).sprite, s.ov.musicOn);
   EXPECT_EQ(s.listener(), 1);
   EXPECT_FLOAT_EQ(s.ov.music->volume, 0.3f);
@@ -247,7 +246,6 @@ TEST(SettingPanel, MusicToggleSwapsTheFaceAndActsAtOnceEvenWhilePaused) {
 }
 
 TEST(SettingPanel, ASingleButtonListTweensTheSettingsButtonOntoItself) {
-  flowtest::resetRun();
   testkit::TestWorld tw;
   flowtest::Overlay ov;
   tw.build([&](engine::World& w) {
@@ -274,8 +272,8 @@ TEST(SettingPanel, LaterCopiesOfThePanelAndTheMusicRemoveThemselves) {
     flowtest::buildScene(w);
   }, "Road");
   s.tw.step(2);
-  EXPECT_EQ(SettingPanel::instance.get(), s.ov.panel);
-  EXPECT_EQ(BgSoundController::instance.get(), s.ov.musicController);
+  EXPECT_EQ(SettingPanel::instance(s.w()).get(), s.ov.panel);
+  EXPECT_EQ(BgSoundController::instance(s.w()).get(), s.ov.musicController);
   int panels = 0, musics = 0;
   for (engine::Object* o : s.w().allObjects()) {
     if (o->destroyRequested()) continue;
@@ -286,7 +284,7 @@ TEST(SettingPanel, LaterCopiesOfThePanelAndTheMusicRemoveThemselves) {
   EXPECT_EQ(musics, 1);
   EXPECT_FALSE(s.panel().turnOffMusicState());
   EXPECT_EQ(s.ov.image(1).sprite, s.ov.musicOff);
-  EXPECT_FALSE(SettingPanel::playMusic);
+  EXPECT_FALSE(SettingPanel::playMusic(s.w()));
   EXPECT_TRUE(s.ov.music->isPlaying());
   EXPECT_EQ(s.w().find("BGSound"), &s.ov.music->object());
 }
@@ -299,7 +297,7 @@ TEST(SettingPanel, AfterEachLoadTheMenuComesBackAndAnOpenMenuCollapses) {
     PanelScene s;
     s.open();
     // What a scene change leaves: the menu hidden and frozen, time stopped by someone.
-    SettingPanel::canTapSettings = false;
+    SettingPanel::canTapSettings(s.w()) = false;
     for (int i = 0; i < 4; ++i) {
       s.ov.button(i).interactable = false;
       s.ov.image(i).color = {1, 1, 1, 0};
@@ -307,7 +305,7 @@ TEST(SettingPanel, AfterEachLoadTheMenuComesBackAndAnOpenMenuCollapses) {
     s.panel().menuButton.emplace_back(nullptr);  // a fifth entry that reads empty
     s.tw.build([](engine::World& w) { flowtest::buildScene(w); }, next);
     EXPECT_EQ(s.w().time().timeScale, 1);
-    EXPECT_TRUE(SettingPanel::canTapSettings);
+    EXPECT_TRUE(SettingPanel::canTapSettings(s.w()));
     EXPECT_EQ(s.panel().listSizeState(), 4);
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(s.ov.image(i).color, (engine::Color{1, 1, 1, 1})) << i;
@@ -323,7 +321,6 @@ TEST(SettingPanel, AfterEachLoadTheMenuComesBackAndAnOpenMenuCollapses) {
 
 // A click on the settings button as a player makes it, through the button binding.
 TEST(SettingPanel, ClicksReachThePanelThroughItsButtons) {
-  flowtest::resetRun();
   testkit::TestWorld tw;
   flowtest::Overlay ov;
   tw.build([&](engine::World& w) {
@@ -343,7 +340,7 @@ TEST(SettingPanel, ClicksReachThePanelThroughItsButtons) {
   const engine::Vec2 music = flowtest::screenOf({flowtest::kCorner.x, flowtest::kCorner.y - kGap});
   tw.mouseDown(music.x, music.y);
   tw.mouseUp(music.x, music.y);
-  EXPECT_FALSE(SettingPanel::playMusic);
+  EXPECT_FALSE(SettingPanel::playMusic(tw.world()));
   const engine::Vec2 close = flowtest::screenOf({flowtest::kCorner.x, flowtest::kCorner.y - 3 * kGap});
   tw.mouseDown(close.x, close.y);
   tw.mouseUp(close.x, close.y);

@@ -23,6 +23,12 @@ struct Road {
   explicit Road(Vec2i screen = {2000, 1000}, float bgWidth = 30, float bgX = 0, Vec2 pivot = {0.5f, 0.5f},
                 bool withHub = true)
       : tw(screen) {
+    load(bgWidth, bgX, pivot, withHub);
+  }
+  /// (Re)loads the road scene in this world: a camera with its controller over a background of
+  /// `bgWidth` x 10 units, the touch hub (unless `withHub` is false) and a UI button.
+  void load(float bgWidth, float bgX = 0, Vec2 pivot = {0.5f, 0.5f}, bool withHub = true, const char* name = "Road") {
+    hub = nullptr;
     tw.build([&](World& w) {
       Object& cam = w.createObject("Main Camera");
       cam.tag = "MainCamera";
@@ -47,7 +53,7 @@ struct Road {
       b.addComponent<UiRect>().size = {100, 100};
       b.addComponent<Image>().raycastTarget = true;
       button = &b.addComponent<Button>();
-    });
+    }, name);
     tw.step();
   }
 
@@ -81,8 +87,8 @@ TEST(CameraLimits, FromTheBackgroundTheCameraAndTheScreen) {
     Road r({2000, 1000}, c.width, c.x, c.pivot);
     EXPECT_FLOAT_EQ(r.controller->minimum_CameraX, c.min);
     EXPECT_FLOAT_EQ(r.controller->maximum_CameraX, c.max);
-    EXPECT_FLOAT_EQ(MainScript::maxWidthFromCenter, c.width / 2);
-    EXPECT_FLOAT_EQ(MainScript::maxHeightFromCenter, 5);
+    EXPECT_FLOAT_EQ(MainScript::maxWidthFromCenter(r.tw.world()), c.width / 2);
+    EXPECT_FLOAT_EQ(MainScript::maxHeightFromCenter(r.tw.world()), 5);
   }
 }
 
@@ -101,27 +107,27 @@ TEST(CameraLimits, AScreenHeightOfZeroKeepsTheLastLimits) {
 }
 
 TEST(CameraLimits, WithoutALiveHubTheLimitsAndTheExtentsStay) {
-  { Road first; }  // leaves its extents (15 x 5) in the statics, and its hub is gone
-  EXPECT_EQ(MainScript::instance.get(), nullptr);
-  Road r({2000, 1000}, 50, 0, {0.5f, 0.5f}, /*withHub=*/false);
+  Road r;  // leaves its extents (15 x 5) in the run, and its hub goes with its scene
+  r.load(50, 0, {0.5f, 0.5f}, /*withHub=*/false, "Road without a hub");
+  EXPECT_EQ(MainScript::instance(r.tw.world()).get(), nullptr);
   EXPECT_TRUE(r.tw.log().contains("CameraController: the scene has no live touch hub (MainScript); the camera limits stay as they were"));
   EXPECT_FLOAT_EQ(r.controller->minimum_CameraX, 0);
   EXPECT_FLOAT_EQ(r.controller->maximum_CameraX, 0);
-  EXPECT_FLOAT_EQ(MainScript::maxWidthFromCenter, 15);
-  EXPECT_FLOAT_EQ(MainScript::maxHeightFromCenter, 5);
+  EXPECT_FLOAT_EQ(MainScript::maxWidthFromCenter(r.tw.world()), 15);
+  EXPECT_FLOAT_EQ(MainScript::maxHeightFromCenter(r.tw.world()), 5);
 }
 
 TEST(TouchTracker, SubscribesWhileEnabledAndMeasuresTheScreen) {
   Road r;
   // The camera controller holds one handler on each event.
-  ASSERT_EQ(MainScript::mouseDownHandlers(), 1u);
+  ASSERT_EQ(MainScript::mouseDownHandlers(r.tw.world()), 1u);
   ItemMover* tracker = nullptr;
   Object& o = r.tw.world().createObject("Tracker");
   tracker = &o.addComponent<ItemMover>();
   r.tw.step();
-  EXPECT_EQ(MainScript::mouseDownHandlers(), 2u);
-  EXPECT_EQ(MainScript::mouseMovedHandlers(), 2u);
-  EXPECT_EQ(MainScript::mouseEndedHandlers(), 2u);
+  EXPECT_EQ(MainScript::mouseDownHandlers(r.tw.world()), 2u);
+  EXPECT_EQ(MainScript::mouseMovedHandlers(r.tw.world()), 2u);
+  EXPECT_EQ(MainScript::mouseEndedHandlers(r.tw.world()), 2u);
   // The top-right screen corner in world units, and the hub's half height.
   EXPECT_FLOAT_EQ(tracker->screenTopRight().x, 10);
   EXPECT_FLOAT_EQ(tracker->screenTopRight().y, 5);
@@ -129,24 +135,25 @@ TEST(TouchTracker, SubscribesWhileEnabledAndMeasuresTheScreen) {
 
   for (int i = 0; i < 4; ++i) {
     tracker->setEnabled(false);
-    EXPECT_EQ(MainScript::mouseDownHandlers(), 1u);
+    EXPECT_EQ(MainScript::mouseDownHandlers(r.tw.world()), 1u);
     tracker->setEnabled(true);
-    EXPECT_EQ(MainScript::mouseDownHandlers(), 2u);
+    EXPECT_EQ(MainScript::mouseDownHandlers(r.tw.world()), 2u);
   }
   // A touch start lands at its world point, with z 0.
-  MainScript::raiseMouseDown({1500, 750, 0});
+  MainScript::raiseMouseDown(r.tw.world(), {1500, 750, 0});
   EXPECT_EQ(tracker->touchLocation(), (Vec3{5, 2.5f, 0}));
   tracker->setEnabled(false);
-  EXPECT_EQ(MainScript::mouseDownHandlers(), 1u);
-  EXPECT_EQ(MainScript::mouseMovedHandlers(), 1u);
-  EXPECT_EQ(MainScript::mouseEndedHandlers(), 1u);
+  EXPECT_EQ(MainScript::mouseDownHandlers(r.tw.world()), 1u);
+  EXPECT_EQ(MainScript::mouseMovedHandlers(r.tw.world()), 1u);
+  EXPECT_EQ(MainScript::mouseEndedHandlers(r.tw.world()), 1u);
 }
 
 TEST(TouchTracker, ASceneEndingLeavesNoHandler) {
-  { Road r; }
-  EXPECT_EQ(MainScript::mouseDownHandlers(), 0u);
-  EXPECT_EQ(MainScript::mouseMovedHandlers(), 0u);
-  EXPECT_EQ(MainScript::mouseEndedHandlers(), 0u);
+  Road r;
+  r.tw.build([](World& w) { w.createObject("Empty"); }, "Other");
+  EXPECT_EQ(MainScript::mouseDownHandlers(r.tw.world()), 0u);
+  EXPECT_EQ(MainScript::mouseMovedHandlers(r.tw.world()), 0u);
+  EXPECT_EQ(MainScript::mouseEndedHandlers(r.tw.world()), 0u);
 }
 
 // Window pixels of a 2000x1000 screen: y from the top.
@@ -189,7 +196,7 @@ TEST(CameraPan, IgnoresMovesWithoutABeginPressesOnUiAndLockedPans) {
   auto& tweens = r.tw.world().service<Tweens>();
   const TweenTarget cam = TweenTarget::of(r.camera->transform());
   // A move nobody began would pan from a stale start.
-  MainScript::raiseMouseMoved();
+  MainScript::raiseMouseMoved(r.tw.world());
   EXPECT_EQ(tweens.count(cam), 0);
   // A press on a button is the UI's.
   r.tw.mouseDown(1000, 132);
@@ -209,12 +216,12 @@ TEST(CameraPan, IgnoresMovesWithoutABeginPressesOnUiAndLockedPans) {
   EXPECT_FALSE(r.controller->onTouchMove);
   EXPECT_EQ(tweens.count(cam), 0);
   r.tw.mouseUp(500, 500);
-  // The static stop blocks the handlers too.
+  // The run-wide stop blocks the handlers too.
   r.controller->allowPan = true;
-  CameraController::stop = true;
+  CameraController::stop(r.tw.world()) = true;
   r.tw.mouseDown(1000, 500);
   r.tw.mouseMove(500, 500);
-  CameraController::stop = false;
+  CameraController::stop(r.tw.world()) = false;
   EXPECT_EQ(tweens.count(cam), 0);
   r.tw.mouseUp(500, 500);
 }

@@ -39,7 +39,7 @@ struct Play {
     m.loadPlay();
     m.run(0.6f);  // the settings panel's after-load closing routine has run
   }
-  SettingPanel& panel() { return *SettingPanel::instance; }
+  SettingPanel& panel() { return *SettingPanel::instance(m.world()); }
   engine::AudioSource& music() { return *m.at("BGSound").getComponent<engine::AudioSource>(); }
   float volume() { return engine::AudioListener::volume(m.world()); }
   float timeScale() { return m.world().time().timeScale; }
@@ -58,7 +58,7 @@ struct Play {
     openMenu();
     m.tap("Settings/Menu/Music");
     closeMenu();
-    ASSERT_FALSE(SettingPanel::playMusic);
+    ASSERT_FALSE(SettingPanel::playMusic(m.world()));
   }
 };
 
@@ -66,7 +66,7 @@ TEST(ConfirmationPopup, TheBackKeyNeverOpensItInTheMainMenu) {
   for (bool firstRun : {true, false}) {
     MenuWorld m(firstRun ? std::map<std::string, int>{} : std::map<std::string, int>{{"FirstTimeGamePlay", 1}});
     m.loadMenu();
-    ASSERT_TRUE(ConfirmationPopup::instance);
+    ASSERT_TRUE(ConfirmationPopup::instance(m.world()));
     m.back();
     m.back();
     EXPECT_FALSE(m.active(kPopup));
@@ -85,7 +85,7 @@ TEST(ConfirmationPopup, BackKeyWithTheMenuClosedPausesAndSilencesTheGame) {
   EXPECT_TRUE(p.music().isPaused());
   EXPECT_EQ(p.colorOf(kPopup).a, 0.5f);
   EXPECT_EQ(p.colorOf("Settings/Black BG").a, 0.0f);
-  EXPECT_TRUE(ConfirmationPopup::instance->pausedByBackKey());
+  EXPECT_TRUE(ConfirmationPopup::instance(p.m.world())->pausedByBackKey());
 
   // Shown: another back key changes nothing.
   p.m.back();
@@ -157,7 +157,7 @@ TEST(ConfirmationPopup, AnswersTable) {
     if (c.menuOpen) {
       EXPECT_EQ(p.colorOf("Settings/Black BG").a, 0.5f) << "the menu's dim is back";
     }
-    EXPECT_TRUE(SettingPanel::canTapSettings);
+    EXPECT_TRUE(SettingPanel::canTapSettings(p.m.world()));
   }
 }
 
@@ -211,18 +211,18 @@ TEST(ConfirmationPopup, TheSettingsButtonDoesNothingWhileItIsShown) {
 
 TEST(ConfirmationPopup, TheHomeButtonOnTheLoadingScreenOpensNothing) {
   Play p;
-  NextButtonEventClick::nextScene = "Play";
+  NextButtonEventClick::nextScene(p.m.world()) = "Play";
   p.m.world().loadScene("Loading");
   p.m.step(2);
   ASSERT_EQ(p.m.world().activeSceneName(), "Loading");
   ASSERT_FALSE(p.m.active("Settings/Confirmation"));
-  ConfirmationPopup::instance->HomeButtonClickEvent();
+  ConfirmationPopup::instance(p.m.world())->HomeButtonClickEvent();
   p.m.run(4.0f);
   ASSERT_EQ(p.m.world().activeSceneName(), "Play");
   EXPECT_TRUE(p.m.active("Settings/Confirmation"));
   EXPECT_FALSE(p.shown());
   EXPECT_FALSE(p.m.active(kCollider));
-  EXPECT_TRUE(SettingPanel::canTapSettings);
+  EXPECT_TRUE(SettingPanel::canTapSettings(p.m.world()));
 }
 
 }  // namespace

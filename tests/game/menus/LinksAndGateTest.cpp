@@ -73,7 +73,7 @@ TEST(Links, RateUsAndTheWebsiteOpenAtOnceWithTheGateOff) {
   MenuWorld m({{"FirstTimeGamePlay", 1}, {"ConsentSet", 0}});
   m.loadMenu();
   gateOf(m).required = false;
-  MainMenu::instance->packageName = "com.car wash&x";
+  MainMenu::instance(m.world())->packageName = "com.car wash&x";
   m.tap("UI/btnRateUs");
   ASSERT_EQ(m.tw.platform().openedUrls.size(), 1u);
   EXPECT_EQ(m.tw.platform().openedUrls[0], "https://store.example.com/store/apps/details?id=com.car%20wash%26x");
@@ -104,8 +104,8 @@ TEST(Links, RefusedLinksOpenNothingAndSayWhy) {
                                        "opened)"});
   }
   m.tw.log().clear();
-  MainMenu::instance->storeWebHost = "market://store";
-  MainMenu::instance->btnRateUsClicked();
+  MainMenu::instance(m.world())->storeWebHost = "market://store";
+  MainMenu::instance(m.world())->btnRateUsClicked();
   EXPECT_TRUE(m.tw.platform().openedUrls.empty());
   EXPECT_EQ(m.tw.log().lines(engine::LogLevel::Error).size(), 1u);
 }

@@ -39,7 +39,7 @@ TEST(MainMenu, FirstRunShowsOnlyTheNoticeAndLaterRunsTheMenu) {
     SCOPED_TRACE(c.name);
     MenuWorld m(c.prefs);
     m.loadMenu();
-    MainMenu* menu = MainMenu::instance.get();
+    MainMenu* menu = MainMenu::instance(m.world()).get();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->object().name(), "Main Camera");
     EXPECT_FALSE(m.world().service<engine::Input>().multiTouchEnabled);
@@ -55,10 +55,10 @@ TEST(MainMenu, FirstRunShowsOnlyTheNoticeAndLaterRunsTheMenu) {
     // The menu stores nothing of its own: no consent is assumed.
     EXPECT_EQ(m.pref("ConsentSet"), c.prefs.count("ConsentSet") ? c.prefs.at("ConsentSet") : -1);
     // Later runs start the SDK at once; the first waits for the player's answer.
-    adsdk::TestNetwork& net = adsdk::TestNetwork::get();
+    adsdk::TestNetwork& net = m.network();
     m.run(0.5f);
     const bool answered = c.prefs.count("ConsentSet") != 0;
-    EXPECT_EQ(MobAdsNetwork::initialized, !c.firstRun || answered);
+    EXPECT_EQ(MobAdsNetwork::initialized(m.world()), !c.firstRun || answered);
     EXPECT_EQ(net.consent(), c.prefs.count("ConsentSet") && c.prefs.at("ConsentSet") == 1);
     // The banner shows on later runs, never under the first run's notice.
     EXPECT_EQ(net.bannersOnScreen().size(), c.firstRun ? 0u : 1u);
@@ -98,7 +98,7 @@ TEST(MainMenu, ARunThatEndsBeforeOkStaysAFirstRun) {
 TEST(MainMenu, BackKeyCollapsesAnOpenSettingsMenuBeforeItOpensTheExitPopup) {
   MenuWorld m({{"FirstTimeGamePlay", 1}, {"ConsentSet", 0}});
   m.loadMenu();
-  SettingPanel* panel = SettingPanel::instance.get();
+  SettingPanel* panel = SettingPanel::instance(m.world()).get();
   ASSERT_NE(panel, nullptr);
 
   // During the fan-out the close request is ignored and the exit popup stays shut.

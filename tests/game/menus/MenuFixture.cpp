@@ -17,20 +17,9 @@
 
 namespace menutest {
 
-void resetRunState() {
-  MobAdsNetwork::initialized = false;
-  SettingPanel::playMusic = true;
-  SettingPanel::canTapSettings = true;
-  NextButtonEventClick::nextScene.clear();
-  LoadingBar::addcount = 0;
-  GeneralFunctions::showAd = false;
-  adsdk::TestNetwork::get().reset();
-  adsdk::TestNetwork::get().latency = 0.2;
-}
-
 MenuWorld::MenuWorld(const std::map<std::string, int>& prefs, const std::string& folder, engine::Vec2i screen)
     : tw(screen) {
-  resetRunState();
+  network().latency = 0.2;
   tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
   tw.platform().setTextRasterizer(std::make_shared<engine::SdlTextRasterizer>());
   world().prefs().open(folder);
@@ -45,7 +34,6 @@ MenuWorld::MenuWorld(const std::map<std::string, int>& prefs, const std::string&
   });
 }
 
-MenuWorld::~MenuWorld() { resetRunState(); }
 
 void MenuWorld::loadMenu() {
   ASSERT_TRUE(world().loadSceneNow("MainMenu"));
@@ -92,7 +80,7 @@ void MenuWorld::back() {
 
 int MenuWorld::npaRequests(bool withNpa) {
   int n = 0;
-  for (const adsdk::RequestRecord& r : adsdk::TestNetwork::get().requests()) {
+  for (const adsdk::RequestRecord& r : network().requests()) {
     auto it = r.request.extras.find("npa");
     const bool npa = it != r.request.extras.end() && it->second == "1";
     if (npa == withNpa) ++n;

@@ -8,12 +8,10 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
+#include "adsdk/TestNetwork.h"
 #include "support/TestWorld.h"
 
 namespace menutest {
-
-/// Every run-wide static back to its start-up value (tests share one process).
-void resetRunState();
 
 class MenuWorld {
  public:
@@ -21,7 +19,8 @@ class MenuWorld {
   /// (empty: in memory only).
   explicit MenuWorld(const std::map<std::string, int>& prefs = {}, const std::string& folder = "",
                      engine::Vec2i screen = {1280, 720});
-  ~MenuWorld();
+  /// The world's ad network (a short latency).
+  adsdk::TestNetwork& network() { return adsdk::TestNetwork::of(world()); }
 
   testkit::TestWorld tw;
   engine::World& world() { return tw.world(); }

@@ -48,7 +48,7 @@ TEST(PrivacyNotice, FirstRunAnswersAreStoredAndOkEndsTheFirstRun) {
     EXPECT_TRUE(m.active(kNotice));
     EXPECT_EQ(m.pref("FirstTimeGamePlay"), -1);
 
-    adsdk::TestNetwork& net = adsdk::TestNetwork::get();
+    adsdk::TestNetwork& net = m.network();
     EXPECT_EQ(net.initializeCalls(), 0) << "no SDK before the answer";
     m.tap(c.answer);
     EXPECT_EQ(m.pref("ConsentSet"), c.consent);
@@ -62,16 +62,16 @@ TEST(PrivacyNotice, FirstRunAnswersAreStoredAndOkEndsTheFirstRun) {
     m.tap(kOk);
     m.run(0.3f);
     EXPECT_TRUE(m.active(kNotice)) << "still sliding out";
-    EXPECT_FALSE(MainMenu::instance->blExitPopup);
+    EXPECT_FALSE(MainMenu::instance(m.world())->blExitPopup);
     m.run(0.3f);
     EXPECT_FALSE(m.active(kNotice));
     EXPECT_NEAR(m.at(kPanel).transform().localPosition().x, -1663.0f, 1e-2f);
     EXPECT_EQ(m.pref("FirstTimeGamePlay"), 1);
     EXPECT_EQ(m.pref("ConsentSet"), c.consent) << "OK never overwrites the answer";
-    EXPECT_TRUE(MainMenu::instance->blExitPopup);
+    EXPECT_TRUE(MainMenu::instance(m.world())->blExitPopup);
     for (const char* b : {"UI/btnPlay", "UI/btnPrivacyPolicy", "UI/btnRateUs", "UI/btnExit"})
       EXPECT_TRUE(m.buttonOn(b)) << b;
-    EXPECT_TRUE(MobAdsNetwork::initialized);
+    EXPECT_TRUE(MobAdsNetwork::initialized(m.world()));
     EXPECT_EQ(net.bannersOnScreen().size(), 1u) << "the banner shows once the notice is gone";
     EXPECT_EQ(m.npaRequests(c.consent == 1), 0) << "every request follows the answer";
     EXPECT_GT(m.npaRequests(c.consent == 0), 0);
@@ -90,8 +90,8 @@ TEST(PrivacyNotice, OkWithNoAnswerStoredAssumesNoConsent) {
   EXPECT_EQ(m.pref("ConsentSet"), -1) << "consent is the player's answer, never assumed";
   // OK still starts the SDK, without consent: every request is non-personalised.
   m.run(0.5f);
-  EXPECT_TRUE(MobAdsNetwork::initialized);
-  EXPECT_FALSE(adsdk::TestNetwork::get().consent());
+  EXPECT_TRUE(MobAdsNetwork::initialized(m.world()));
+  EXPECT_FALSE(m.network().consent());
   EXPECT_GT(m.npaRequests(true), 0);
   EXPECT_EQ(m.npaRequests(false), 0);
 }
@@ -107,7 +107,7 @@ TEST(PrivacyNotice, ASecondOkDuringTheSlideOutChangesNothingMore) {
   EXPECT_FALSE(m.active(kNotice));
   EXPECT_EQ(m.pref("FirstTimeGamePlay"), 1);
   EXPECT_EQ(m.pref("ConsentSet"), 0);
-  EXPECT_TRUE(MainMenu::instance->blExitPopup);
+  EXPECT_TRUE(MainMenu::instance(m.world())->blExitPopup);
   EXPECT_TRUE(m.buttonOn("UI/btnPlay"));
   EXPECT_TRUE(m.tw.log().lines(engine::LogLevel::Error).empty());
 }
@@ -118,7 +118,7 @@ TEST(PrivacyNotice, OpenedAgainFromItsButtonItChangesNoPreference) {
   m.loadMenu();
   m.tap("UI/btnPrivacyPolicy");
   EXPECT_TRUE(m.active(kNotice));
-  EXPECT_FALSE(MainMenu::instance->blExitPopup);
+  EXPECT_FALSE(MainMenu::instance(m.world())->blExitPopup);
   EXPECT_FALSE(m.buttonOn("UI/btnPlay"));
   m.back();
   EXPECT_FALSE(m.active("UI/Exit Popup")) << "the menu is inert while the notice is open";
@@ -127,7 +127,7 @@ TEST(PrivacyNotice, OpenedAgainFromItsButtonItChangesNoPreference) {
   m.tap(kOk);
   m.run(0.6f);
   EXPECT_FALSE(m.active(kNotice));
-  EXPECT_TRUE(MainMenu::instance->blExitPopup);
+  EXPECT_TRUE(MainMenu::instance(m.world())->blExitPopup);
   EXPECT_TRUE(m.buttonOn("UI/btnPlay"));
   EXPECT_EQ(m.world().prefs().values(), stored);
 }
@@ -141,7 +141,7 @@ TEST(ConsentPanel, AStoredAnswerIsNeverAskedAgainAndSurvivesEveryRun) {
       m.run(1.0f);
       EXPECT_FALSE(m.active(kConsentPanel));
       EXPECT_EQ(m.pref("ConsentSet"), stored);
-      EXPECT_EQ(adsdk::TestNetwork::get().consent(), stored == 1);
+      EXPECT_EQ(m.network().consent(), stored == 1);
       EXPECT_EQ(m.npaRequests(stored == 1), 0);
     }
   }
@@ -169,7 +169,7 @@ TEST(ConsentPanel, AGrownUpCanChangeTheAnswerFromTheNoticeBehindTheGate) {
   EXPECT_EQ(m.pref("ConsentSet"), 0);
   EXPECT_EQ(m.pref("FirstTimeGamePlay"), 1);
   // The next requests (the next banner, on the loading screen) are non-personalised.
-  MobAdsNetwork::instance->loadBanner();
+  MobAdsNetwork::instance(m.world())->loadBanner();
   EXPECT_EQ(m.npaRequests(false), personalisedBefore);
   EXPECT_GT(m.npaRequests(true), 0);
 }

@@ -39,7 +39,7 @@ AnimatorState spin(const std::string& name, float turn) {
 /// their own layer, and the slide sound "Chime".
 struct Carousel {
   Carousel() {
-    LevelSelection::selectedCar = 3;  // a choice from an earlier visit
+    LevelSelection::selectedCar(tw.world()) = 3;  // a choice from an earlier visit
     tw.build([&](World& w) {
       Object& cam = w.createObject("Main Camera");
       cam.tag = "MainCamera";
@@ -114,7 +114,7 @@ struct Carousel {
 
 TEST(Carousel, StartsAtPlaceZeroAndForgetsTheLastChoice) {
   Carousel c;
-  EXPECT_EQ(LevelSelection::selectedCar, 0);
+  EXPECT_EQ(LevelSelection::selectedCar(c.tw.world()), 0);
   EXPECT_EQ(c.ls->position(), 0);
   EXPECT_FALSE(c.ls->btnLeft->interactable);
   EXPECT_TRUE(c.ls->btnRight->interactable);
@@ -196,11 +196,11 @@ TEST(Carousel, ASlideLocksTheRowTurnsTheTyresAndOnlyTheMiddleCarSpeaks) {
 TEST(Carousel, TappingACarChoosesItAndALaterTapReplacesIt) {
   Carousel c;
   c.data(2)->CarSelection();
-  EXPECT_EQ(LevelSelection::selectedCar, 2);
+  EXPECT_EQ(LevelSelection::selectedCar(c.tw.world()), 2);
   c.data(2)->CarSelection();
-  EXPECT_EQ(LevelSelection::selectedCar, 2);
+  EXPECT_EQ(LevelSelection::selectedCar(c.tw.world()), 2);
   c.data(1)->CarSelection();
-  EXPECT_EQ(LevelSelection::selectedCar, 1);
+  EXPECT_EQ(LevelSelection::selectedCar(c.tw.world()), 1);
   EXPECT_EQ(c.tw.log().count("2"), 2) << "each choice logs the new value";
   EXPECT_EQ(c.tw.log().count("1"), 1);
 }
@@ -214,7 +214,7 @@ TEST(Carousel, ThePlayButtonChoosesTheMiddleCarAndAChoiceLocksTheRow) {
   Button& b = play.addComponent<Button>();
   play.addComponent<CarouselButton>().action = CarouselButton::Play;
   b.click();
-  EXPECT_EQ(LevelSelection::selectedCar, 1) << "the car shown is the car that drives";
+  EXPECT_EQ(LevelSelection::selectedCar(c.tw.world()), 1) << "the car shown is the car that drives";
   // Until the scene changes nothing may slide the row away or choose again.
   EXPECT_FALSE(c.ls->btnLeft->enabled());
   EXPECT_FALSE(c.ls->btnRight->enabled());
@@ -224,7 +224,7 @@ TEST(Carousel, ThePlayButtonChoosesTheMiddleCarAndAChoiceLocksTheRow) {
   CarouselButton& choose = d.cars[3]->child(0)->addComponent<CarouselButton>();
   choose.action = CarouselButton::Choose;
   d.carButton(3)->click();
-  EXPECT_EQ(LevelSelection::selectedCar, 3);
+  EXPECT_EQ(LevelSelection::selectedCar(d.tw.world()), 3);
   EXPECT_FALSE(d.carButton(0)->enabled());
 }
 

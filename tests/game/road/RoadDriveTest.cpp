@@ -48,7 +48,7 @@ AnimatorState spin(const std::string& name) {
 /// y -3); one mud patch 6 units wide sits at x 0 on their way.
 struct Road {
   explicit Road(int selected = 1, float mudStart = 0) {
-    LevelSelection::selectedCar = selected;
+    LevelSelection::selectedCar(tw.world()) = selected;
     tw.build([&](World& w) {
       Object& cam = w.createObject("Main Camera");
       cam.tag = "MainCamera";

@@ -91,13 +91,13 @@ void checkControls(testkit::TestWorld& tw, const std::vector<Object*>& controls)
 TEST(CarSelectionScene, FourCarsTwoThousandApartAndControlsOnEveryShape) {
   for (const Screen& s : kScreens) {
     SCOPED_TRACE(s.name);
-    LevelSelection::selectedCar = 3;
     testkit::TestWorld tw(s.size);
+    LevelSelection::selectedCar(tw.world()) = 3;
     load(tw, s, "CarSelection");
     engine::World& w = tw.world();
     LevelSelection* ls = LevelSelection::onMainCamera(w);
     ASSERT_NE(ls, nullptr);
-    EXPECT_EQ(LevelSelection::selectedCar, 0);
+    EXPECT_EQ(LevelSelection::selectedCar(tw.world()), 0);
     ASSERT_EQ(ls->cars.size(), 4u);
     for (int i = 0; i < 4; ++i) {
       SCOPED_TRACE(i);
@@ -130,8 +130,8 @@ TEST(CarSelectionScene, FourCarsTwoThousandApartAndControlsOnEveryShape) {
 TEST(RoadScene, TheDriveRunsRightOnEveryShapeThroughTheMudToTheNextButton) {
   for (const Screen& s : kScreens) {
     SCOPED_TRACE(s.name);
-    LevelSelection::selectedCar = 3;
     testkit::TestWorld tw(s.size);
+    LevelSelection::selectedCar(tw.world()) = 3;
     load(tw, s, "Road");
     engine::World& w = tw.world();
     engine::Camera* cam = engine::Camera::main(w);

@@ -100,21 +100,21 @@ TEST(Feedback, ColliderAndAnimatorSwitches) {
 
 TEST(Feedback, ShowAdIsResetByEachSceneThatHoldsGeneralFunctions) {
   testkit::TestWorld tw;
-  GeneralFunctions::showAd = true;
+  GeneralFunctions::showAd(tw.world()) = true;
   tw.build([](World& w) { w.createObject("Loading"); }, "Loading");
   tw.step(2);
-  EXPECT_TRUE(GeneralFunctions::showAd) << "a scene without it leaves the flag";
+  EXPECT_TRUE(GeneralFunctions::showAd(tw.world())) << "a scene without it leaves the flag";
   tw.build([](World& w) { w.createObject("GeneralFunctions").addComponent<GeneralFunctions>(); }, "Next");
-  EXPECT_TRUE(GeneralFunctions::showAd) << "reset before the first frame, not at creation";
-  GeneralFunctions* first = GeneralFunctions::instance.get();
+  EXPECT_TRUE(GeneralFunctions::showAd(tw.world())) << "reset before the first frame, not at creation";
+  GeneralFunctions* first = GeneralFunctions::instance(tw.world()).get();
   EXPECT_NE(first, nullptr);
   tw.step(1);
-  EXPECT_FALSE(GeneralFunctions::showAd);
-  GeneralFunctions::showAd = true;
+  EXPECT_FALSE(GeneralFunctions::showAd(tw.world()));
+  GeneralFunctions::showAd(tw.world()) = true;
   tw.build([](World& w) { w.createObject("GeneralFunctions").addComponent<GeneralFunctions>(); }, "Again");
-  EXPECT_NE(GeneralFunctions::instance.get(), nullptr);
+  EXPECT_NE(GeneralFunctions::instance(tw.world()).get(), nullptr);
   tw.step(1);
-  EXPECT_FALSE(GeneralFunctions::showAd);
+  EXPECT_FALSE(GeneralFunctions::showAd(tw.world()));
 }
 
 TEST(Feedback, NextButtonWithoutBlackSoundsThePressedButtonAndLoadsAtOnce) {
@@ -133,13 +133,13 @@ TEST(Feedback, NextButtonWithoutBlackSoundsThePressedButtonAndLoadsAtOnce) {
     return true;
   });
   tw.step(1);
-  GeneralFunctions::showAd = true;
+  GeneralFunctions::showAd(tw.world()) = true;
   EventSystem::current(tw.world())->setSelectedUiObject(&click->object());
-  GeneralFunctions::instance->NextButtonWithoutBlack("Target");
+  GeneralFunctions::instance(tw.world())->NextButtonWithoutBlack("Target");
   EXPECT_TRUE(click->isPlaying());
   tw.step(1);
   EXPECT_EQ(tw.world().activeSceneName(), "Target");
-  EXPECT_TRUE(GeneralFunctions::showAd) << "left as it was";
+  EXPECT_TRUE(GeneralFunctions::showAd(tw.world())) << "left as it was";
 }
 
 TEST(Feedback, RandomSoundLogsAndPlaysAPraiseClip) {

@@ -54,7 +54,7 @@ struct PhotoWorkshop {
     tw.platform().setRenderDevice(dev);
     tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
     tw.platform().setAudioDevice(std::make_shared<testkit::FakeAudioDevice>());
-    LevelSelection::selectedCar = 0;
+    LevelSelection::selectedCar(tw.world()) = 0;
     tw.world().service<engine::SceneLibrary>().install(CARWASH_SOURCE_DIR "/assets");
     EXPECT_TRUE(tw.world().loadSceneNow("Workshop"));
     tw.step(2);
@@ -119,7 +119,7 @@ TEST(PhotoSave, APhotoThatCannotBeSavedLeavesNothingAndWobbles) {
     const fs::path dir = scratch("fail");
     const std::string folder = c.prepare(dir);
     ws.tw.platform().setPicturesFolder(folder);
-    const int savedBefore = CarPhoto::saved;
+    const int savedBefore = CarPhoto::saved(ws.tw.world());
     std::string path;
     {
       std::unique_ptr<FileSizeLimit> limit;
@@ -127,7 +127,7 @@ TEST(PhotoSave, APhotoThatCannotBeSavedLeavesNothingAndWobbles) {
       path = ws.photo->TakePhoto();
     }
     EXPECT_EQ(path, "");
-    EXPECT_EQ(CarPhoto::saved, savedBefore);
+    EXPECT_EQ(CarPhoto::saved(ws.tw.world()), savedBefore);
     std::vector<std::string> errors = ws.tw.log().lines(engine::LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(folder), std::string::npos) << errors[0];

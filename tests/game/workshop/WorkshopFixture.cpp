@@ -151,7 +151,7 @@ AssetRef<Sprite> boxSprite(float wu, float hu) {
 Vec2 toWindow(Vec3 p) { return {640 + p.x * kPixelsPerUnit, 360 - p.y * kPixelsPerUnit}; }
 
 Workshop::Workshop(int selectedCar) {
-  LevelSelection::selectedCar = selectedCar;
+  LevelSelection::selectedCar(tw.world()) = selectedCar;
   tw.build([this](World& w) {
     engine::SortingLayers::of(w).add("Drag", 10);  // as the workshop scene declares it
     Object& cam = w.createObject("Main Camera");
@@ -228,7 +228,6 @@ Workshop::Workshop(int selectedCar) {
   tw.step(1);
 }
 
-Workshop::~Workshop() { LevelSelection::selectedCar = 0; }
 
 void Workshop::clickButton(int i) {
   Vec3 p = buttons[static_cast<size_t>(i)]->transform().localPosition();

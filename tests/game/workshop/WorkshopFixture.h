@@ -33,7 +33,6 @@ engine::Vec2 toWindow(engine::Vec3 world);
 struct Workshop {
   /// Tool names in activity order; the fixture's car sits at (-1.5, -1.3).
   explicit Workshop(int selectedCar = 0);
-  ~Workshop();
 
   testkit::TestWorld tw;
   engine::World& w() { return tw.world(); }
