@@ -27,10 +27,12 @@ struct Result {
   std::string out;
 };
 
-// Runs carwash with arguments (quoted by the caller), stdout captured, stderr to `errFile`.
-Result carwash(const std::string& args, const std::string& errFile = "/dev/null") {
+// Runs carwash with arguments (quoted by the caller), stdout captured, stderr to `errFile`;
+// `before` runs in the same shell first (a limit to set).
+Result carwash(const std::string& args, const std::string& errFile = "/dev/null", const std::string& before = "") {
   Result r;
-  std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + kCarwash + "' " + args + " 2>'" + errFile + "'";
+  std::string cmd =
+      before + "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + kCarwash + "' " + args + " 2>'" + errFile + "'";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
   char buf[4096];
@@ -336,6 +338,16 @@ TEST_F(Command, AnOutputThatCannotBeWrittenFailsTheRun) {
         EXPECT_TRUE(std::filesystem::exists(tmp.path() + "/out" + o)) << o << " written all the same";
       }
   }
+  // A file-size limit is a failed write like a full disk (not the end of the program by
+  // SIGXFSZ), and no cut picture is left.
+  const std::string shot = tmp.path() + "/limited.png";
+  Result limited = carwash("--headless --scene Demo --frames 5 --prefs '" + tmp.path() + "' --screenshot '" + shot +
+                               "'",
+                           tmp.path() + "/err-limited.txt", "ulimit -f 8; ");
+  EXPECT_EQ(limited.status, 1);
+  EXPECT_EQ(slurp(tmp.path() + "/err-limited.txt"), "carwash: cannot write the screenshot '" + shot + "': File too large\n");
+  EXPECT_FALSE(std::filesystem::exists(shot));
+  EXPECT_FALSE(std::filesystem::exists(shot + ".tmp"));
   // The log cannot be opened at all: refused before the run starts.
   Result r = carwash("--headless --frames 1 --log '" + tmp.path() + "/no/such/log.txt'", tmp.path() + "/err.txt");
   EXPECT_EQ(r.status, 1);
