@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Options.h"
 #include "engine/core/World.h"
@@ -29,6 +30,9 @@ int printComponents();
 
 /// Makes the scene files under `root` the world's scenes (scenes built in code keep priority).
 void installSceneFiles(engine::World& world, const std::string& root);
+/// What is wrong with the scenes the game can reach from `first` (and from the scenes its code
+/// names, in the game's own tree): missing or failing ones, one line each; empty when all load.
+std::vector<std::string> brokenScenes(engine::World& world, const std::string& first, engine::Platform* platform);
 /// The first scene: --scene, else "MainMenu" when it exists, else `fallback`.
 std::string firstScene(const Options& opt, const engine::World& world, const std::string& fallback);
 

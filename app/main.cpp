@@ -275,20 +275,11 @@ int main(int argc, char** argv) {
   });
   // Every scene the game can reach from its first one exists and loads: a missing one is found
   // now, not as a loop during play.
-  {
-    std::vector<std::string> starts;
-    auto& lib = world.service<engine::SceneLibrary>();
-    if (lib.exists(first)) starts.push_back(first);
-    if (lib.exists("MainMenu"))
-      for (const char* named : {"MainMenu", "Loading"})  // the scenes the game names in its code
-        if (first != named) starts.push_back(named);
-    const std::vector<std::string> broken = engine::checkSceneChain(app::assetsRoot(opt), starts, platform.get());
+  if (const std::vector<std::string> broken = app::brokenScenes(world, first, platform.get()); !broken.empty()) {
     for (const std::string& e : broken) engine::Log::error(e);
-    if (!broken.empty()) {
-      if (opt.headless) return fail("the game's scenes are broken: " + broken.front());
-      errorScreen(broken.front());
-      first = "Error Screen";
-    }
+    if (opt.headless) return fail("the game's scenes are broken: " + broken.front());
+    errorScreen(broken.front());
+    first = "Error Screen";
   }
   if (!world.loadSceneNow(first)) {
     if (opt.headless || !errorScreen(sceneProblem(first)) || !world.loadSceneNow("Error Screen"))
