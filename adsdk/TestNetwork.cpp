@@ -396,8 +396,8 @@ void TestNetwork::deliverDue() {
       if (p->loadSerial != s->loadSerial || s->state != State::Loading) continue;  // a newer load replaced it
       s->state = p->kind == EventKind::Loaded ? State::Loaded : State::Failed;
     }
-    // Keep the ad alive through its own handlers (one may drop the last reference to it).
-    std::shared_ptr<Ad> keep = s->ad->weak_from_this().lock();
+    // A handler may drop the last reference to the ad: its event stops there, and nothing of
+    // the ad is touched after the call.
     Reward reward{"reward", 1};
     s->ad->deliver(p->kind, p->args, reward);
   }

@@ -22,8 +22,9 @@ bool seconds(const std::string& s, double lo, double hi, double& out) {
 }  // namespace
 
 const char* adUsageText() {
-  return "               [--ads-offline] [--ads-latency SECONDS] [--ads-fail TARGET[@UNIT][:COUNT]]\n"
-         "               [--ads-close-delay SECONDS] [--ads-requests FILE]\n";
+  return "               [--ads-offline] [--ads-latency SECONDS] [--ads-fail RULE]\n"
+         "               [--ads-close-delay SECONDS] [--ads-requests FILE]\n"
+         "  --ads-fail RULE: a failure rule, TARGET[@UNIT][:COUNT] (repeatable), e.g. interstitial:3, all\n";
 }
 
 bool parseAdOption(const std::vector<std::string>& args, size_t& i, AdOptions& o, std::string& error,
@@ -55,7 +56,7 @@ bool parseAdOption(const std::vector<std::string>& args, size_t& i, AdOptions& o
       error = "--ads-fail: " + why;
       return false;
     }
-    o.failures.push_back(v);
+    o.failureRules.push_back(v);
   } else if (a == "--ads-requests") {
     o.requestsFile = v;
   } else {
@@ -71,7 +72,7 @@ bool applyAdOptions(engine::World& world, const AdOptions& opt, const std::strin
   n.offline = opt.offline;
   if (opt.latency) n.latency = *opt.latency;
   if (opt.closeDelay) n.interstitialCloseDelay = *opt.closeDelay;
-  for (const std::string& f : opt.failures)
+  for (const std::string& f : opt.failureRules)
     if (!n.addFailure(f, error)) return false;
   return true;
 }

@@ -2,8 +2,8 @@
 //
 //   --ads-offline              every ad load fails with a message (start-ups report a failure)
 //   --ads-latency SECONDS      real seconds from a load to its result (default 0.5)
-//   --ads-fail SPEC            inject failures; SPEC is TARGET[@UNIT][:COUNT] (repeatable), e.g.
-//                              interstitial:3, rewarded, all, rewarded-show:1, init:1
+//   --ads-fail RULE            inject failures by a failure rule, TARGET[@UNIT][:COUNT]
+//                              (repeatable), e.g. interstitial:3, rewarded, all, rewarded-show:1, init:1
 //   --ads-close-delay SECONDS  seconds before an interstitial's close control appears (2.5)
 //   --ads-requests FILE        write every ad request to FILE at exit, one per line
 #pragma once
@@ -22,7 +22,7 @@ struct AdOptions {
   bool offline = false;
   std::optional<double> latency;
   std::optional<double> closeDelay;
-  std::vector<std::string> failures;
+  std::vector<std::string> failureRules;  ///< --ads-fail, each as written (checked when read)
   std::string requestsFile;
 };
 

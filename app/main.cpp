@@ -45,7 +45,8 @@
 
 namespace {
 
-// Until the scene files arrive, a placeholder scene keeps the loop honest.
+// The first scene of an assets root that has none of the game's scenes (a bare --assets
+// folder): a camera alone, so the loop still runs.
 bool buildPlaceholder(engine::World& w) {
   w.createObject("Main Camera").tag = "MainCamera";
   return true;
@@ -82,7 +83,9 @@ std::unique_ptr<engine::Platform> makePlatform(const app::Options& opt, std::str
   if (!p->open(cfg, error)) return nullptr;
   if (!opt.prefs.empty()) p->setPreferenceFolder(opt.prefs);
   if (opt.offline) p->setOnlineOverride(false);
-  p->setAudioDevice(engine::createSdlAudioDevice());
+  // The sound device opens beside the first frames: a slow or absent sound server never holds
+  // up the window (the game is muted until the device is there).
+  p->setAudioDevice(engine::openSdlAudioDeviceBeside());
   return p;
 }
 
@@ -180,6 +183,8 @@ int main(int argc, char** argv) {
   for (const std::string& name : engine::TypeRegistry::get().unregisteredDeclarations())
     engine::Log::error("Component type " + name +
                        " is not registered: add it to its module's register function (e.g. game/flow/FlowComponents.cpp)");
+  for (const std::string& problem : engine::TypeRegistry::get().enumNameProblems())
+    engine::Log::error("Enum names out of step with their enum: " + problem);
   if (opt.components) return app::printComponents();
   // The console shows what needs a look; the log file gets every line.
 #ifdef __EMSCRIPTEN__
@@ -187,6 +192,12 @@ int main(int argc, char** argv) {
   engine::Log::setStderrLevel(engine::LogLevel::Info);
 #else
   engine::Log::setStderrLevel(opt.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
+  // A warning that comes back every loop (one per canvas, say) is shown once; how many times
+  // it came back is told at the end, whichever way the program ends. The log file has them all.
+  engine::Log::setStderrWarningsOnce(true);
+  struct HeldBackWarningsAtEnd {
+    ~HeldBackWarningsAtEnd() { engine::Log::printHeldBackWarnings(); }
+  } heldBackWarningsAtEnd;
 #endif
   // A size limit makes a write fail (and be reported) rather than end the program mid-file.
   std::signal(SIGXFSZ, SIG_IGN);

@@ -2,7 +2,7 @@
 // and 600 frames along the recorded whole-game run (tests/play/whole_game_run2.replay), each
 // frame drawn on the offscreen software device at 1280x720 (the slowest device the game runs
 // on: no GPU). Counters: mean_ms and worst_ms of the frames in that scene, over_budget = frames
-// above 16.7 ms.
+// above 16.7 ms, first_second_worst_ms = the worst of its first 60 frames (entering the scene).
 //
 //   ./dev bench SceneFrame        ./dev bench SceneStartup
 #include <benchmark/benchmark.h>
@@ -148,13 +148,16 @@ void frames(benchmark::State& state, std::string scene) {
     }
   }
   if (ms.empty()) return;
-  double sum = 0, worst = 0;
+  double sum = 0, worst = 0, firstSecond = 0;
   long over = 0;
-  for (double v : ms) {
+  for (size_t i = 0; i < ms.size(); ++i) {
+    const double v = ms[i];
     sum += v;
     worst = std::max(worst, v);
     over += v > 1000.0 / 60.0;
+    if (i % 600 < 60) firstSecond = std::max(firstSecond, v);
   }
+  state.counters["first_second_worst_ms"] = firstSecond;
   state.counters["mean_ms"] = sum / static_cast<double>(ms.size());
   state.counters["worst_ms"] = worst;
   state.counters["over_budget"] = static_cast<double>(over);

@@ -72,10 +72,17 @@ def click():
     return {"type": "AudioSource", "clip": "audio/click.ogg", "playOnAwake": False}
 
 
-def button(name, art, size, action=None, enabled=True, extra=(), children=None, **kw):
-    """A UI button with its click sound; `action` names its MenuButton binding."""
+# A question for a grown-up takes a press only after this many seconds in view: the tap that
+# closed what was over it, or a child's quick taps, never answer it.
+GUARD_SECONDS = 0.6
+
+
+def button(name, art, size, action=None, enabled=True, extra=(), children=None, guard=False, **kw):
+    """A UI button with its click sound; `action` names its MenuButton binding; `guard` marks a
+    button of a question for a grown-up."""
     comps = [rect(size, **kw.pop("rect", {})), image(art, size, raycastTarget=True),
-             dict({"type": "Button"}, **({} if enabled else {"enabled": False})), click()]
+             dict({"type": "Button"}, **({} if enabled else {"enabled": False}),
+                  **({"guardSeconds": GUARD_SECONDS} if guard else {})), click()]
     if action:
         comps.append({"type": "MenuButton", "action": action})
     comps.extend(extra)
@@ -147,9 +154,9 @@ def notice():
         obj("Shield", [rect([100, 100]), image("art/menus/shield.svg", [100, 100])], position=[-330, 212, 0]),
         text("Privacy", [400, 70], 52, position=[0, 212, 0], name="Title"),
     ] + lines + [
-        wide("Website", "btn_link_wide", "Website", "VisitWebsite", position=[-180, -95, 0]),
-        wide("Ads Choice", "btn_link_wide", "Ads", "ChangeConsent", position=[180, -95, 0]),
-        button("OK", "art/ui/btn_ok.svg", [120, 120], "PrivacyOk", position=[0, -218, 0]),
+        wide("Website", "btn_link_wide", "Website", "VisitWebsite", position=[-180, -95, 0], guard=True),
+        wide("Ads Choice", "btn_link_wide", "Ads", "ChangeConsent", position=[180, -95, 0], guard=True),
+        button("OK", "art/ui/btn_ok.svg", [120, 120], "PrivacyOk", position=[0, -218, 0], guard=True),
     ], position=[NOTICE_AWAY, 0, 0])
     controller = {"type": "PrivacyPolicyController", "mainObject": "Notice/Privacy Notice/Panel",
                   "mainMenu": "Main Camera", "btnPrivacyPolicy": "UI/btnPrivacyPolicy", "btnPlay": "UI/btnPlay",
@@ -179,10 +186,10 @@ def consent():
     # Accepting and declining are the same size, side by side: one tap either way.
     dialog = obj("Dialog", [rect([760, 480]), image("art/menus/panel_question.svg", [760, 480], raycastTarget=True)], [
         text("Ads", [300, 70], 52, position=[0, 170, 0], name="Title"),
-        button("More", "art/menus/btn_privacy.svg", [96, 96], "ShowPrivacy", position=[300, 170, 0]),
+        button("More", "art/menus/btn_privacy.svg", [96, 96], "ShowPrivacy", position=[300, 170, 0], guard=True),
     ] + lines + [
-        wide("Accept", "btn_yes_wide", "Yes", "Accept", position=[-180, -125, 0]),
-        wide("Decline", "btn_no_wide", "No", "Decline", position=[180, -125, 0]),
+        wide("Accept", "btn_yes_wide", "Yes", "Accept", position=[-180, -125, 0], guard=True),
+        wide("Decline", "btn_no_wide", "No", "Decline", position=[180, -125, 0], guard=True),
     ])
     text_lines = [text(s, [700, 44], 30, position=[0, 90 - 44 * i, 0], name="Line %d" % i)
                   for i, s in enumerate(PRIVACY_TEXT)]
@@ -190,7 +197,7 @@ def consent():
         dim(0.3),
         obj("Dialog", [rect([760, 480]), image("art/menus/panel_notice.svg", [760, 480], raycastTarget=True)],
             [text("Privacy", [300, 70], 52, position=[0, 170, 0], name="Title")] + text_lines +
-            [button("OK", "art/ui/btn_ok.svg", [120, 120], "PrivacyOkay", position=[0, -150, 0])])],
+            [button("OK", "art/ui/btn_ok.svg", [120, 120], "PrivacyOkay", position=[0, -150, 0], guard=True)])],
         active=False)
     panel = obj("Consent Panel", [dict(rect([0, 0]), **STRETCH)], [dim(0.45), dialog], active=False)
     return canvas("Consent UI", 30, [
@@ -203,13 +210,13 @@ def consent():
 def gate():
     tiles = []
     for i in range(4):
-        tiles.append(button("Number %d" % i, "art/menus/tile.svg", [150, 150], extra=[
+        tiles.append(button("Number %d" % i, "art/menus/tile.svg", [150, 150], guard=True, extra=[
             {"type": "MenuButton", "action": "GateNumber", "index": i}],
             children=[text("00", [130, 90], 64, position=[0, 6, 0], name="Digits")],
             position=[-255 + 170 * i, -50, 0]))
     dialog = obj("Dialog", [rect([800, 460]), image("art/menus/panel_gate.svg", [800, 460], raycastTarget=True)], [
         obj("Hint", [rect([216, 120]), image("art/menus/ascending.svg", [216, 120])], position=[0, 130, 0]),
-        button("Close", "art/ui/btn_close.svg", [100, 100], "GateClose", position=[330, 165, 0]),
+        button("Close", "art/ui/btn_close.svg", [100, 100], "GateClose", position=[330, 165, 0], guard=True),
     ] + tiles)
     return canvas("Gate UI", 40, [
         obj("Parent Gate", [dict(rect([0, 0]), **STRETCH),

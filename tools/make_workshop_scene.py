@@ -420,19 +420,20 @@ def pin(o, anchor, offset):
     o["position"] = [offset[0], offset[1], 0]
 
 
-def background_surround(background):
-    """The room's continuation on the right of the background and, mirrored, on its left (walls
-    and floor only: a mirrored copy of the bay itself showed twin rollers and buckets on wide
-    phones), and the background's top and bottom rows of texels stretched above and below, all
-    behind it."""
+def background_surround(background, side_art=None):
+    """What stands around the background on wide and tall screens, all behind it: on its left
+    and right either `side_art` (a continuation drawn for the background's right edge, mirrored
+    on the left) or, without one, mirrored copies of the background itself; above and below it
+    the background's top and bottom rows of texels, stretched."""
     art = component(background, "SpriteRenderer")["sprite"]
-    side = SIDE_ART + "@%dx%d" % tuple(BACKGROUND_TEXELS)
     order = component(background, "SpriteRenderer")["sortingOrder"] - 1
     w, h = BACKGROUND_TEXELS[0] / 100.0, BACKGROUND_TEXELS[1] / 100.0
     strip = {"type": "SpriteRenderer", "sortingOrder": order - 1}
+    side = side_art + "@%dx%d" % tuple(BACKGROUND_TEXELS) if side_art else art
+    right = {"scale": [-1, 1, 1]} if not side_art else {}
     return [
         obj("Left", [dict(sprite(side, order))], position=[-w, 0, 0], scale=[-1, 1, 1]),
-        obj("Right", [dict(sprite(side, order))], position=[w, 0, 0]),
+        obj("Right", [dict(sprite(side, order))], position=[w, 0, 0], **right),
         obj("Ceiling", [dict(strip, sprite="#bgCeiling")], position=[0, h / 2, 0], scale=[3, 300, 1]),
         obj("Floor", [dict(strip, sprite="#bgFloor")], position=[0, -h / 2, 0], scale=[3, 300, 1]),
     ], art
@@ -454,7 +455,9 @@ def apply_screen_layout(data):
         panel["position"] = [PANEL_ANCHOR[1][0], PANEL_ANCHOR[1][1], 0]
     component(find(objects, "Main Camera"), "Camera")["minimumHalfWidth"] = VIEW_HALF_WIDTH
     background = find(objects, "Background")
-    surround, art = background_surround(background)
+    # The room goes on past the bay (walls and floor only: a mirrored copy of the bay itself
+    # showed twin rollers and buckets on wide phones).
+    surround, art = background_surround(background, SIDE_ART)
     background.setdefault("children", []).extend(surround)
     tw, th = BACKGROUND_TEXELS
     data.setdefault("sprites", {}).update({

@@ -136,7 +136,8 @@ cmake_lib() {
     echo "web deps: $name $ver up to date"
     return 0
   fi
-  echo "web deps: building $name $ver"
+  local log=$top/build-$name.log started=$SECONDS
+  echo "web deps: building $name $ver (log: $log)"
   rm -rf "$top/build/$name" "$stamp"
   emcmake cmake -S "$dir" -B "$top/build/$name" "${CMAKE_COMMON[@]}" "$@" >"$top/build-$name.log" 2>&1 ||
     { tail -40 "$top/build-$name.log" >&2; exit 1; }
@@ -145,6 +146,7 @@ cmake_lib() {
   cmake --install "$top/build/$name" >>"$top/build-$name.log" 2>&1 ||
     { tail -40 "$top/build-$name.log" >&2; exit 1; }
   echo "$want" >"$stamp"
+  echo "web deps: built $name in $((SECONDS - started)) s"
 }
 
 # SDL2: the game runs on the browser's main thread, so no pthreads (they would also need

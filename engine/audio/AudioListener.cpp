@@ -30,6 +30,7 @@ void AudioListener::syncDevice() {
   syncedSerial_ = d->serial();
   d->setMasterVolume(volume_);
   if (paused_) d->pauseAll();
+  for (AudioSource* s : sources_) s->deviceArrived();
 }
 
 void AudioListener::setVolume(World& world, float volume) {

@@ -112,6 +112,14 @@ void AudioSource::pushVolume() {
     if (o.id) d->setVolume(o.id, std::clamp(v * o.scale, 0.0f, 1.0f));
 }
 
+void AudioSource::deviceArrived() {
+  if (!playing_ || !loop || voice_ || !playingClip_) return;
+  voice_ = startVoice(playingClip_, volume, true);
+  sentVolume_ = volume;
+  if (voice_ && paused_)
+    if (AudioDevice* d = listener_->device()) d->pause(voice_);
+}
+
 void AudioSource::advance(float dt) {
   if (paused_) return;
   AudioDevice* d = listener_ ? listener_->device() : nullptr;

@@ -73,6 +73,9 @@ class AudioSource : public Behaviour {
   VoiceId startVoice(const AssetRef<AudioClip>& c, float vol, bool looping);
   /// Advances the clocks by real seconds; ends what has finished.
   void advance(float dt);
+  /// A sound device has come (it opens beside the first frames): a loop that has been
+  /// playing silently starts sounding. Sounds that end by themselves are left to their clocks.
+  void deviceArrived();
   void pushVolume();
 
   AudioListener* listener_ = nullptr;

@@ -1,7 +1,9 @@
 // Events: an ordered list of handlers, each identified by (owner, member) so that unsubscribe
 // removes exactly that one. Raising is safe against handlers that subscribe, unsubscribe or
 // clear while it runs: handlers added during a raise wait for the next one, and handlers
-// removed during a raise are not called any more.
+// removed during a raise are not called any more. A handler may also destroy the event (or
+// the sender that owns it), another handler's owner or its own subscription: the raise ends
+// after that handler returns and touches nothing of the event.
 //
 // Lifetime: a subscription never outlives its owner.
 // - An owner that is an engine object or component (anything Tracked) is held by slot and
@@ -73,7 +75,12 @@ class Event {
   /// Handlers belong to the sender they were given to: a copy of an event starts empty.
   Event(const Event&) {}
   Event& operator=(const Event&) { return *this; }
-  ~Event() { clear(); }
+  ~Event() {
+    // Tell every raise under way (innermost first, each tells the one around it) that the
+    // event is gone.
+    if (gone_) *gone_ = true;
+    clear();
+  }
 
   /// Subscribes owner->member. Subscribing the same pair twice adds it twice (like a delegate).
   /// A Tracked owner that is destroyed is never called again.
@@ -107,22 +114,26 @@ class Event {
   /// Calls the live handlers in subscription order; handlers of destroyed owners are dropped.
   void raise(Args... args) {
     if (handlers_.empty()) return;
-    auto snapshot = handlers_;
-    for (auto& h : snapshot) {
+    // While raising, the list only grows at its end (removals just switch handlers off), so
+    // the handlers present at the start keep their places; those added later wait.
+    const size_t count = handlers_.size();
+    RaiseScope scope(*this);
+    for (size_t i = 0; i < count; ++i) {
+      std::shared_ptr<Handler> h = handlers_[i];  // lives through its own call, whatever it does
       if (h->removed) continue;
       if (!h->owner.alive()) {
         h->removed = true;
         continue;
       }
       h->fn(args...);
+      if (scope.gone) return;  // the event is no more: nothing of it may be touched
     }
-    prune();
   }
   void operator()(Args... args) { raise(args...); }
 
   void clear() {
     for (auto& h : handlers_) h->removed = true;
-    handlers_.clear();
+    if (raising_ == 0) handlers_.clear();
   }
   /// Handlers that would still be called.
   size_t size() const {
@@ -175,6 +186,28 @@ class Event {
       return k;
     }
   };
+  /// One raise under way: it links its "gone" flag in for the destructor to set, and on the
+  /// way out (a return or an exception) unlinks it and compacts the list, unless the event
+  /// went meanwhile: then it only passes the news to the raise around it.
+  struct RaiseScope {
+    explicit RaiseScope(Event& e) : event(e), outer(e.gone_) {
+      e.gone_ = &gone;
+      ++e.raising_;
+    }
+    RaiseScope(const RaiseScope&) = delete;
+    RaiseScope& operator=(const RaiseScope&) = delete;
+    ~RaiseScope() {
+      if (gone) {
+        if (outer) *outer = true;
+        return;
+      }
+      event.gone_ = outer;
+      if (--event.raising_ == 0) event.prune();
+    }
+    Event& event;
+    bool* outer;
+    bool gone = false;
+  };
   struct Handler : detail::EventHandlerBase {
     Key key;
     Liveness owner;
@@ -182,7 +215,7 @@ class Event {
   };
 
   std::shared_ptr<Handler> add(Key k, Liveness owner, std::function<void(Args...)> fn) {
-    prune();
+    if (raising_ == 0) prune();
     auto h = std::make_shared<Handler>();
     h->key = k;
     h->owner = owner;
@@ -196,7 +229,7 @@ class Event {
     for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it) {
       if (!(*it)->removed && (*it)->key == k) {
         (*it)->removed = true;
-        handlers_.erase(std::next(it).base());
+        if (raising_ == 0) handlers_.erase(std::next(it).base());
         return;
       }
     }
@@ -213,6 +246,11 @@ class Event {
   }
 
   std::vector<std::shared_ptr<Handler>> handlers_;
+  /// Raises under way (a handler may raise the event again); the list is compacted only when
+  /// none is.
+  int raising_ = 0;
+  /// The innermost raise's "the event is gone" flag.
+  bool* gone_ = nullptr;
 };
 
 }  // namespace engine

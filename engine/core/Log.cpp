@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/core/FileOutput.h"
 #include "engine/core/Object.h"
@@ -16,8 +18,25 @@ struct LogState {
   int nextId = 1;
   bool toStderr = true;
   LogLevel stderrLevel = LogLevel::Info;
+  bool warningsOnce = false;
+  /// Every warning printed while warningsOnce is on, in order, with its repeats held back
+  /// since; and where each text is in that list.
+  std::vector<std::pair<std::string, int>> warningsSeen;
+  std::map<std::string, size_t> warningIndex;
   std::unique_ptr<OutputFile> file;
 };
+
+// Whether a line goes to stderr; a repeated warning is counted instead when warnings go once.
+bool toConsole(LogState& s, LogLevel level, const std::string& text) {
+  if (!s.toStderr || static_cast<int>(level) < static_cast<int>(s.stderrLevel)) return false;
+  if (level != LogLevel::Warning || !s.warningsOnce) return true;
+  auto [it, first] = s.warningIndex.try_emplace(text, s.warningsSeen.size());
+  if (first)
+    s.warningsSeen.push_back({text, 0});
+  else
+    ++s.warningsSeen[it->second].second;
+  return first;
+}
 
 LogState& state() {
   static LogState* s = new LogState();
@@ -44,7 +63,7 @@ void Log::write(LogLevel level, const std::string& text, const Object* context) 
   LogState& s = state();
   // What a terminal or the log file shows is escaped (lines quote outside text); sinks get it
   // as it was said.
-  const bool toStderr = s.toStderr && static_cast<int>(level) >= static_cast<int>(s.stderrLevel);
+  const bool toStderr = toConsole(s, level, text);
   if (toStderr || s.file) {
     std::string line = std::string(logLevelName(level)) + ": " + printable(text);
     if (e.hasContext) line += " [" + printable(e.context) + "]";
@@ -67,6 +86,17 @@ int Log::addSink(Sink sink) {
 void Log::removeSink(int id) { state().sinks.erase(id); }
 void Log::setStderr(bool on) { state().toStderr = on; }
 void Log::setStderrLevel(LogLevel lowest) { state().stderrLevel = lowest; }
+void Log::setStderrWarningsOnce(bool once) { state().warningsOnce = once; }
+
+void Log::printHeldBackWarnings() {
+  LogState& s = state();
+  for (auto& [text, heldBack] : s.warningsSeen)
+    if (heldBack > 0)
+      std::fprintf(stderr, "%s: %s (and %d more like it)\n", logLevelName(LogLevel::Warning), printable(text).c_str(),
+                   heldBack);
+  s.warningsSeen.clear();
+  s.warningIndex.clear();
+}
 
 bool Log::setFile(const std::string& path, std::string& why) {
   LogState& s = state();

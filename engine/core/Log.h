@@ -39,6 +39,13 @@ class Log {
   /// The lowest level that reaches stderr (Info by default: every line). Sinks and the file
   /// always get every line.
   static void setStderrLevel(LogLevel lowest);
+  /// With `once` on, a warning reaches stderr the first time its text is logged and its repeats
+  /// are only counted (off by default). Sinks and the file still get every line.
+  static void setStderrWarningsOnce(bool once);
+  /// Prints to stderr, for each warning held back since the last call, its text and how many
+  /// times it was held back ("WARNING: <text> (and 15 more like it)"), then starts the count
+  /// again. The program calls it at its end.
+  static void printHeldBackWarnings();
   /// Writes every line to a file ("LEVEL: text"); empty path closes it. Returns false with the
   /// system's reason if it cannot be opened.
   static bool setFile(const std::string& path, std::string& why);

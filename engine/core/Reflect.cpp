@@ -42,7 +42,8 @@ std::string TypeRegistry::baseNameOf(std::type_index t) {
 }
 
 void TypeRegistry::resolveBases() {
-  // Static registration order across files is unknown, so inherited fields are appended lazily.
+  // A type may be added before its base (the modules' register functions run in the app's
+  // order, not in the order of inheritance), so inherited fields are appended at the first look-up.
   bool progress = true;
   while (!pendingBases_.empty() && progress) {
     progress = false;
@@ -117,13 +118,10 @@ namespace detail {
 std::unique_ptr<Component> cloneRegistered(const Component& c) { return TypeRegistry::get().clone(c); }
 }  // namespace detail
 
-void TypeRegistry::addEnum(std::type_index type, std::vector<std::string> names) {
-  for (auto& [n, t] : types_)
-    for (auto& f : t.fields) {
-      if (f.kind == FieldKind::Enum && f.refType == type) f.enumNames = names;
-      if (f.kind == FieldKind::List && f.element && f.element->kind == FieldKind::Enum && f.element->refType == type)
-        f.element->enumNames = names;
-    }
+namespace detail {
+void reportEnumNames(std::string_view type, const std::vector<std::string>& mismatches) {
+  for (const std::string& m : mismatches) TypeRegistry::get().enumProblems_.push_back(std::string(type) + ": " + m);
 }
+}  // namespace detail
 
 }  // namespace engine

@@ -37,14 +37,16 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
 
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/core/EnumSpelling.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Object.h"  // Ref<Object> fields are set through it
 
 namespace engine {
@@ -55,7 +57,9 @@ enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Color32, Enu
 
 const char* fieldKindName(FieldKind k);
 
-/// Names of an enum's values, in value order starting at 0 (specialise or register).
+/// Names of an enum's values, in value order starting at 0 (specialise it beside the enum). The
+/// list is checked against the enum's own enumerators when a field of the enum is registered
+/// (TypeRegistry::enumNameProblems), so it is the enumerators' names, letter for letter.
 template <class E>
 struct EnumNames {
   static const std::vector<std::string>& names() {
@@ -98,6 +102,14 @@ struct FieldInfo {
 };
 
 namespace detail {
+/// Keeps what enumNameMismatches found for one enum (see TypeRegistry::enumNameProblems).
+void reportEnumNames(std::string_view type, const std::vector<std::string>& mismatches);
+template <class E>
+void checkEnumNamesOnce(const std::vector<std::string>& names) {
+  static const bool checked = (reportEnumNames(typeSpelling<E>(), enumNameMismatches<E>(names)), true);
+  (void)checked;
+}
+
 template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
@@ -126,6 +138,7 @@ void describeValue(FieldInfo& fi) {
     fi.kind = FieldKind::Enum;
     fi.refType = std::type_index(typeid(F));
     fi.enumNames = EnumNames<F>::names();
+    if (!fi.enumNames.empty()) detail::checkEnumNamesOnce<F>(fi.enumNames);
     fi.intBytes = sizeof(F);
     fi.intSigned = std::is_signed_v<std::underlying_type_t<F>>;
   } else if constexpr (std::is_integral_v<F>) {
@@ -265,8 +278,6 @@ class TypeRegistry {
   const TypeInfo* of(const Component& c);
   /// Every type, sorted by name.
   std::vector<const TypeInfo*> all();
-  /// Registers an enum's value names (alternative to specialising EnumNames).
-  void addEnum(std::type_index type, std::vector<std::string> names);
   /// A default-made instance of c's registered type with every field copied from c, then
   /// onCloned(c). nullptr when c's exact type is not registered or cannot be made.
   std::unique_ptr<Component> clone(const Component& c);
@@ -275,6 +286,9 @@ class TypeRegistry {
   void declare(const char* name, std::type_index type);
   /// Names of declared types that no register function registered, sorted.
   std::vector<std::string> unregisteredDeclarations() const;
+  /// Each enum whose EnumNames list disagrees with its enumerators, with where
+  /// ("engine::Text::Align: value 2 is Right but is named \"Centre\"").
+  const std::vector<std::string>& enumNameProblems() const { return enumProblems_; }
 
  private:
   void insert(TypeInfo info);
@@ -284,6 +298,8 @@ class TypeRegistry {
   std::map<std::type_index, std::string> byType_;
   std::vector<std::pair<std::string, std::type_index>> pendingBases_;
   std::vector<std::pair<std::string, std::type_index>> declared_;
+  std::vector<std::string> enumProblems_;
+  friend void detail::reportEnumNames(std::string_view, const std::vector<std::string>&);
 };
 
 namespace detail {

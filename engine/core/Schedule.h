@@ -41,8 +41,4 @@ inline constexpr std::size_t kFrameSlotCount = sizeof(kFrameOrder) / sizeof(kFra
 /// The slot's name as written above ("UiPointer").
 const char* frameSlotName(FrameSlot slot);
 
-/// Older names of the frame's stages, kept for code written against them; each maps onto a
-/// slot (see World::addHook(Stage, ...)). New code names a FrameSlot.
-enum class Stage { Input, Physics, Pointer, Update, Tween, Render, Gui, Present };
-
 }  // namespace engine

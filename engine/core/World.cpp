@@ -1,8 +1,10 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 
 namespace engine {
 
@@ -34,11 +36,50 @@ Object& World::createObject(std::string name, Object* parent) {
   return ref;
 }
 
+namespace {
+
+/// Originals and their copies, for the references inside a copied subtree.
+struct CopyMap {
+  std::unordered_map<const Object*, Object*> objects;
+  std::unordered_map<const Component*, Component*> components;
+
+  /// Points one reference field (or list element) at the copy of its target when its target
+  /// was copied; anything else is left as it is.
+  void remap(const FieldInfo& f, void* field) const {
+    switch (f.kind) {
+      case FieldKind::ObjectRef:
+        if (auto it = objects.find(f.getObject(field)); it != objects.end()) f.setObject(field, it->second);
+        break;
+      case FieldKind::ComponentRef:
+        if (auto it = components.find(f.getComponent(field)); it != components.end())
+          f.setComponent(field, it->second);
+        break;
+      case FieldKind::List:
+        if (f.element->kind == FieldKind::ObjectRef || f.element->kind == FieldKind::ComponentRef)
+          for (size_t i = 0, n = f.listSize(field); i < n; ++i) remap(*f.element, f.listAt(field, i));
+        break;
+      default: break;
+    }
+  }
+  void remapFields(Component& copy) const {
+    const TypeInfo* type = TypeRegistry::get().of(copy);
+    if (!type) return;  // an unregistered type (copied whole) lists no fields
+    for (const FieldInfo& f : type->fields)
+      if (f.kind == FieldKind::ObjectRef || f.kind == FieldKind::ComponentRef || f.kind == FieldKind::List)
+        remap(f, f.address(copy));
+  }
+};
+
+}  // namespace
+
 Object& World::instantiate(const Object& original, Vec3 position, Object* parent) {
   // Build the whole copy first, then run its steps, as a scene build does.
   beginBuild();
+  CopyMap map;
+  std::vector<Component*> copies;
   std::function<Object&(const Object&, Object*)> copy = [&](const Object& src, Object* newParent) -> Object& {
     Object& dst = createObject(src.name(), newParent);
+    map.objects.emplace(&src, &dst);
     dst.active_ = src.active_;
     dst.layer = src.layer;
     dst.tag = src.tag;
@@ -46,15 +87,21 @@ Object& World::instantiate(const Object& original, Vec3 position, Object* parent
     dst.transform().setLocalScale(src.transform().localScale());
     dst.transform().setLocalRotation(src.transform().localRotation());
     for (auto& c : src.components()) {
-      if (auto cl = c->clone())
-        dst.attach(std::move(cl));
-      else
+      if (auto cl = c->clone()) {
+        Component& made = dst.attach(std::move(cl));
+        map.components.emplace(c.get(), &made);
+        copies.push_back(&made);
+      } else {
         Log::warning("A component of " + src.name() + " cannot be copied and was left out", &src);
+      }
     }
     for (Transform* ch : src.transform().children()) copy(ch->object(), &dst);
     return dst;
   };
   Object& root = copy(original, parent);
+  // A reference to something inside the original now means the copy's counterpart; one to
+  // anything outside it still points where it did.
+  for (Component* c : copies) map.remapFields(*c);
   root.transform().setPosition(position);
   // The copy is not a scene root for the build list when it has a parent.
   if (parent) builtRoots_.push_back(&root);

@@ -63,7 +63,9 @@ class World {
   /// ends; otherwise components added to it run their creation/enable steps at once.
   Object& createObject(std::string name = "Object", Object* parent = nullptr);
   /// Deep copy of `original` (its copyable components and its children) at a world position.
-  /// The copy's steps run once it is whole.
+  /// References that the copied components hold to objects or components inside the copied
+  /// subtree point at the copy's counterparts; references outside it stay. The copy's steps
+  /// run once it is whole.
   Object& instantiate(const Object& original, Vec3 position, Object* parent = nullptr);
   /// Deferred destruction (end of frame) of an object and its descendants.
   void destroy(Object& object);
@@ -136,9 +138,6 @@ class World {
   int addHook(FrameSlot slot, Hook hook);
   /// The same, removed when the returned Registration ends or goes away.
   [[nodiscard]] Registration scopedHook(FrameSlot slot, Hook hook);
-  /// Older form: a stage and an order within it, mapped onto the slot that now serves it
-  /// (Pointer: order below 0 is UiPointer, else WorldPointer; Update is AfterBehaviours).
-  int addHook(Stage stage, Hook hook, int order = 0);
   void removeHook(int id);
   /// Hooks currently in a slot (tests).
   size_t hookCount(FrameSlot slot) const;

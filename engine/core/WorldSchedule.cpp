@@ -57,23 +57,6 @@ Registration World::scopedHook(FrameSlot slot, Hook hook) {
   return Registration([this, id] { removeHook(id); });
 }
 
-int World::addHook(Stage stage, Hook hook, int order) {
-  FrameSlot slot = FrameSlot::InputEvents;
-  switch (stage) {
-    case Stage::Input:
-      slot = order <= -2000 ? FrameSlot::InputRecord : order <= -1500 ? FrameSlot::InputReplay : FrameSlot::InputEvents;
-      break;
-    case Stage::Physics: slot = FrameSlot::Physics; break;
-    case Stage::Pointer: slot = order < 0 ? FrameSlot::UiPointer : FrameSlot::WorldPointer; break;
-    case Stage::Update: slot = FrameSlot::AfterBehaviours; break;
-    case Stage::Tween: slot = FrameSlot::Tweens; break;
-    case Stage::Render: slot = FrameSlot::RenderWorld; break;
-    case Stage::Gui: slot = FrameSlot::RenderGui; break;
-    case Stage::Present: slot = FrameSlot::Present; break;
-  }
-  return addHook(slot, std::move(hook));
-}
-
 void World::removeHook(int id) {
   for (size_t s = 0; s < kFrameSlotCount; ++s) {
     auto& list = hooks_[s];

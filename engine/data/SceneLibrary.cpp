@@ -7,6 +7,8 @@
 #include <set>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetCache.h"
@@ -16,6 +18,9 @@
 #include "engine/core/Reflect.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Runner.h"
+#include "engine/render/ArtPrefetch.h"
+#include "engine/render/ImageDecoder.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -103,8 +108,62 @@ bool SceneLibrary::build(const std::string& name, std::vector<std::string>& erro
   loader.setPlaceholders(placeholders_);
   bool ok = loader.load(text, shown);
   errors.insert(errors.end(), loader.errors().begin(), loader.errors().end());
-  if (ok) decodeSounds();
+  if (ok) {
+    decodeSounds();
+    prepareArt();
+  }
   return ok;
+}
+
+namespace {
+
+bool drawsArt(Platform* p) { return p && p->renderDevice() && p->imageDecoder(); }
+
+// Every string in a parsed scene, walked with a stack of its own: the file is outside data.
+template <class F>
+void forEachString(const nlohmann::json& root, F&& fn) {
+  std::vector<const nlohmann::json*> todo{&root};
+  while (!todo.empty()) {
+    const nlohmann::json& j = *todo.back();
+    todo.pop_back();
+    if (j.is_string()) {
+      fn(j.get_ref<const std::string&>());
+    } else if (j.is_structured()) {
+      for (const auto& v : j) todo.push_back(&v);
+    }
+  }
+}
+
+}  // namespace
+
+int SceneLibrary::prefetchArt(const std::string& name) {
+  Platform* p = world_.platform();
+  if (!drawsArt(p)) return 0;
+  std::shared_ptr<ImageDecoder> decoder = p->imageDecoder()->weak_from_this().lock();
+  std::string error, text;
+  const std::string file = fileOf(name, error);
+  if (!decoder || file.empty() || !readTextFile(file, text)) return 0;
+  nlohmann::json scene;
+  if (!SceneLoader::parse(text, scene)) return 0;  // its load reports it
+  int handed = 0;
+  forEachString(scene, [&](const std::string& ref) {
+    std::string path, art, why;
+    int w = 0, h = 0;
+    if (ref.size() < 5 || ref.find(".svg") == std::string::npos || !AssetCache::splitRef(ref, path, w, h, why) ||
+        path.size() < 4 || path.compare(path.size() - 4, 4, ".svg") != 0 || !resolveUnderRoot(root_, path, art, why))
+      return;
+    // Art already drawn (an earlier scene's) or already handed over needs nothing.
+    if (!Texture::needsArt(art, w, h) || ArtPrefetch::has(art, w, h)) return;
+    if (ArtPrefetch::add(decoder, art, w, h)) ++handed;
+  });
+  return handed;
+}
+
+void SceneLibrary::prepareArt() {
+  if (!drawsArt(world_.platform())) return;
+  Texture::preparePending();
+  // What was handed over and not asked for by this scene is not kept.
+  ArtPrefetch::forget();
 }
 
 namespace {

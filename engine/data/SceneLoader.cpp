@@ -541,6 +541,25 @@ struct SceneLoader::Impl : DeclarationContext {
 
 SceneLoader::SceneLoader(World& world, AssetCache* assets) : world_(world), assets_(assets) {}
 
+bool SceneLoader::parse(const std::string& text, nlohmann::json& doc, std::string* why) {
+  std::string said;
+  try {
+    doc = json::parse(text, NestingGuard(kMaxNesting));
+    return true;
+  } catch (const TooDeep& deep) {
+    said = (deep.where.empty() ? "" : deep.where + ": ") + "values nested deeper than " + std::to_string(kMaxNesting) +
+           " levels";
+  } catch (const json::parse_error& e) {
+    said = position(text, e.byte) + ": malformed JSON: " + parseReason(e.what());
+  } catch (const json::exception& e) {
+    // Not only syntax: a number too large for a double is reported as out of range.
+    said = "malformed JSON: " + parseReason(e.what());
+  }
+  doc = nullptr;
+  if (why) *why = said;
+  return false;
+}
+
 bool SceneLoader::load(const std::string& text, const std::string& file) {
   errors_.clear();
   substituted_.clear();
@@ -548,18 +567,9 @@ bool SceneLoader::load(const std::string& text, const std::string& file) {
   declared_.clear();
   Impl impl(*this, file);
   json doc;
-  try {
-    doc = json::parse(text, NestingGuard(kMaxNesting));
-  } catch (const TooDeep& deep) {
-    errors_.push_back(file + ": " + (deep.where.empty() ? "" : deep.where + ": ") + "values nested deeper than " +
-                      std::to_string(kMaxNesting) + " levels");
-    return false;
-  } catch (const json::parse_error& e) {
-    errors_.push_back(file + ": " + position(text, e.byte) + ": malformed JSON: " + parseReason(e.what()));
-    return false;
-  } catch (const json::exception& e) {
-    // Not only syntax: a number too large for a double is reported as out of range.
-    errors_.push_back(file + ": malformed JSON: " + parseReason(e.what()));
+  std::string why;
+  if (!parse(text, doc, &why)) {
+    errors_.push_back(file + ": " + why);
     return false;
   }
   world_.beginBuild();

@@ -35,6 +35,9 @@ class Platform {
     const Vec2i s = screenSize();
     return {0, 0, static_cast<float>(s.x), static_cast<float>(s.y)};
   }
+  /// The player can see the game: false while a window is hidden, or while a page of the
+  /// browser's own (its start screen) lies over the canvas.
+  virtual bool gameInView() const { return true; }
   /// Dots per inch of the screen (for sizing touch targets).
   virtual float screenDpi() const { return 96.0f; }
 

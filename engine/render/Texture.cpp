@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "engine/core/Log.h"
+#include "engine/render/ArtPrefetch.h"
 #include "engine/render/ImageDecoder.h"
 #include "engine/render/RenderDevice.h"
 
@@ -70,6 +71,24 @@ Texture::Texture(int w, int h, FilterMode f, std::shared_ptr<Pending> source)
 
 Texture::~Texture() { releaseDevice(); }
 
+namespace {
+
+// Art as the threads rasterised it ahead, else decoded here and now.
+bool decodeArt(ImageDecoder* dec, const std::string& path, int targetW, int targetH, int& w, int& h,
+               std::vector<std::uint8_t>& rgba, std::string& error) {
+  PrefetchedArt art;
+  if (ArtPrefetch::take(path, targetW, targetH, art)) {
+    w = art.w, h = art.h;
+    rgba = std::move(art.rgba);
+    error = std::move(art.error);
+    return art.ok;
+  }
+  if (!dec) return false;
+  return dec->decode(path, targetW, targetH, w, h, rgba, error);
+}
+
+}  // namespace
+
 bool Texture::ensurePixels() const {
   if (pixels_.size()) return true;
   pixels_.resize(byteSize());  // transparent until decoded
@@ -78,7 +97,7 @@ bool Texture::ensurePixels() const {
   std::string err = "the image decoder is gone";
   int w = 0, h = 0;
   std::vector<std::uint8_t> rgba;
-  if (!dec || !dec->decode(source_->path, source_->targetW, source_->targetH, w, h, rgba, err)) {
+  if (!dec || !decodeArt(dec.get(), source_->path, source_->targetW, source_->targetH, w, h, rgba, err)) {
     // Shown as any image that could not be loaded: the placeholder's checkerboard.
     Log::error("Cannot decode texture '" + source_->path + "': " + err);
     AssetRef<Texture> stand = makePlaceholder(width_, height_);
@@ -153,7 +172,7 @@ AssetRef<Texture> Texture::load(ImageDecoder* dec, const std::string& path, int 
   }
   int w = 0, h = 0;
   std::vector<std::uint8_t> rgba;
-  if (!dec->decode(path, std::get<1>(key), std::get<2>(key), w, h, rgba, error)) return nullptr;
+  if (!decodeArt(dec, path, std::get<1>(key), std::get<2>(key), w, h, rgba, error)) return nullptr;
   if (w <= 0 || h <= 0 || rgba.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) {
     error = "decoder returned a malformed image";
     return nullptr;
@@ -190,6 +209,28 @@ AssetRef<Texture> Texture::makePlaceholder(int w, int h) {
 }
 
 void Texture::clearLoadCache() { loadCache().clear(); }
+
+bool Texture::needsArt(const std::string& path, int targetW, int targetH) {
+  auto& cache = loadCache();
+  auto it = cache.find(LoadKey{path, std::max(0, targetW), std::max(0, targetH)});
+  if (it == cache.end()) return true;
+  auto t = it->second.lock();
+  return !t || t->pendingDecode();
+}
+
+void Texture::prefetch() const {
+  if (pendingDecode()) ArtPrefetch::add(source_->decoder.lock(), source_->path, source_->targetW, source_->targetH);
+}
+
+int Texture::preparePending() {
+  std::vector<std::shared_ptr<Texture>> pending;
+  for (auto& [key, weak] : loadCache())
+    if (auto t = weak.lock(); t && t->pendingDecode()) pending.push_back(t);
+  // All of them to the threads first, so that they work side by side while this one waits.
+  for (auto& t : pending) t->prefetch();
+  for (auto& t : pending) t->ensurePixels();
+  return static_cast<int>(pending.size());
+}
 
 void Texture::upload(const std::uint8_t* rgba) {
   if (!rgba) return;

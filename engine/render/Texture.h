@@ -82,6 +82,18 @@ class Texture : public Asset {
   /// Forgets the load cache (tests).
   static void clearLoadCache();
 
+  /// File art whose pixels have not been decoded yet (and are not on a device).
+  bool pendingDecode() const { return source_ && !pixels_.size() && !handle_; }
+  /// Whether the art of this file at this raster size (as load() keys it) still has to be
+  /// decoded: no texture of it is loaded yet, or the loaded one has not decoded it.
+  static bool needsArt(const std::string& path, int targetW, int targetH);
+  /// Hands this texture's file art to the rasterising threads (engine/render/ArtPrefetch.h).
+  void prefetch() const;
+  /// Decodes every loaded texture whose art is still pending, on the rasterising threads where
+  /// they take it and waiting for them: a scene that is about to start draws its first frame
+  /// without decoding anything. Returns how many were decoded.
+  static int preparePending();
+
   int width() const { return width_; }
   int height() const { return height_; }
 

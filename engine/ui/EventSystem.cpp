@@ -144,7 +144,9 @@ void EventSystem::press(int pointer, Vec2 pos) {
   // A second finger landing elsewhere must not take the selection from a button that another
   // finger is still holding: its click would then find no pressed button.
   if (!heldByAnotherPointer(pointer, selected_.get())) selected_ = nullptr;
-  if (b && b->isActiveAndEnabled()) b->onRefusedPress.raise();
+  // A locked button answers; one still in its guard stays silent (it is not refusing, it has
+  // not been seen long enough).
+  if (b && b->isActiveAndEnabled() && !b->interactable) b->onRefusedPress.raise();
 }
 
 void EventSystem::release(int pointer, Vec2 pos) {

@@ -72,7 +72,9 @@ void Focus::refresh() {
   if (UiSystem* ui = world_.findService<UiSystem>()) {
     ui->forEachElement([&](Object& o, UiCanvas&) {
       const Button* b = o.getComponent<Button>();
-      if (!b || !b->acceptsPresses()) return;
+      // A question's button still in its guard is a target all the same: the ring may stand on
+      // it, and its press goes through the pointer, where the guard is kept.
+      if (!b || !b->pressable()) return;
       Vec2 q[4];
       if (!uiScreenQuad(o, q)) return;
       float x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;

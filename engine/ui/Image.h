@@ -10,7 +10,7 @@ namespace engine {
 
 class Image : public Behaviour {
  public:
-  enum FillMethod { None, Horizontal };
+  enum FillMethod : unsigned { None, Horizontal };
 
   AssetRef<Sprite> sprite;
   Color color{1, 1, 1, 1};

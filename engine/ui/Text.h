@@ -13,7 +13,7 @@ namespace engine {
 
 class Text : public Behaviour {
  public:
-  enum Align { Left, Center, Right };
+  enum Align : unsigned { Left, Center, Right };
 
   std::string text;
   AssetRef<Font> font;

@@ -22,8 +22,8 @@ namespace engine {
 
 class UiCanvas : public Behaviour {
  public:
-  enum RenderMode { Overlay, WorldSpace };
-  enum ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+  enum RenderMode : unsigned { Overlay, WorldSpace };
+  enum ScreenMatchMode : unsigned { MatchWidthOrHeight, Expand, Shrink };
 
   Vec2 referenceResolution{1280, 720};
   RenderMode renderMode = Overlay;

@@ -12,7 +12,7 @@
 
 class AdTestButton : public engine::Behaviour {
  public:
-  enum Action { InitializeAds, ShowIntersitial, ShowBanner, HideBanner, ShowRewardedAd };
+  enum Action : unsigned { InitializeAds, ShowIntersitial, ShowBanner, HideBanner, ShowRewardedAd };
   Action action = InitializeAds;
   engine::Ref<AdsCallingScript> panel;
 

@@ -7,10 +7,11 @@
 #include "adsdk/BannerView.h"
 #include "adsdk/InterstitialAd.h"
 #include "adsdk/RewardedAd.h"
-#include "engine/audio/AudioListener.h"
+#include "engine/audio/PauseArbiter.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/LinksOut.h"
+#include "engine/platform/PercentEncode.h"
 #include "engine/platform/Platform.h"
 
 ENGINE_COMPONENT(MobAdsNetwork, engine::Behaviour)
@@ -64,29 +65,9 @@ void MobAdsNetwork::onFrame() {
   }
 
   // The ad that paused the game went away without closing (it was replaced): resume.
-  if (adPause_.active) {
+  if (adPause_.active()) {
     auto ad = pausedBy_.lock();
     if (!ad || ad->destroyed()) resumeAfterAd();
-  }
-  holdPause();
-}
-
-void MobAdsNetwork::onSceneLoaded() { holdPause(); }
-
-void MobAdsNetwork::holdPause() {
-  if (!adPause_.active) return;
-  // Someone else set the time scale or the volume while the ad is up (a scene load under it
-  // resets the time scale): theirs is what comes back when the ad closes; until then the game
-  // stays paused and silent.
-  engine::Time& t = world().time();
-  if (t.timeScale != 0) {
-    adPause_.timeScale = t.timeScale;
-    t.timeScale = 0;
-  }
-  float v = engine::AudioListener::volume(world());
-  if (v != 0) {
-    adPause_.volume = v;
-    engine::AudioListener::setVolume(world(), 0);
   }
 }
 
@@ -381,21 +362,16 @@ void MobAdsNetwork::HandleRewardedAdClosed(adsdk::RewardedAd* sender, const adsd
 
 void MobAdsNetwork::pauseForAd(const std::shared_ptr<adsdk::Ad>& ad) {
   pausedBy_ = ad;
-  if (adPause_.active) return;
-  // Whatever was there before (the settings panel may have paused already) comes back on close.
-  adPause_.active = true;
-  adPause_.timeScale = world().time().timeScale;
-  adPause_.volume = engine::AudioListener::volume(world());
-  world().time().timeScale = 0;
-  engine::AudioListener::setVolume(world(), 0);
+  if (adPause_.active()) return;
+  // The ad covers everything: no scene change runs the game under it. What the other holders
+  // ask for (the settings menu may have paused already) is what is left when it closes.
+  adPause_ = engine::PauseArbiter::of(world()).hold("full-screen ad",
+                                                    engine::PauseArbiter::Cover | engine::PauseArbiter::Silence);
 }
 
 void MobAdsNetwork::resumeAfterAd() {
   pausedBy_.reset();
-  if (!adPause_.active) return;
-  adPause_.active = false;
-  world().time().timeScale = adPause_.timeScale;
-  engine::AudioListener::setVolume(world(), adPause_.volume);
+  adPause_.end();
 }
 
 double MobAdsNetwork::retryDelay(int failuresInARow) {
@@ -406,24 +382,7 @@ double MobAdsNetwork::retryDelay(int failuresInARow) {
 
 // --- Store link ---------------------------------------------------------------------------------
 
-std::string MobAdsNetwork::percentEncode(const std::string& text) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-                 c == '_' || c == '~';
-    if (plain) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
-std::string MobAdsNetwork::storeLink() const { return "market://details?id=" + percentEncode(PackageName); }
+std::string MobAdsNetwork::storeLink() const { return "market://details?id=" + engine::percentEncode(PackageName); }
 
 void MobAdsNetwork::RateUs() {
   // As every link out of the game: the link rule, then the scene's parent gate.

@@ -18,6 +18,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Registration.h"
 #include "game/session/GameSession.h"
 
 namespace adsdk {
@@ -88,9 +89,6 @@ class MobAdsNetwork : public engine::Behaviour {
 
   /// True once the SDK has reported that its start-up is complete; never false again.
   static bool& initialized(engine::World& world) { return GameSession::of(world).adsInitialized; }
-  /// Declared flags that no operation uses.
-  bool consentSet = false;
-  bool initializedCalled = false;
   /// Which formats load when the SDK's start-up completes.
   bool bannerUsed = true;
   bool intersitialUsed = true;
@@ -120,7 +118,6 @@ class MobAdsNetwork : public engine::Behaviour {
   void ShowRewardedAd(AdAction Success, AdAction Fail);
   void RemoveRewardedEvents();
   void RateUs();
-  void OutputMessage(const std::string& message) { GameSession::of(world()).adsOutputMessage = message; }
 
   // --- SDK event handlers ---------------------------------------------------------------------
   void HandleAdLoaded(adsdk::BannerView* sender, const adsdk::AdEventArgs& args);
@@ -146,19 +143,16 @@ class MobAdsNetwork : public engine::Behaviour {
   void onCreate() override;
   void onStart() override;
   void onFrame() override;
-  void onSceneLoaded() override;
   void onDestroy() override;
 
   /// The store app's link that RateUs opens (the package name percent-encoded).
   std::string storeLink() const;
-  /// Percent-encodes everything but letters, digits and "-._~".
-  static std::string percentEncode(const std::string& text);
   /// Seconds before a failed full-screen load is retried, after `failuresInARow` failures.
   static double retryDelay(int failuresInARow);
   static constexpr double kRetryFirstSeconds = 1;
   static constexpr double kRetryMaxSeconds = 60;
   /// A full-screen ad has paused the game (and silenced it) until it closes.
-  bool pausedForAd() const { return adPause_.active; }
+  bool pausedForAd() const { return adPause_.active(); }
 
   ENGINE_CLONEABLE(MobAdsNetwork)
   static void reflect(engine::Fields<MobAdsNetwork>& f) {
@@ -182,7 +176,6 @@ class MobAdsNetwork : public engine::Behaviour {
   void runFailAction();
   void pauseForAd(const std::shared_ptr<adsdk::Ad>& ad);
   void resumeAfterAd();
-  void holdPause();
   bool online() const;
 
   bool reportedNoInterstitials_ = false;
@@ -192,10 +185,7 @@ class MobAdsNetwork : public engine::Behaviour {
   double interstitialRetryAt_ = -1;
   double rewardedRetryAt_ = -1;
   bool wasOnline_ = true;
-  struct Pause {
-    bool active = false;
-    float timeScale = 1;
-    float volume = 1;
-  } adPause_;
+  /// The ad's pause and silence while it is on screen.
+  engine::Registration adPause_;
   std::weak_ptr<adsdk::Ad> pausedBy_;
 };

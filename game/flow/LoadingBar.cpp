@@ -4,9 +4,11 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/PauseArbiter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/data/SceneLibrary.h"
 #include "engine/platform/Platform.h"
 #include "game/ads/MobAdsNetwork.h"
 #include "game/flow/NextButtonEventClick.h"
@@ -17,7 +19,6 @@ ENGINE_COMPONENT(LoadingBar, engine::Behaviour)
 
 namespace {
 
-constexpr float kDefaultFadingSpeed = 0.8f;
 // Where the game goes when the stored target is no scene at all.
 const char* const kFallbackScene = "MainMenu";
 
@@ -28,11 +29,15 @@ std::string percentText(float fill) {
 
 }  // namespace
 
-void LoadingBar::onCreate() { world().time().timeScale = 1; }
+// The loading screen starts with time running as far as the live requests allow (a full-screen
+// ad still up keeps it paused, and the bar waits).
+void LoadingBar::onCreate() { engine::PauseArbiter::of(world()).refresh(); }
 
 void LoadingBar::onStart() {
   check = true;
   ++addcount(world());
+  // The next scene's art is rasterised beside the bar, so that entering it never stalls.
+  world().service<engine::SceneLibrary>().prefetchArt(NextButtonEventClick::nextScene(world()));
   // The banner is reloaded on every loading screen once the advertising SDK has started.
   if (MobAdsNetwork::initialized(world()))
     if (MobAdsNetwork* ads = adsManager()) ads->loadBanner();
@@ -75,14 +80,8 @@ void LoadingBar::onFrame() {
 }
 
 engine::Routine LoadingBar::fadeAndLoad(std::string scene) {
-  float wait = kDefaultFadingSpeed;
-  if (ScreenFader* fader = ScreenFader::instance(world()).get()) {
-    fader->sceneLoaded(1);
-    wait = fader->FadingSpeed;
-  } else {
-    engine::Log::error("LoadingBar: no ScreenFader in the scene, waiting 0.8 s");
-  }
-  co_await engine::waitRealSeconds(wait);
+  if (ScreenFader* fader = ScreenFader::instance(world()).get()) fader->sceneLoaded(1);
+  co_await engine::waitRealSeconds(ScreenFader::sceneChangeWait(world(), "LoadingBar"));
   if (MobAdsNetwork::initialized(world()))
     if (MobAdsNetwork* ads = adsManager()) ads->HideBanner();
   if (scene.empty() || !world().sceneExists(scene)) {

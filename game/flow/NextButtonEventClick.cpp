@@ -1,6 +1,7 @@
 #include "game/flow/NextButtonEventClick.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/PauseArbiter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -17,9 +18,6 @@ ENGINE_COMPONENT(NextButtonEventClick, engine::Behaviour)
 
 
 namespace {
-
-// The fader's wait when the scene has no fader to ask.
-constexpr float kDefaultFadingSpeed = 0.8f;
 
 // The UI's selected object: the button just pressed.
 engine::Object* selectedObject(engine::World& w) {
@@ -42,7 +40,7 @@ void NextButtonEventClick::nextButtonClickEvent(const std::string& scene) {
     engine::Log::error("NextButtonEventClick: no selected button to switch off", &object());
   }
 
-  world().time().timeScale = 1;
+  keepRunning();
 
   SettingPanel* panel = SettingPanel::instance(world()).get();
   if (panel) {
@@ -68,19 +66,19 @@ void NextButtonEventClick::nextButtonClickEvent(const std::string& scene) {
 void NextButtonEventClick::goToNextScene(const std::string& scene) { startRoutine(NextScene(scene)); }
 
 engine::Routine NextButtonEventClick::NextScene(std::string scene) {
-  float wait = kDefaultFadingSpeed;
-  if (ScreenFader* fader = ScreenFader::instance(world()).get()) {
-    wait = fader->FadingSpeed;
-  } else {
-    engine::Log::error("NextButtonEventClick: no ScreenFader in the scene, waiting 0.8 s");
-  }
-  co_await engine::waitRealSeconds(wait);
+  co_await engine::waitRealSeconds(ScreenFader::sceneChangeWait(world(), "NextButtonEventClick"));
   nextScene(world()) = scene;
   world().loadScene("Loading");
 }
 
+void NextButtonEventClick::keepRunning() {
+  change_ = engine::PauseArbiter::of(world()).hold("scene change", engine::PauseArbiter::Run);
+}
+
+void NextButtonEventClick::onSceneLoaded() { change_.end(); }
+
 void NextButtonEventClick::nextButtonClickButtonWithoutLoading(const std::string& scene) {
-  world().time().timeScale = 1;
+  keepRunning();
   engine::Object* pressed = selectedObject(world());
   engine::AudioSource* click = pressed ? pressed->getComponent<engine::AudioSource>() : nullptr;
   if (click) {

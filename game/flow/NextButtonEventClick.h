@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Registration.h"
 #include "engine/core/Routine.h"
 #include "game/session/GameSession.h"
 
@@ -31,12 +32,17 @@ class NextButtonEventClick : public engine::Behaviour {
   void nextButtonClickButtonWithoutLoading(const std::string& scene);
 
   void onStart() override;
+  void onSceneLoaded() override;
 
   static void reflect(engine::Fields<NextButtonEventClick>& f) {
     f.field("showAdInNextScene", &NextButtonEventClick::showAdInNextScene);
   }
 
  private:
+  /// The change keeps the game running until its scene has gone (a menu's pause gives way to
+  /// it; a full-screen ad does not).
+  void keepRunning();
+  engine::Registration change_;
   /// Waits the fader's FadingSpeed in real seconds, stores the target and loads "Loading".
   engine::Routine NextScene(std::string scene);
 };

@@ -18,7 +18,7 @@ class NextButtonEventClick;
 
 class SceneButton : public engine::Behaviour {
  public:
-  enum Mode {
+  enum Mode : unsigned {
     /// nextButtonClickEvent: freeze the settings menu, set the ad flag, go through "Loading".
     Loading,
     /// goToNextScene: only the change routine through "Loading".

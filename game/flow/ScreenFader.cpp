@@ -1,7 +1,10 @@
 #include "game/flow/ScreenFader.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Gui.h"
@@ -12,6 +15,14 @@ ENGINE_COMPONENT(ScreenFader, engine::Behaviour)
 void ScreenFader::onCreate() { instance(world()) = this; }
 
 void ScreenFader::sceneLoaded(int direction) { FadingDirection = direction; }
+
+float ScreenFader::sceneChangeWait(engine::World& world, const char* who) {
+  if (ScreenFader* fader = instance(world).get()) return fader->FadingSpeed;
+  char seconds[16];
+  std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(kDefaultFadingSpeed));
+  engine::Log::error(std::string(who) + ": no ScreenFader in the scene, waiting " + seconds + " s");
+  return kDefaultFadingSpeed;
+}
 
 void ScreenFader::onGui() {
   // Scaled delta: with the time scale at 0 (settings open) the overlay holds still.

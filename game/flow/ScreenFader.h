@@ -15,11 +15,19 @@ class ScreenFader : public engine::Behaviour {
 
   /// Stretched over the whole screen.
   engine::AssetRef<engine::Texture> FadingTexture;
+  /// The fade's speed unless a scene sets its own, and the scene-change wait of a scene
+  /// without a fader.
+  static constexpr float kDefaultFadingSpeed = 0.8f;
   /// Alpha change per second; the scene-change waits also use it as their length in seconds.
-  float FadingSpeed = 0.8f;
+  float FadingSpeed = kDefaultFadingSpeed;
 
   /// -1 fades in (the overlay uncovers the screen), 1 fades out (it covers it).
   void sceneLoaded(int direction);
+
+  /// The length in real seconds of a scene change's wait: the current fader's FadingSpeed or,
+  /// in a scene without a fader, the default (logging "<who>: no ScreenFader in the scene,
+  /// waiting 0.8 s" as an error).
+  static float sceneChangeWait(engine::World& world, const char* who);
 
   void onCreate() override;
   void onGui() override;

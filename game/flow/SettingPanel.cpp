@@ -1,6 +1,6 @@
 #include "game/flow/SettingPanel.h"
 
-#include "engine/audio/AudioListener.h"
+#include "engine/audio/PauseArbiter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -105,10 +105,9 @@ void SettingPanel::settingsButton() {
 }
 
 void SettingPanel::TimeScaleOff() {
-  engine::AudioListener::setVolume(world(), 0);
   setSourceVolumes(bgSounds, 0);
   canStartNow = true;
-  world().time().timeScale = 0;
+  hold_ = engine::PauseArbiter::of(world()).hold("settings menu", engine::PauseArbiter::Pause | engine::PauseArbiter::Silence);
 }
 
 void SettingPanel::CrossButton() { startRoutine(CloseSettingsPanel()); }
@@ -119,14 +118,9 @@ engine::Routine SettingPanel::closeRoutine(engine::Ref<SettingPanel> panel) {
   SettingPanel* p = panel.get();
   if (!p || !p->canStartNow) co_return;
   engine::World& w = p->world();
-  w.time().timeScale = 1;
-  if (playMusic(w)) {
-    setSourceVolumes(p->bgSounds, 0.3f);
-    engine::AudioListener::setVolume(w, 1);
-  } else {
-    setSourceVolumes(p->bgSounds, 0);
-    engine::AudioListener::setVolume(w, 0);
-  }
+  setSourceVolumes(p->bgSounds, playMusic(w) ? 0.3f : 0.0f);
+  engine::PauseArbiter::of(w).setHeardVolume(playMusic(w) ? 1.0f : 0.0f);
+  p->hold_.end();
   p->canStartNow = false;
   setInteractable(p->menuButton, false);
   setActive(p->blackBG, false);
@@ -156,19 +150,28 @@ void SettingPanel::musicButtonClickEvent() {
     turnOffMusic = false;
     if (face) face->sprite = musicOff;
     setSourceVolumes(bgSounds, 0);
-    engine::AudioListener::setVolume(world(), 0);
     playMusic(world()) = false;
+    engine::PauseArbiter::of(world()).setHeardVolume(0);
   } else {
     turnOffMusic = true;
     if (face) face->sprite = musicOn;
     setSourceVolumes(bgSounds, 0.3f);
-    engine::AudioListener::setVolume(world(), 1);
+    // A track paused while the music was off (the home question pauses it) plays on again:
+    // turning the music on is heard, whoever paused it.
+    for (const auto& s : bgSounds)
+      if (engine::AudioSource* src = s.get(); src && src->isPaused()) src->unPause();
     playMusic(world()) = true;
+    auto& arbiter = engine::PauseArbiter::of(world());
+    arbiter.setHeardVolume(1);
+    // Heard at once, even in the open menu: the menu keeps the game paused but no longer silent.
+    if (hold_.active()) hold_ = arbiter.hold("settings menu", engine::PauseArbiter::Pause);
   }
 }
 
 void SettingPanel::onSceneLoaded() {
-  world().time().timeScale = 1;
+  // Time runs after every load as far as the live requests allow (a full-screen ad still up
+  // keeps it paused); an open menu lets go of its pause in the closing routine below.
+  engine::PauseArbiter::of(world()).refresh();
   canTapSettings(world()) = true;
 
   const std::string scene = world().activeSceneName();

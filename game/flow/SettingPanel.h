@@ -14,6 +14,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Registration.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
@@ -98,4 +99,6 @@ class SettingPanel : public engine::Behaviour {
   /// True once a fan-out has completed and the game is paused.
   bool canStartNow = false;
   int listSize = 0;
+  /// The menu's pause (and silence) while it is open.
+  engine::Registration hold_;
 };

@@ -14,7 +14,7 @@ class SettingPanel;
 
 class SettingsMenuButton : public engine::Behaviour {
  public:
-  enum Action { Settings, Cross, Music };
+  enum Action : unsigned { Settings, Cross, Music };
   Action action = Settings;
 
   /// What a click does.

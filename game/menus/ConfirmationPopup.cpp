@@ -1,7 +1,7 @@
 #include "game/menus/ConfirmationPopup.h"
 
-#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/PauseArbiter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -85,8 +85,8 @@ void ConfirmationPopup::onFrame() {
   if (!p->activeSelf()) {
     if (!menuOpen) {
       show();
-      engine::AudioListener::setVolume(world(), 0);
-      world().time().timeScale = 0;
+      hold_ = engine::PauseArbiter::of(world()).hold("home question",
+                                                     engine::PauseArbiter::Pause | engine::PauseArbiter::Silence);
       if (engine::AudioSource* music = bgSound(world(), object())) music->pause();
       pausedHere_ = true;
     } else if (panel) {
@@ -122,6 +122,7 @@ void ConfirmationPopup::NoButton() {
   SettingPanel* panel = SettingPanel::instance(world()).get();
   if (panel && panel->openMenu) {
     // The settings menu still holds time and sound; its dim comes back.
+    hold_.end();
     setDim(false);
   } else {
     resumeGame();
@@ -145,6 +146,7 @@ void ConfirmationPopup::resumeGame() {
   }
   // The music setting silences every sound when off (as the settings menu does), so the
   // listener follows it on every way out of the popup.
-  engine::AudioListener::setVolume(world(), SettingPanel::playMusic(world()) ? 1.0f : 0.0f);
-  world().time().timeScale = 1;
+  auto& arbiter = engine::PauseArbiter::of(world());
+  arbiter.setHeardVolume(SettingPanel::playMusic(world()) ? 1.0f : 0.0f);
+  hold_.end();
 }

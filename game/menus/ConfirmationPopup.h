@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Registration.h"
 #include "game/session/GameSession.h"
 
 class ConfirmationPopup : public engine::Behaviour {
@@ -58,6 +59,8 @@ class ConfirmationPopup : public engine::Behaviour {
 
   engine::Ref<engine::Object> clickedButton;
   bool pausedHere_ = false;
+  /// The question's pause and silence while it is up after the back key opened it.
+  engine::Registration hold_;
   /// The settings button's switch as it was when the popup opened (it is off while shown).
   bool settingsWereTappable_ = true;
   bool holdingSettings_ = false;

@@ -14,10 +14,6 @@ class ParentGate;
 
 namespace menus {
 
-/// Percent-encodes everything but the unreserved characters (letters, digits, - . _ ~), for
-/// a value inside a query.
-std::string percentEncode(const std::string& raw);
-
 /// The store's web page of an app: `webHost` + "/store/apps/details?id=" + the encoded package
 /// name ("https://host" and "https://host/" both work).
 std::string storePageLink(const std::string& webHost, const std::string& packageName);

@@ -16,7 +16,7 @@
 
 class MenuButton : public engine::Behaviour {
  public:
-  enum Action {
+  enum Action : unsigned {
     // MainMenu
     PrivacyPolicy,
     RateUs,

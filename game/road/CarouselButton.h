@@ -12,7 +12,7 @@
 
 class CarouselButton : public engine::Behaviour {
  public:
-  enum Action {
+  enum Action : unsigned {
     /// LevelSelection.MoveForward.
     Forward,
     /// LevelSelection.MoveBackward.

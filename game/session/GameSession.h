@@ -77,8 +77,6 @@ class GameSession : public engine::Service {
   std::shared_ptr<adsdk::RewardedAd> rewardedAd;
   /// The SDK has reported its start-up complete (MobAdsNetwork::initialized).
   bool adsInitialized = false;
-  /// The last message of the ads' log (MobAdsNetwork::OutputMessage).
-  std::string adsOutputMessage;
 
  private:
   std::unordered_map<std::type_index, std::any> instances_;

@@ -11,7 +11,7 @@
 
 class WorkshopButton : public engine::Behaviour {
  public:
-  enum Action { Activity, Decorate, Next, CloseDecoration };
+  enum Action : unsigned { Activity, Decorate, Next, CloseDecoration };
   Action action = Activity;
   /// Next: the scene to load.
   std::string scene = "Workshop";

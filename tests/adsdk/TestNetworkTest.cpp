@@ -131,7 +131,7 @@ TEST_F(NetworkTest, TheRequestRecordKeepsUnitKeywordsExtrasAndTheChildFlag) {
 
 TEST_F(NetworkTest, InjectedFailuresByFormatUnitAndCount) {
   struct Case {
-    const char* spec;
+    const char* rule;
     // outcomes of three loads each of: interstitial unit/a, interstitial unit/b, rewarded unit/a
     const char* outcomes;  // f = failed, s = served
   } cases[] = {
@@ -143,10 +143,10 @@ TEST_F(NetworkTest, InjectedFailuresByFormatUnitAndCount) {
       {"banner", "sss sss sss"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.spec);
+    SCOPED_TRACE(c.rule);
     net.reset();
     std::string error;
-    ASSERT_TRUE(net.addFailure(c.spec, error)) << error;
+    ASSERT_TRUE(net.addFailure(c.rule, error)) << error;
     std::string got;
     auto loads = [&](AdFormat f, const char* unit) {
       for (int i = 0; i < 3; ++i) {
@@ -172,9 +172,9 @@ TEST_F(NetworkTest, InjectedFailuresByFormatUnitAndCount) {
   }
 }
 
-TEST_F(NetworkTest, FailureSpecsThatAreNotValid) {
+TEST_F(NetworkTest, FailureRulesThatAreNotValid) {
   struct Case {
-    const char* spec;
+    const char* rule;
     const char* error;
   } cases[] = {
       {"popup", "unknown ad failure 'popup' (expected banner, interstitial, rewarded, all, interstitial-show, "
@@ -186,7 +186,7 @@ TEST_F(NetworkTest, FailureSpecsThatAreNotValid) {
   };
   for (const Case& c : cases) {
     std::string error;
-    EXPECT_FALSE(net.addFailure(c.spec, error)) << c.spec;
+    EXPECT_FALSE(net.addFailure(c.rule, error)) << c.rule;
     EXPECT_EQ(error, c.error);
   }
   EXPECT_TRUE(net.failures().empty());
@@ -249,7 +249,8 @@ TEST_F(NetworkTest, AHandlerMayDropTheLastReferenceToItsAd) {
   ad->loadAd(request());
   tw.step();
   EXPECT_FALSE(ad);
-  EXPECT_TRUE(after);  // the ad lived until its handlers were done
+  EXPECT_FALSE(after);  // the ad's event went with it: its raise ended there, touching nothing
+  tw.step(2);           // and the network goes on
 }
 
 TEST_F(NetworkTest, InterstitialCloseControlComesAfterItsDelay) {

@@ -247,6 +247,27 @@ TEST(WholeGame, PlayingItselfForManyLoopsLogsNoErrorAndSavesAPhotoEachLoop) {
   EXPECT_EQ(filesIn(photos), static_cast<size_t>(saved));
 }
 
+// A warning that every loop brings again (one per canvas of the workshop) is in the log each
+// time, and on the console once, with how many times it came back told at the end.
+TEST(WholeGame, TheConsoleShowsARepeatedWarningOnceAndTellsAtTheEndHowOftenItCameBack) {
+  const std::string dir = kBinary + "/console-repeats", log = dir + "/log.txt", console = dir + "/console.txt";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string cmd = "SDL_AUDIODRIVER=dummy " + kBinary + "/app/carwash --headless --autoplay --frames 20000 --prefs " +
+                          dir + "/prefs --photos " + dir + "/photos --log " + log + " 2>" + console;
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  const std::string mesh =
+      "WARNING: Custom mesh used, but connectBrushStokes is enabled, it can cause problems on the mesh borders wrapping";
+  int inLog = 0;
+  for (const std::string& l : lines(readFile(log))) inLog += l == mesh;
+  EXPECT_GT(inLog, 4) << "the workshop's canvases warn once each, every loop";
+  std::map<std::string, int> shown;
+  for (const std::string& l : lines(readFile(console))) ++shown[l];
+  for (const auto& [line, times] : shown) EXPECT_EQ(times, 1) << line;
+  EXPECT_EQ(shown.count(mesh), 1u);
+  EXPECT_EQ(shown.count(mesh + " (and " + std::to_string(inLog - 1) + " more like it)"), 1u);
+}
+
 // Ads that fail in every way, or answer long after their scene has gone: the loop goes on.
 TEST(WholeGame, EveryAdFaultLeavesTheLoopPlayable) {
   const char* const faults[] = {"--ads-fail all", "--ads-offline", "--offline", "--ads-latency 30",

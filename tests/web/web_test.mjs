@@ -1,14 +1,24 @@
 // The web build played by touch in headless chromium, as a phone would (./dev web-test).
 //
-//   node tests/web/web_test.mjs --app build/web/app --out build/web/test [--readme-shots docs/screenshots]
+//   node tests/web/web_test.mjs --app build/web/page --out build/web/test [--readme-shots docs/screenshots]
+//   node tests/web/web_test.mjs --app build/web/page --out build/web/test --short
 //
-// It serves the page from 127.0.0.1, opens it in a landscape phone viewport with touch, and with
-// touch events only: taps the page's start button, answers the first run's ads question and
-// privacy notice, plays the whole loop (menu, carousel, road, workshop: every tool dragged over
-// the car until its activity ends, a sticker, a photo) back to the carousel; then reloads and
-// checks that the answers were kept, that a broken stored value is set aside, and that the
-// browser's back goes to the game. The finger follows plan.json (make_plan.py), waiting for the
-// game's own log lines on the console. Screenshots and figures go to --out.
+// It serves the page's folder from 127.0.0.1 as a plain static server does, opens it in a
+// landscape phone viewport with touch, and with touch events only: double-taps the page's start
+// button (which must answer nothing), answers the first run's ads question and privacy notice,
+// plays the whole loop (menu, carousel, road, workshop: every tool dragged over the car until its
+// activity ends, a sticker, a photo) back to the carousel; checks that the page can be installed
+// and what a first and a repeat visit download; reloads and checks that the answers were kept and
+// that the browser's back goes to the game; starts again with the network off and plays the loop
+// from the main menu to the carousel; publishes a new build and checks that it is picked up whole
+// at the next start; then, in a fresh browser, that a broken stored value is set aside, that the
+// progress bar moves on a slow line and that a failed download says so. The finger follows
+// plan.json (make_plan.py), waiting for the game's own log lines on the console. Screenshots and
+// figures go to --out.
+//
+// --short is the check CI runs (no figures): the start, the double tap unanswered, the first-run
+// questions answered by touch, a reload that keeps the answers, an offline start from the cache
+// that reaches the main menu.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -20,7 +30,8 @@ import { chromium } from 'playwright-core';
 const here = path.dirname(fileURLToPath(import.meta.url));
 const args = Object.fromEntries(
   process.argv.slice(2).reduce((acc, a, i, all) => (a.startsWith('--') ? [...acc, [a.slice(2), all[i + 1]]] : acc), []));
-const appDir = path.resolve(args.app || 'build/web/app');
+const appDir = path.resolve(args.app || 'build/web/page');
+const short = process.argv.includes('--short');
 const outDir = path.resolve(args.out || 'build/web/test');
 const readmeShots = args['readme-shots'] ? path.resolve(args['readme-shots']) : null;
 const plan = JSON.parse(fs.readFileSync(path.join(here, 'plan.json'), 'utf8'));
@@ -40,17 +51,28 @@ function check(ok, what) {
 }
 
 // --- A small static server on 127.0.0.1 ---------------------------------------------------------
+// It answers as python3 -m http.server does (the way the docs say to serve the page): the file,
+// its type, length and modification time, no caching rules of its own. It keeps a list of what it
+// served, and its folder can be switched (a new build published).
 const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png', '.json': 'application/json' };
+  '.data': 'application/octet-stream', '.png': 'image/png', '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json' };
 function serve(root) {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
-    const file = path.normalize(path.join(root, decodeURIComponent(url.pathname === '/' ? '/carwash.html' : url.pathname)));
-    if (!file.startsWith(root + path.sep)) { res.writeHead(403).end(); return; }
-    fs.readFile(file, async (err, body) => {
+    const file = path.normalize(path.join(serve.root, decodeURIComponent(url.pathname.endsWith('/') ? url.pathname + 'index.html' : url.pathname)));
+    if (!file.startsWith(serve.root + path.sep)) { res.writeHead(403).end(); return; }
+    fs.stat(file, (serr, st) => fs.readFile(file, async (err, body) => {
       if (err) { res.writeHead(404).end('not found'); return; }
-      res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store',
-        'Content-Length': body.length });
+      const since = Date.parse(req.headers['if-modified-since'] || '');
+      if (since && Math.floor(st.mtimeMs / 1000) * 1000 <= since) {
+        serve.checked.push(path.basename(file));
+        res.writeHead(304).end();
+        return;
+      }
+      serve.served.push(path.basename(file));
+      res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+        'Content-Length': body.length, 'Last-Modified': st.mtime.toUTCString() });
       // A slow line for the data when asked (to watch the progress bar), at about 2 MB/s.
       if (serve.slow && file.endsWith('.data')) {
         for (let at = 0; at < body.length; at += 65536) { res.write(body.subarray(at, at + 65536)); await sleep(30); }
@@ -58,8 +80,11 @@ function serve(root) {
       } else {
         res.end(body);
       }
-    });
+    }));
   });
+  serve.root = root;
+  serve.served = [];   // files sent whole
+  serve.checked = [];  // files only asked about (304: the copy at hand is current)
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
@@ -144,24 +169,36 @@ async function shoot(page, name, readme, minSpread = 20) {
 }
 
 // --- The whole loop ----------------------------------------------------------------------------
-async function startPage(page, finger, log, shot) {
+// The start tap; `again` taps the same place again that many milliseconds after it (a double
+// tap, and more), on the lower half of the button, where the first run's answers lie under it.
+async function startPage(page, finger, log, shot, again = []) {
   await page.locator('#play').waitFor({ state: 'visible', timeout: 60000 });
   if (shot) await shoot(page, shot, true, 10);
   const box = await page.locator('#play').boundingBox();
-  await finger.tap([(box.x + box.width / 2) * RATIO, (box.y + box.height / 2) * RATIO]);
+  const at = [(box.x + box.width / 2) * RATIO, (box.y + box.height * (again.length ? 0.8 : 0.5)) * RATIO];
+  const t0 = Date.now();
+  await finger.tap(at);
+  for (const ms of again) {
+    await sleep(Math.max(0, t0 + ms - Date.now()));
+    await finger.tap(at, 40);
+  }
   await log.waitFor('Page: started', 1, 10000);
 }
 
 const SHOTS = { MainMenu: 'first-run', CarSelection: 'carousel', Road: 'road' };
 const README_SHOTS = new Set(['start', 'first-run', 'workshop', 'workshop-done']);
 
-async function playLoop(page, finger, log, figures) {
+// The loop of the plan. `again`: a later run, whose main menu asks nothing: only the plan's
+// last tap there (the play button) is made, once the menu is up; no screenshots, no figures.
+async function playLoop(page, finger, log, figures, again = false) {
   let prevEnd = Date.now();
   const outcomes = () => log.count('Filled') + log.count('Removed');
-  for (const scene of plan.scenes) {
+  const scenes = !again ? plan.scenes : plan.scenes.map((sc) => sc.name !== 'MainMenu' ? sc
+    : { ...sc, gestures: [{ ...sc.gestures[sc.gestures.length - 1], sync: { line: '2nd Time Play', count: 1 } }] });
+  for (const scene of scenes) {
     say(`scene ${scene.name}: ${scene.gestures.length} gestures`);
-    let shot = false, doneShot = false;
-    if (scene.name === 'Workshop') await startFrameSampler(page);
+    let shot = again, doneShot = again;
+    if (scene.name === 'Workshop' && !again) await startFrameSampler(page);
     for (const [i, g] of scene.gestures.entries()) {
       let base = prevEnd;
       if (g.sync) {
@@ -196,7 +233,7 @@ async function playLoop(page, finger, log, figures) {
         if (outcomes() > g.before && outcomes() >= g.after) { say(`drag ${i} skipped: its activity is over`); continue; }
         for (let tries = 0; ; tries++) {
           // The sponge at work, half way through its first drag.
-          const midway = scene.name === 'Workshop' && i === 3 && tries === 0 ? () => shoot(page, 'workshop', true) : null;
+          const midway = scene.name === 'Workshop' && i === 3 && tries === 0 && !again ? () => shoot(page, 'workshop', true) : null;
           await finger.drag(g.points, g.times, midway);
           if (g.after <= g.before) break;
           const deadline = Date.now() + 2500;
@@ -209,7 +246,7 @@ async function playLoop(page, finger, log, figures) {
       }
       prevEnd = Date.now();
     }
-    if (scene.name === 'Workshop') figures.workshopFrames = await stopFrameSampler(page);
+    if (scene.name === 'Workshop' && !again) figures.workshopFrames = await stopFrameSampler(page);
   }
   await log.waitFor('Loading scene "CarSelection"', 2, 60000);
 }
@@ -259,16 +296,41 @@ async function memory(page, cdp) {
     jsHeapTotalMiB: +(m.JSHeapTotalSize / 1048576).toFixed(1) };
 }
 
-function downloadSizes() {
+// Bytes of each published file, raw and with gzip and brotli (what a server that compresses
+// sends).
+function fileSizes(dir) {
   const out = {};
-  for (const f of fs.readdirSync(appDir).sort()) {
-    if (!/\.(html|js|wasm|data)$/.test(f)) continue;
-    const body = fs.readFileSync(path.join(appDir, f));
-    out[f] = { bytes: body.length, gzip: zlib.gzipSync(body, { level: 9 }).length,
+  for (const f of fs.readdirSync(dir).sort()) {
+    const body = fs.readFileSync(path.join(dir, f));
+    out[f.replace(/carwash-[0-9a-f]+\./, 'carwash.')] = { bytes: body.length, gzip: zlib.gzipSync(body, { level: 9 }).length,
       brotli: zlib.brotliCompressSync(body).length };
   }
   return out;
 }
+// What a visit downloaded: the files the server sent, and their sum raw and with gzip.
+function visit(files, dir) {
+  let bytes = 0, gzip = 0;
+  for (const f of files) {
+    const body = fs.readFileSync(path.join(dir, f));
+    bytes += body.length;
+    gzip += zlib.gzipSync(body, { level: 9 }).length;
+  }
+  return { files: [...files].sort(), bytes, gzip };
+}
+
+// The service worker's caches, and whether a worker controls the page.
+const offlineState = (page) => page.evaluate(async () => ({ caches: await caches.keys(),
+  controlled: !!navigator.serviceWorker.controller }));
+async function waitForOffline(page, build) {
+  const deadline = Date.now() + 30000;
+  for (;;) {
+    const st = await offlineState(page).catch(() => ({ caches: [] }));
+    if (st.controlled && st.caches.length === 1 && st.caches[0] === 'carwash-' + build) return st;
+    if (Date.now() > deadline) return st;
+    await sleep(200);
+  }
+}
+const buildOf = (log) => { const l = log.matching(/^Page: build ([0-9a-f]+)/)[0]; return l && /build ([0-9a-f]+)/.exec(l.text)[1]; };
 
 function findChromium() {
   for (const name of ['chromium', 'chromium-browser']) {
@@ -278,25 +340,55 @@ function findChromium() {
   throw new Error('no chromium on PATH');
 }
 
+// The first run's questions by touch, as in the plan: the ads question answered, the notice's OK.
+async function answerFirstRun(finger, log) {
+  const menu = plan.scenes.find((sc) => sc.name === 'MainMenu');
+  let prev = Date.now();
+  for (const g of menu.gestures.slice(0, -1)) {
+    const at = await log.waitFor(g.sync.line, g.sync.count, 30000);
+    await sleep(Math.max(0, Math.max(prev, at) + g.pause * SLACK * 1000 - Date.now()));
+    await finger.tap(g.points[0], Math.max(50, (g.times[g.times.length - 1] || 0.05) * 1000));
+    prev = Date.now();
+  }
+}
+
+// A published copy of the page that is another build of the same game: web/publish.py over the
+// page's own game files, under another label.
+function publishAgain(from, to, label) {
+  const raw = fs.mkdtempSync(path.join(outDir, 'raw-'));
+  for (const f of fs.readdirSync(from)) {
+    const m = /^carwash-[0-9a-f]+\.(js|wasm|data)$/.exec(f);
+    if (m) fs.copyFileSync(path.join(from, f), path.join(raw, 'carwash.' + m[1]));
+  }
+  const r = spawnSync('python3', [path.join(here, '..', '..', 'web', 'publish.py'), raw, to, '--label', label], { encoding: 'utf8' });
+  fs.rmSync(raw, { recursive: true, force: true });
+  if (r.status !== 0) throw new Error('publish.py failed: ' + r.stderr);
+}
+
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
   if (readmeShots) fs.mkdirSync(readmeShots, { recursive: true });
-  if (!fs.existsSync(path.join(appDir, 'carwash.html'))) throw new Error(`no page in ${appDir}: run ./dev web first`);
+  if (!fs.existsSync(path.join(appDir, 'index.html'))) throw new Error(`no page in ${appDir}: run ./dev web first`);
   const server = await serve(appDir);
-  const url = `http://127.0.0.1:${server.address().port}/carwash.html`;
-  say('serving ' + appDir + ' at ' + url);
-  const browser = await chromium.launch({
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  say('serving ' + appDir + ' at ' + url + (short ? ' (the short check)' : ''));
+  const launch = {
     executablePath: findChromium(),
     headless: true,
     args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
       '--autoplay-policy=user-gesture-required'],
-  });
-  const figures = { downloads: downloadSizes() };
+  };
+  const figures = { files: fileSizes(appDir) };
+  const phone = { viewport: VIEW, deviceScaleFactor: RATIO, isMobile: true, hasTouch: true, acceptDownloads: true };
+  // A browser profile of its own (a page cannot be installed from a private window), and a
+  // second browser for the checks that want no service worker.
+  const profile = fs.mkdtempSync(path.join(outDir, 'profile-'));
+  const context = await chromium.launchPersistentContext(profile, { ...launch, ...phone });
+  const browser = await chromium.launch(launch);
   try {
-    const context = await browser.newContext({ viewport: VIEW, deviceScaleFactor: RATIO, isMobile: true, hasTouch: true, acceptDownloads: true });
     await context.addInitScript(FRAME_TIMING);
-    const page = await context.newPage();
+    const page = context.pages()[0] || await context.newPage();
     const cdp = await context.newCDPSession(page);
     const log = new Console(page);
     const finger = new Finger(cdp);
@@ -313,105 +405,205 @@ async function main() {
     await page.locator('#play').waitFor({ state: 'visible', timeout: 60000 });
     await sleep(500);
     const soundBefore = await sound();
-    await startPage(page, finger, log, 'start');
-    await sleep(300);
+    // A double tap on the start button, and a third tap: the ads question under it answers none.
+    await startPage(page, finger, log, short ? null : 'start', [150, 400]);
+    await sleep(1200);
+    const storedAfterTaps = await page.evaluate(() => localStorage.getItem('carwash.prefs') || '');
+    check(!/ConsentSet/.test(storedAfterTaps) && log.count('Page: started') === 1 && log.count('1st Time Play') === 1,
+      `a double tap on the start button (and a third tap) answers nothing: ConsentSet unset ("${storedAfterTaps.replace(/\n/g, ' ')}")`);
     const soundAfter = await sound();
     check(soundAfter === 'running', `the sound runs after the start tap (${soundBefore} before it, ${soundAfter} after)`);
     const page1 = await page.evaluate(() => ({ full: !!document.fullscreenElement, entry: !!(history.state && history.state.carwash) }));
     check(page1.full && page1.entry, `the start tap asks for full screen (${page1.full}) and puts the game's own history entry on top (${page1.entry})`);
-    const first = log.matching(/First frame at (\d+) ms/)[0];
-    figures.firstFrameMs = first ? +/First frame at (\d+) ms/.exec(first.text)[1] : null;
-    check(figures.firstFrameMs !== null, `a first frame (${figures.firstFrameMs} ms after the page started)`);
-    await log.waitFor('1st Time Play');
-    await playLoop(page, finger, log, figures);
-    figures.memoryAfterLoop = await memory(page, cdp);
-    const course = log.matching(/^INFO: (1st Time Play|Loading scene|Filled|Removed|Photo saved)/)
-      .map((l) => l.text.replace(/Photo saved: .*/, 'Photo saved').replace('INFO: ', ''));
-    const dedup = course.filter((c, i) => !(c === 'Filled' && course[i - 1] === 'Filled'));
-    check(JSON.stringify(dedup) === JSON.stringify(['1st Time Play', 'Loading scene "CarSelection"', 'Loading scene "Road"',
-      'Loading scene "Workshop"', 'Filled', 'Removed', 'Removed', 'Removed', 'Filled', 'Photo saved',
-      'Loading scene "CarSelection"']), 'the whole loop in order: ' + dedup.join(', '));
-    check(log.matching(/^(ERROR|PAGE ERROR)/).length === 0, 'no error on the console');
-    const saved = log.matching(/^INFO: Photo saved: (.*)$/).map((l) => path.basename(/Photo saved: (.*)$/.exec(l.text)[1]));
-    const offered = downloads.map((d) => d.suggestedFilename());
-    let png = false;
-    if (downloads.length) {
-      const file = await downloads[0].path();
-      const head = file ? fs.readFileSync(file).subarray(0, 8) : Buffer.alloc(0);
-      png = head.equals(Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]));
+    const build = buildOf(log);
+    check(!!build, `the page says its build (${build})`);
+    if (!short) {
+      const first = log.matching(/First frame at (\d+) ms/)[0];
+      figures.firstFrameMs = first ? +/First frame at (\d+) ms/.exec(first.text)[1] : null;
+      check(figures.firstFrameMs !== null, `a first frame (${figures.firstFrameMs} ms after the page started)`);
+      await playLoop(page, finger, log, figures);
+      figures.memoryAfterLoop = await memory(page, cdp);
+      const course = log.matching(/^INFO: (1st Time Play|Loading scene|Filled|Removed|Photo saved)/)
+        .map((l) => l.text.replace(/Photo saved: .*/, 'Photo saved').replace('INFO: ', ''));
+      const dedup = course.filter((c, i) => !(c === 'Filled' && course[i - 1] === 'Filled'));
+      check(JSON.stringify(dedup) === JSON.stringify(['1st Time Play', 'Loading scene "CarSelection"', 'Loading scene "Road"',
+        'Loading scene "Workshop"', 'Filled', 'Removed', 'Removed', 'Removed', 'Filled', 'Photo saved',
+        'Loading scene "CarSelection"']), 'the whole loop in order: ' + dedup.join(', '));
+      check(log.matching(/^(ERROR|PAGE ERROR)/).length === 0, 'no error on the console');
+      const saved = log.matching(/^INFO: Photo saved: (.*)$/).map((l) => path.basename(/Photo saved: (.*)$/.exec(l.text)[1]));
+      const offered = downloads.map((d) => d.suggestedFilename());
+      let png = false;
+      if (downloads.length) {
+        const file = await downloads[0].path();
+        const head = file ? fs.readFileSync(file).subarray(0, 8) : Buffer.alloc(0);
+        png = head.equals(Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]));
+      }
+      check(saved.length > 0 && JSON.stringify(offered) === JSON.stringify(saved) && png,
+        `the photo is offered as a download (${offered.join(', ') || 'none'}, a PNG: ${png})`);
+      figures.loopSeconds = +((Date.now() - t0) / 1000).toFixed(1);
+    } else {
+      await answerFirstRun(finger, log);
+      await sleep(1500);  // the notice slides out, and the first run is over
     }
-    check(saved.length > 0 && JSON.stringify(offered) === JSON.stringify(saved) && png,
-      `the photo is offered as a download (${offered.join(', ') || 'none'}, a PNG: ${png})`);
-    figures.loopSeconds = +((Date.now() - t0) / 1000).toFixed(1);
     const stored = await page.evaluate(() => localStorage.getItem('carwash.prefs'));
-    check(/FirstTimeGamePlay=1/.test(stored) && /ConsentSet=0/.test(stored), 'the answers are in the browser storage');
+    check(/FirstTimeGamePlay=1/.test(stored) && /ConsentSet=0/.test(stored), 'the answers, given by touch, are in the browser storage');
 
-    // Second run: the answers survived the reload; the menu is live at once.
+    // The offline copy: this build's files in one cache, the page under its worker.
+    const kept = await waitForOffline(page, build);
+    check(kept.controlled && JSON.stringify(kept.caches) === JSON.stringify(['carwash-' + build]),
+      `the service worker keeps this build (${kept.caches.join(', ') || 'no cache'}, controls the page: ${kept.controlled})`);
+    const firstVisit = visit(serve.served, appDir);
+    if (!short) {
+      figures.firstVisit = firstVisit;
+      // (The page itself may come twice: the worker keeps only a copy that is surely this build's.)
+      check(firstVisit.files.every((f) => f === 'index.html' || serve.served.filter((g) => g === f).length === 1),
+        `the first visit downloads each of the game's files once (${serve.served.join(', ')})`);
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      check(installabilityErrors.length === 0,
+        `the page can be installed (${installabilityErrors.map((e) => e.errorId).join(', ') || 'no installability error'})`);
+    }
+
+    // Second run: the answers survived the reload; the menu is live at once; nothing but the
+    // worker's check is downloaded.
     log.reset();
+    serve.served = [];
+    serve.checked = [];
     await page.reload();
     await startPage(page, finger, log);
     await log.waitFor('2nd Time Play');
     check(log.count('1st Time Play') === 0, 'after a reload the first-run questions are not asked again');
-    await sleep(2500);
-    await shoot(page, 'main-menu', true);
-    // The phone's back: the game's back key (the exit popup), the page stays.
-    const here = page.url();
-    await page.goBack({ timeout: 3000 }).catch(() => {});
-    await log.waitFor('Slides', 1, 10000).catch(() => {});
-    check(log.count('Slides') === 1 && page.url() === here, "the browser's back opens the exit popup and stays on the page");
-    await sleep(800);
-    await shoot(page, 'exit', false);
-    // Its yes: no page can close its tab, so the page goes back to where the player came from
-    // (here the blank page the browser opened with). The button's place follows the menu's
-    // canvas in assets/scenes/MainMenu.json: "UI/Exit Popup/Panel/Yes" at (-140, -115) from the
-    // centre of a 1280x720 canvas that expands to fit the screen.
-    const scale = Math.min(plan.size[0] / 1280, plan.size[1] / 720);
-    await finger.tap([plan.size[0] / 2 - 140 * scale, plan.size[1] / 2 + 115 * scale]);
-    await log.waitFor('Game ended', 1, 10000).catch(() => {});
-    await page.waitForURL('about:blank', { timeout: 5000 }).catch(() => {});
-    check(log.count('Game ended') === 1 && page.url() === 'about:blank', "the exit popup's yes ends the game and leaves the page");
-    await page.goto(url);
-
-    // A damaged stored value is set aside with an error, and the game starts as on a first run.
-    // The download is slowed down this time, to see the progress bar move.
-    await page.evaluate(() => localStorage.setItem('carwash.prefs', 'prefs 1\nFirstTimeGamePlay=1\nConsentSet='));
-    log.reset();
-    serve.slow = true;
-    await page.reload({ waitUntil: 'commit' });
-    let widths = new Set();
-    for (let i = 0; i < 400; i++) {
-      const seen = await page.evaluate(() => ({ bar: document.getElementById('bar').style.width,
-        ready: !document.getElementById('play').classList.contains('hidden') })).catch(() => ({}));
-      if (seen.ready) break;
-      widths.add(seen.bar);
-      await sleep(25);
+    const repeat = { ...visit(serve.served, appDir), checked: [...serve.checked] };
+    check(repeat.files.every((f) => f === 'sw.js'),
+      `a repeat visit downloads only the worker's check (sent: ${repeat.files.join(', ') || 'nothing'}, ${repeat.bytes} bytes; asked about: ${repeat.checked.join(', ') || 'nothing'})`);
+    if (!short) {
+      figures.repeatVisit = repeat;
+      await sleep(2500);
+      await shoot(page, 'main-menu', true);
+      // The graphics taken away and given back (as a phone under memory pressure does): the game
+      // rebuilds its renderer and draws the menu again.
+      await page.evaluate(() => {
+        const gl = document.getElementById('canvas').getContext('webgl2') || document.getElementById('canvas').getContext('webgl');
+        const lose = gl.getExtension('WEBGL_lose_context');
+        lose.loseContext();
+        setTimeout(() => lose.restoreContext(), 500);
+      });
+      await log.waitFor('Graphics rebuilt', 1, 10000).catch(() => {});
+      await sleep(1000);
+      const lostText = await page.locator('#error').isVisible();
+      check(log.count('Graphics rebuilt') === 1 && !lostText, `the game draws again after its graphics were lost and given back (${log.count('Graphics rebuilt')} rebuild)`);
+      await shoot(page, 'graphics-back', false);
+      // The phone's back: the game's back key (the exit popup), the page stays.
+      const here = page.url();
+      await page.goBack({ timeout: 3000 }).catch(() => {});
+      await log.waitFor('Slides', 1, 10000).catch(() => {});
+      check(log.count('Slides') === 1 && page.url() === here, "the browser's back opens the exit popup and stays on the page");
+      await sleep(800);
+      await shoot(page, 'exit', false);
+      // Its yes: no page can close its tab, so the page goes back to where the player came from
+      // (here the blank page the browser opened with). The button's place follows the menu's
+      // canvas in assets/scenes/MainMenu.json: "UI/Exit Popup/Panel/Yes" at (-140, -115) from the
+      // centre of a 1280x720 canvas that expands to fit the screen.
+      const scale = Math.min(plan.size[0] / 1280, plan.size[1] / 720);
+      await finger.tap([plan.size[0] / 2 - 140 * scale, plan.size[1] / 2 + 115 * scale]);
+      await log.waitFor('Game ended', 1, 10000).catch(() => {});
+      await page.waitForURL('about:blank', { timeout: 5000 }).catch(() => {});
+      check(log.count('Game ended') === 1 && page.url() === 'about:blank', "the exit popup's yes ends the game and leaves the page");
     }
-    serve.slow = false;
-    widths = [...widths].filter((w) => w && w !== '0px' && w !== '100%');
-    check(widths.length >= 2, `the progress bar moves while the data loads (${widths.slice(0, 4).join(', ')}, ...)`);
-    await startPage(page, finger, log);
-    await log.waitFor('1st Time Play', 1, 20000).catch(() => {});
-    const damaged = log.matching(/^ERROR: Preferences in browser storage item "carwash.prefs" are damaged/).length;
-    check(damaged === 1 && log.count('1st Time Play') === 1,
-      `a damaged stored value is reported (${damaged}) and the game starts afresh (${log.count('1st Time Play')})`);
 
-    // Data that does not arrive: the page says so instead of hanging on its progress bar.
-    const broken = await context.newPage();
-    await broken.route('**/carwash.data', (r) => r.abort());
-    await broken.goto(url);
-    const error = broken.locator('#error');
-    await error.waitFor({ state: 'visible', timeout: 20000 }).catch(() => {});
-    const text = (await error.isVisible()) ? await error.textContent() : '';
-    const playShown = await broken.locator('#play').isVisible();
-    check(/could not start|stopped/.test(text) && !playShown, `a failed download shows its message ("${text}"), no play button (${playShown})`);
-    await shoot(broken, 'load-failed', false, 0);
+    // No network: the game starts from the phone's own copy and plays.
+    log.reset();
+    serve.served = [];
+    await context.setOffline(true);
+    await page.goto(url).catch((e) => say('offline start: ' + e.message));
+    await startPage(page, finger, log);
+    await log.waitFor('2nd Time Play', 1, 20000).catch(() => {});
+    check(log.count('2nd Time Play') === 1 && buildOf(log) === build && serve.served.length === 0,
+      `offline, the game starts from its cache to the main menu (build ${buildOf(log)}, ${serve.served.length} files from the server)`);
+    if (!short) {
+      await playLoop(page, finger, log, figures, true);
+      const course = log.matching(/^INFO: Loading scene/).map((l) => l.text.replace('INFO: ', ''));
+      check(JSON.stringify(course) === JSON.stringify(['Loading scene "CarSelection"', 'Loading scene "Road"',
+        'Loading scene "Workshop"', 'Loading scene "CarSelection"']), 'offline, the loop plays to the carousel again: ' + course.join(', '));
+      check(log.matching(/^(ERROR|PAGE ERROR)/).length === 0, 'no error on the console offline');
+    }
+    await context.setOffline(false);
+
+    if (!short) {
+      // A new build published: the next start still plays the kept one while the worker fetches
+      // the new one; the start after that is the new build, every file of it, and the old cache
+      // is gone.
+      const next = fs.mkdtempSync(path.join(outDir, 'next-'));
+      publishAgain(appDir, next, 'the next release');
+      serve.root = next;
+      log.reset();
+      await page.goto(url);
+      await startPage(page, finger, log);
+      await log.waitFor('2nd Time Play', 1, 20000);
+      const during = buildOf(log);
+      const nextBuild = /const BUILD = '([0-9a-f]+)'/.exec(fs.readFileSync(path.join(next, 'index.html'), 'utf8'))[1];
+      const updated = await waitForOffline(page, nextBuild);
+      log.reset();
+      await page.reload();
+      await startPage(page, finger, log);
+      await log.waitFor('2nd Time Play', 1, 20000).catch(() => {});
+      const names = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name).filter((n) => /carwash-/.test(n)));
+      const whole = names.length >= 3 && names.every((n) => n.includes('carwash-' + nextBuild + '.'));
+      check(during === build && buildOf(log) === nextBuild && whole && JSON.stringify(updated.caches) === JSON.stringify(['carwash-' + nextBuild]),
+        `a new build is picked up whole at the next start (${during} while it loads, then ${buildOf(log)}; its files ${names.map((n) => path.basename(n)).join(', ')}; caches ${updated.caches.join(', ')})`);
+      serve.root = appDir;
+      fs.rmSync(next, { recursive: true, force: true });
+
+      // A fresh browser (no worker): a damaged stored value is set aside with an error, and the
+      // game starts as on a first run. The download is slowed down this time, to see the
+      // progress bar move.
+      const fresh = await browser.newContext(phone);
+      const page2 = await fresh.newPage();
+      const log2 = new Console(page2);
+      const finger2 = new Finger(await fresh.newCDPSession(page2));
+      // (Stored from another file of the page's origin, so that no game runs before it.)
+      await page2.goto(url + 'manifest.webmanifest');
+      await page2.evaluate(() => localStorage.setItem('carwash.prefs', 'prefs 1\nFirstTimeGamePlay=1\nConsentSet='));
+      serve.slow = true;
+      await page2.goto(url, { waitUntil: 'commit' });
+      let widths = new Set();
+      for (let i = 0; i < 400; i++) {
+        const seen = await page2.evaluate(() => ({ bar: document.getElementById('bar').style.width,
+          ready: !document.getElementById('play').classList.contains('hidden') })).catch(() => ({}));
+        if (seen.ready) break;
+        widths.add(seen.bar);
+        await sleep(25);
+      }
+      serve.slow = false;
+      widths = [...widths].filter((w) => w && w !== '0px' && w !== '100%');
+      check(widths.length >= 2, `the progress bar moves while the data loads (${widths.slice(0, 4).join(', ')}, ...)`);
+      await startPage(page2, finger2, log2);
+      await log2.waitFor('1st Time Play', 1, 20000).catch(() => {});
+      const damaged = log2.matching(/^ERROR: Preferences in browser storage item "carwash.prefs" are damaged/).length;
+      check(damaged === 1 && log2.count('1st Time Play') === 1,
+        `a damaged stored value is reported (${damaged}) and the game starts afresh (${log2.count('1st Time Play')})`);
+
+      // Data that does not arrive: the page says so instead of hanging on its progress bar.
+      const broken = await (await browser.newContext(phone)).newPage();
+      await broken.route('**/carwash-*.data', (r) => r.abort());
+      await broken.goto(url);
+      const error = broken.locator('#error');
+      await error.waitFor({ state: 'visible', timeout: 20000 }).catch(() => {});
+      const text = (await error.isVisible()) ? await error.textContent() : '';
+      const playShown = await broken.locator('#play').isVisible();
+      check(/could not start|stopped/.test(text) && !playShown, `a failed download shows its message ("${text}"), no play button (${playShown})`);
+      await shoot(broken, 'load-failed', false, 0);
+    }
   } finally {
+    await context.close();
     await browser.close();
     server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
   }
-  figures.testSeconds = +((Date.now() - started) / 1000).toFixed(1);
-  fs.writeFileSync(path.join(outDir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
-  say('figures: ' + JSON.stringify(figures));
+  if (!short) {
+    figures.testSeconds = +((Date.now() - started) / 1000).toFixed(1);
+    fs.writeFileSync(path.join(outDir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
+    say('figures: ' + JSON.stringify(figures));
+  }
   say(failures ? `${failures} check(s) FAILED` : 'all checks passed');
   process.exit(failures ? 1 : 0);
 }

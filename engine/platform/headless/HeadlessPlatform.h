@@ -21,6 +21,7 @@ class HeadlessPlatform : public Platform {
   float frameDelta() override { return step_; }
   Vec2i screenSize() const override { return size_; }
   float screenDpi() const override { return dpi_; }
+  bool gameInView() const override { return inView_; }
   Rect safeArea() const override {
     const Rect whole = Platform::safeArea();
     return {whole.x + insets_.x, whole.y + insets_.y, whole.w - insets_.x - insets_.w, whole.h - insets_.y - insets_.h};
@@ -45,6 +46,8 @@ class HeadlessPlatform : public Platform {
   /// Pixels cut away from the screen's left, bottom, right and top edges (a notched phone).
   void setSafeAreaInsets(float left, float bottom, float right, float top) { insets_ = {left, bottom, right, top}; }
   void setOnline(bool on) { online_ = on; }
+  /// Off: as if a page of the browser's lay over the game (no question's clock runs).
+  void setGameInView(bool on) { inView_ = on; }
   void setPreferenceFolder(std::string f) { prefFolder_ = std::move(f); }
   void setRenderDevice(std::shared_ptr<RenderDevice> r) { render_ = std::move(r); }
   /// Art and text for a headless run (none by default: art fails to load, text is not drawn).
@@ -68,6 +71,7 @@ class HeadlessPlatform : public Platform {
   float dpi_ = 96.0f;
   Rect insets_;  // left, bottom, right, top
   bool online_ = true;
+  bool inView_ = true;
   bool quit_ = false;
   std::string prefFolder_;
   std::shared_ptr<RenderDevice> render_;

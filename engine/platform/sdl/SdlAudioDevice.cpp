@@ -42,16 +42,23 @@ void limitMix(void* udata, Uint8* stream, int len) {
 SdlAudioDevice::~SdlAudioDevice() { close(); }
 
 bool SdlAudioDevice::open() {
+  std::vector<std::string> warnings;
+  const bool opened = open(warnings);
+  for (const std::string& w : warnings) Log::warning(w);
+  return opened;
+}
+
+bool SdlAudioDevice::open(std::vector<std::string>& warnings) {
   if (open_) return true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::warning(std::string("No sound: SDL audio could not start (") + SDL_GetError() + ")");
+    warnings.push_back(std::string("No sound: SDL audio could not start (") + SDL_GetError() + ")");
     return false;
   }
   // OGG support may be built into the mixer or loaded on demand; a failure here only matters
   // once an OGG file fails to load, which is reported there.
   Mix_Init(MIX_INIT_OGG);
   if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
-    Log::warning(std::string("No sound: the mixer could not open an output (") + Mix_GetError() + ")");
+    warnings.push_back(std::string("No sound: the mixer could not open an output (") + Mix_GetError() + ")");
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
@@ -65,7 +72,7 @@ bool SdlAudioDevice::open() {
     limited_ = std::make_unique<LimitedOutput>(LimitedOutput{Limiter(kMixCeiling, 0.12f, freq), outChannels});
     Mix_SetPostMix(limitMix, limited_.get());
   } else {
-    Log::warning("The mixer did not open in float: the output is not limited");
+    warnings.push_back("The mixer did not open in float: the output is not limited");
   }
   open_ = true;
   allPaused_ = false;
@@ -201,13 +208,36 @@ void SdlAudioDevice::resumeAll() {
     if (!channels_[i].paused) Mix_Resume(static_cast<int>(i));
 }
 
-std::shared_ptr<AudioDevice> createSdlAudioDevice() {
+namespace {
+
+AudioOpening openDevice() {
+  AudioOpening o;
   auto device = std::make_shared<SdlAudioDevice>();
-  if (device->open()) return device;
+  if (device->open(o.warnings)) o.device = std::move(device);
+  return o;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioDevice> takeAudioDevice(AudioOpening opening) {
+  for (const std::string& w : opening.warnings) Log::warning(w);
+  if (opening.device) return std::move(opening.device);
   static bool warned = false;
   if (!warned) Log::warning("The game goes on without sound");
   warned = true;
   return nullptr;
+}
+
+std::shared_ptr<AudioDevice> createSdlAudioDevice() { return takeAudioDevice(openDevice()); }
+
+std::future<AudioOpening> openSdlAudioDeviceBeside() {
+#ifdef __EMSCRIPTEN__
+  std::promise<AudioOpening> now;
+  now.set_value(openDevice());
+  return now.get_future();
+#else
+  return std::async(std::launch::async, openDevice);
+#endif
 }
 
 }  // namespace engine

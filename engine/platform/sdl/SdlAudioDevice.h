@@ -3,6 +3,7 @@
 // another sound, so a finished voice never reads as playing again.
 #pragma once
 
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ class SdlAudioDevice : public AudioDevice {
   /// Starts SDL's audio subsystem and opens the mixer (44.1 kHz stereo). False, with a warning
   /// in the log, when there is no output device.
   bool open() override;
+  /// open() without the log: what it would have said goes to `warnings` (for an open on
+  /// another thread, whose lines the main thread logs).
+  bool open(std::vector<std::string>& warnings);
   void close() override;
   bool isOpen() const override { return open_; }
 
@@ -66,5 +70,17 @@ class SdlAudioDevice : public AudioDevice {
 
 /// Opens the SDL_mixer device; nullptr (and a warning, once per run) when it cannot.
 std::shared_ptr<AudioDevice> createSdlAudioDevice();
+
+/// An opened device (nullptr when there is none) and the lines its opening has to log.
+struct AudioOpening {
+  std::shared_ptr<AudioDevice> device;
+  std::vector<std::string> warnings;
+};
+/// Opens the SDL_mixer device beside the caller, on a thread of its own: a sound server that
+/// is slow to answer (or never does) holds up no window. Call it after SDL's video and events
+/// have started on the main thread. Where there are no threads (a web page) it opens at once.
+std::future<AudioOpening> openSdlAudioDeviceBeside();
+/// Logs the opening's lines and hands its device over (nullptr: "goes on without sound" once).
+std::shared_ptr<AudioDevice> takeAudioDevice(AudioOpening opening);
 
 }  // namespace engine

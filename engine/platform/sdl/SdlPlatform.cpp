@@ -38,6 +38,14 @@ EM_JS(int, engine_open_tab, (const char* url), {
     return 0;
   }
 });
+// The page says while its own screen (the tap to start, the end) lies over the canvas.
+EM_JS(int, engine_page_covers, (), { return Module.gameCovered ? 1 : 0; });
+// The browser gave back the WebGL context it had taken (the page counts each one): once, true.
+EM_JS(int, engine_graphics_restored, (), {
+  if (!Module.graphicsRestored) return 0;
+  Module.graphicsRestored = 0;
+  return 1;
+});
 // A page sees no network interfaces; the browser knows whether it is online.
 EM_JS(int, engine_browser_online, (), { return navigator.onLine ? 1 : 0; });
 // Hands a file of the page's own file system to the player as a download named like it.
@@ -79,12 +87,24 @@ std::string keyName(SDL_Keycode key) {
 SdlPlatform::SdlPlatform() = default;
 
 SdlPlatform::~SdlPlatform() {
+  // A device that has opened closes before SDL does. One still opening may be waiting on a sound
+  // server that never answers (SDL's time-out is 30 s): the game does not wait for it to leave;
+  // its thread is left to the end of the process, and SDL's subsystems, whose counts it may be
+  // changing, are left running with it.
+  bool audioStillOpening = false;
+  if (audioOpening_.valid()) {
+    audioStillOpening = audioOpening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    if (!audioStillOpening)
+      audioOpening_ = {};
+    else
+      new std::future<AudioOpening>(std::move(audioOpening_));  // never waited for, never freed
+  }
   for (auto& [id, pad] : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad.controller));
   pads_.clear();
-  if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  if (padsStarted_ && !audioStillOpening) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   device_.reset();
   if (window_) SDL_DestroyWindow(window_);
-  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (videoStarted_ && !audioStillOpening) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 bool SdlPlatform::open(const Config& config, std::string& error) {
@@ -112,6 +132,7 @@ bool SdlPlatform::open(const Config& config, std::string& error) {
     return false;
   }
   frameCap_ = std::max(0, config.frameCap);
+  restCap_ = config.restCap > 0 && config.restCap < frameCap_ ? config.restCap : 0;
   window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.size.x,
                              config.size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
@@ -140,6 +161,21 @@ bool SdlPlatform::open(const Config& config, std::string& error) {
 }
 
 RenderDevice* SdlPlatform::renderDevice() { return device_.get(); }
+
+bool SdlPlatform::rebuildRenderer() {
+  if (!window_) return false;
+  device_.reset();
+  std::string error;
+  device_ = SdlRenderDevice::forWindow(window_, error);
+  if (!device_) {
+    Log::error("Cannot draw again after the graphics were lost: " + error);
+    return false;
+  }
+  vsync_ = device_->vsync();
+  updateSizes();
+  Log::info("Graphics rebuilt");
+  return true;
+}
 
 std::string SdlPlatform::systemPicturesFolder() const {
   // The desktop's pictures folder: $XDG_PICTURES_DIR when the session exports it, else
@@ -184,6 +220,16 @@ float SdlPlatform::screenDpi() const {
   return 96.0f;
 }
 
+bool SdlPlatform::resting() const {
+  if (restCap_ <= 0 || !device_ || !lastCounter_) return false;
+  const unsigned long long now = SDL_GetPerformanceCounter();
+  if (lastInput_ && (lastInput_ >= now || static_cast<double>(now - lastInput_) < static_cast<double>(SDL_GetPerformanceFrequency())))
+    return false;  // input within the last second
+  // A small change is ambient motion; a large one (a drive, a fade, a slide) keeps the full rate.
+  const long long screen = static_cast<long long>(drawable_.x) * drawable_.y;
+  return device_->lastPresentSkipped() || device_->lastRedrawnPixels() * 8 <= screen;
+}
+
 bool SdlPlatform::frameCapActive() const {
   if (frameCap_ <= 0) return false;
   // A vsync that really waits makes frames last about a display refresh; one that returns at
@@ -199,7 +245,22 @@ float SdlPlatform::frameDelta() {
     // A frame left out by the device did not wait for the display: the cap paces it.
     const bool skipped = device_ && device_->lastPresentSkipped();
     if (!skipped) busyAverage_ += (busy - busyAverage_) * 0.1;
-    if (frameCap_ > 0 && (skipped || frameCapActive())) {
+    if (resting()) {
+      // At rest the beat is the rest rate's, whatever paces the display; an input event ends
+      // the wait (it stays queued for the frame).
+      const auto period = static_cast<unsigned long long>(freq / restCap_);
+      if (!nextFrame_ || now > nextFrame_ + period) nextFrame_ = now;
+      bool woken = false;
+      if (now < nextFrame_) {
+#ifndef __EMSCRIPTEN__
+        const int ms = static_cast<int>(static_cast<double>(nextFrame_ - now) * 1000.0 / freq);
+        woken = ms > 0 && SDL_WaitEventTimeout(nullptr, ms) == 1;
+#endif
+        now = SDL_GetPerformanceCounter();
+      }
+      // Woken by an event: this frame runs now and the next one starts a beat of its own.
+      nextFrame_ = woken && now < nextFrame_ ? 0 : nextFrame_ + period;
+    } else if (frameCap_ > 0 && (skipped || frameCapActive())) {
       // Frames start on a steady beat; a frame that ran late starts the beat again.
       const auto period = static_cast<unsigned long long>(freq / frameCap_);
       if (!nextFrame_ || now > nextFrame_ + period) nextFrame_ = now;
@@ -365,6 +426,12 @@ void SdlPlatform::enterBackground(bool background) {
   for (auto& fn : lifecycle_) fn(background);
 }
 
+void SdlPlatform::collectAudioDevice() {
+  if (!audioOpening_.valid() || audioOpening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  audio_ = takeAudioDevice(audioOpening_.get());
+  if (audio_ && paused()) audio_->pauseAll();
+}
+
 void SdlPlatform::setPaused(bool hidden, bool background) {
   const bool was = paused();
   hidden_ = hidden;
@@ -379,6 +446,11 @@ bool SdlPlatform::handleLifecycle(const SDL_Event& e) {
   }
   if (e.type == SDL_APP_DIDENTERFOREGROUND) {
     setPaused(hidden_, false);
+    return true;
+  }
+  if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+    // The kept picture is gone with the driver's textures: the next frame is drawn whole.
+    if (device_) device_->invalidate();
     return true;
   }
   if (e.type != SDL_WINDOWEVENT) return false;
@@ -408,23 +480,30 @@ void SdlPlatform::handle(const SDL_Event& e, Input& input) {
   if (handleLifecycle(e)) return;
   padEvents_.clear();
   if (translatePad(e, padEvents_)) {
+    if (!padEvents_.empty()) lastInput_ = SDL_GetPerformanceCounter();
     for (const InputEvent& p : padEvents_) input.queue(p);
     return;
   }
   InputEvent ie;
   if (translate(e, ie)) {
+    lastInput_ = SDL_GetPerformanceCounter();
     input.queue(ie);
     if (ie.type == InputEvent::Quit) quit_ = true;
   }
 }
 
 void SdlPlatform::pumpEvents(Input& input) {
+  collectAudioDevice();
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e, input);
   if (endFlag_ && *endFlag_) quit_ = true;
 #ifdef __EMSCRIPTEN__
   // A page cannot wait inside a frame (nothing else would run, not even the event that wakes
   // it): the browser itself stops calling a hidden page's frames. The time away is not played.
+  pageCovers_ = engine_page_covers() != 0;
+  // A restored context has none of the old one's textures: a new renderer is made, and every
+  // texture, finding a device it has not been on, uploads itself again when next drawn.
+  if (engine_graphics_restored()) rebuildRenderer();
   if (paused()) {
     wasPaused_ = true;
   } else if (wasPaused_) {

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/sdl/SdlAudioDevice.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -32,6 +34,10 @@ class SdlPlatform : public Platform {
     /// Frames per second at most when the display does not pace the frames itself (no vsync,
     /// or a vsync that does not wait); 0: no cap.
     int frameCap = 60;
+    /// Frames per second while the game is at rest: no input for a second and the last frame
+    /// changed little of the picture (a pulse, a bob) or nothing. Input ends the rest at once:
+    /// it wakes the wait. 0 (or not below the cap): no rest rate.
+    int restCap = 20;
   };
 
   /// open()'s error when SDL found no display and fell back to a driver that shows nothing.
@@ -74,8 +80,15 @@ class SdlPlatform : public Platform {
   /// SDL cannot set a time-out: a negative value keeps the screen awake, any other lets the
   /// system's own setting apply.
   void setSleepTimeout(int seconds) override;
+  /// Not while paused, nor in a page while the page's start screen covers the canvas.
+  bool gameInView() const override { return !paused() && !pageCovers_; }
 
   void setAudioDevice(std::shared_ptr<AudioDevice> a) { audio_ = std::move(a); }
+  /// A device still opening (openSdlAudioDeviceBeside): the frames run muted until it is
+  /// there, and each event pump looks whether it has come.
+  void setAudioDevice(std::future<AudioOpening> opening) { audioOpening_ = std::move(opening); }
+  /// Whether a device given as a future is still opening.
+  bool audioOpening() const { return audioOpening_.valid(); }
   /// Replaces the per-user folder from SDL_GetPrefPath (the --prefs option).
   void setPreferenceFolder(std::string f) { prefFolder_ = std::move(f); }
   /// Forces reachability (the --offline switch); nullopt asks the system.
@@ -100,8 +113,13 @@ class SdlPlatform : public Platform {
   SDL_Window* window() const { return window_; }
   /// Whether the window is hidden or minimised, or the app is in the background.
   bool paused() const { return hidden_ || background_; }
+  /// A new renderer for the window (the graphics context was lost and given back); textures
+  /// upload themselves to it when next drawn. False, with an error logged, when none can be made.
+  bool rebuildRenderer();
   /// Whether frames are paced by sleeping (no working vsync).
   bool frameCapActive() const;
+  /// Whether the frames run at the rest rate now.
+  bool resting() const;
   /// Applies a window or app event to the pause state (true when it was one).
   bool handleLifecycle(const SDL_Event& e);
 
@@ -111,6 +129,8 @@ class SdlPlatform : public Platform {
  private:
   void updateSizes();
   void enterBackground(bool background);
+  /// Takes the device once its opening has finished.
+  void collectAudioDevice();
   void setPaused(bool hidden, bool background);
   void handle(const SDL_Event& e, Input& input);
   int fingerSlot(long long sdlFinger, bool release);
@@ -118,6 +138,7 @@ class SdlPlatform : public Platform {
   SDL_Window* window_ = nullptr;
   std::unique_ptr<SdlRenderDevice> device_;
   std::shared_ptr<AudioDevice> audio_;
+  std::future<AudioOpening> audioOpening_;
   std::shared_ptr<ImageDecoder> images_;
   std::shared_ptr<TextRasterizer> text_;
   Vec2i drawable_{1280, 720};
@@ -130,6 +151,8 @@ class SdlPlatform : public Platform {
   bool videoStarted_ = false;
   unsigned long long lastCounter_ = 0;
   int frameCap_ = 60;
+  int restCap_ = 20;
+  unsigned long long lastInput_ = 0;  // when the last input event came
   unsigned long long nextFrame_ = 0;  // when the next capped frame may start
   bool vsync_ = false;
   double busyAverage_ = 0;  // seconds a frame takes before any sleep of ours
@@ -138,6 +161,7 @@ class SdlPlatform : public Platform {
 #ifdef __EMSCRIPTEN__
   bool wasPaused_ = false;  // paused at the last pump
 #endif
+  bool pageCovers_ = false;  // the page's own screen over the canvas, at the last pump
   std::map<long long, int> fingers_;
   struct Pad {
     void* controller = nullptr;  // SDL_GameController

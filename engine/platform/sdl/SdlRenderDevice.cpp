@@ -58,6 +58,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* r, SDL_Surface* target) : rendere
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
+  if (canvas_) SDL_DestroyTexture(canvas_);
   for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
   SDL_DestroyRenderer(renderer_);
   if (target_) SDL_FreeSurface(target_);
@@ -69,32 +70,77 @@ Vec2i SdlRenderDevice::outputSize() const {
   return {w, h};
 }
 
-bool SdlRenderDevice::Frame::sameAs(const Frame& o) const {
-  if (!(clear == o.clear) || !(size == o.size) || draws.size() != o.draws.size() ||
-      vertices.size() != o.vertices.size() || indices != o.indices)
-    return false;
-  for (size_t i = 0; i < draws.size(); ++i) {
-    const Draw &a = draws[i], &b = o.draws[i];
-    if (a.texture != b.texture || a.firstVertex != b.firstVertex || a.vertexCount != b.vertexCount ||
-        a.firstIndex != b.firstIndex || a.indexCount != b.indexCount)
-      return false;
-  }
-  return vertices.empty() || std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(DeviceVertex)) == 0;
+bool SdlRenderDevice::ensureCanvas() {
+  const Vec2i size = outputSize();
+  if (canvas_ && canvasSize_ == size) return true;
+  if (canvas_) SDL_DestroyTexture(canvas_);
+  canvas_ = nullptr;
+  if (!deferred_ || software_ || (canvasTried_ && canvasSize_ == size) || size.x <= 0 || size.y <= 0) return false;
+  canvasTried_ = true;
+  canvasSize_ = size;
+  if (!SDL_RenderTargetSupported(renderer_)) return false;
+  canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
+  if (!canvas_) return false;
+  SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeNearest);
+  invalid_ = true;  // nothing in it yet
+  return true;
 }
 
 void SdlRenderDevice::flushFrame() {
   if (flushed_) return;
   flushed_ = true;
+  lastRedrawn_ = static_cast<long long>(frame_.size.x) * frame_.size.y;
+  if (ensureCanvas()) SDL_SetRenderTarget(renderer_, canvas_);
+  SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, frame_.clear.r, frame_.clear.g, frame_.clear.b, frame_.clear.a);
   SDL_RenderClear(renderer_);
-  for (const Frame::Draw& d : frame_.draws)
+  for (const RecordedFrame::Draw& d : frame_.draws)
     drawNow(d.texture, frame_.vertices.data() + d.firstVertex, d.vertexCount, frame_.indices.data() + d.firstIndex,
             d.indexCount);
 }
 
-void SdlRenderDevice::textureChanging() {
+void SdlRenderDevice::drawChanges() {
+  if (flushed_) return;
+  // The kept picture is the frame on screen only while nothing else has been drawn over it.
+  const bool kept = canvas_ && !invalid_ && canvasSize_ == outputSize() && frame_.size == shown_.size &&
+                    frame_.clear == shown_.clear;
+  if (!ensureCanvas() || !kept) {
+    flushFrame();
+    return;
+  }
+  frameDamage(shown_, frame_, changedTextures_, 8, damage_);
+  const long long area = areaOf(damage_);
+  // Past about half the picture, cutting it up saves nothing.
+  if (area * 2 > static_cast<long long>(frame_.size.x) * frame_.size.y) {
+    flushFrame();
+    return;
+  }
+  flushed_ = true;
+  lastRedrawn_ = area;
+  SDL_SetRenderTarget(renderer_, canvas_);
+  for (const RectI& r : damage_) {
+    const SDL_Rect clip{r.x, r.y, r.w, r.h};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    // The clear colour replaces what was there, as a clear does.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, frame_.clear.r, frame_.clear.g, frame_.clear.b, frame_.clear.a);
+    SDL_RenderFillRect(renderer_, &clip);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const RecordedFrame::Draw& d : frame_.draws)
+      if (intersects(frame_.bounds(d), r))
+        drawNow(d.texture, frame_.vertices.data() + d.firstVertex, d.vertexCount,
+                frame_.indices.data() + d.firstIndex, d.indexCount);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderDevice::textureChanging(std::uint32_t id) {
   changed_ = true;
-  if (deferred_ && !frame_.draws.empty()) flushFrame();
+  if (std::find(changedTextures_.begin(), changedTextures_.end(), id) == changedTextures_.end())
+    changedTextures_.push_back(id);
+  // Draws recorded before the change show the texture as it was: they go out first.
+  if (deferred_ && !flushed_ && frame_.uses(id)) flushFrame();
 }
 
 std::uint32_t SdlRenderDevice::createTexture(int w, int h, FilterMode filter) {
@@ -117,7 +163,7 @@ std::uint32_t SdlRenderDevice::createTexture(int w, int h, FilterMode filter) {
 void SdlRenderDevice::destroyTexture(std::uint32_t id) {
   auto it = textures_.find(id);
   if (it == textures_.end()) return;
-  textureChanging();
+  textureChanging(id);
   SDL_DestroyTexture(it->second.texture);
   textures_.erase(it);
 }
@@ -125,14 +171,14 @@ void SdlRenderDevice::destroyTexture(std::uint32_t id) {
 void SdlRenderDevice::setTextureFilter(std::uint32_t id, FilterMode filter) {
   auto it = textures_.find(id);
   if (it == textures_.end()) return;
-  textureChanging();
+  textureChanging(id);
   SDL_SetTextureScaleMode(it->second.texture, filter == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
 }
 
 void SdlRenderDevice::updateTexture(std::uint32_t id, RectI rect, const std::uint8_t* pixels, int pitch) {
   auto it = textures_.find(id);
   if (it == textures_.end()) return;
-  textureChanging();
+  textureChanging(id);
   // Rows are stored bottom row first on the device too, so the rectangle needs no flip. Only the
   // rectangle goes up: never lock and unlock (GLES2 re-uploads the whole texture on unlock).
   const SDL_Rect r{rect.x, rect.y, rect.w, rect.h};
@@ -142,11 +188,7 @@ void SdlRenderDevice::updateTexture(std::uint32_t id, RectI rect, const std::uin
 
 void SdlRenderDevice::clear(Color32 c) {
   if (deferred_) {
-    frame_.clear = c;
-    frame_.size = outputSize();
-    frame_.vertices.clear();
-    frame_.indices.clear();
-    frame_.draws.clear();
+    frame_.reset(c, outputSize());
     flushed_ = false;
     return;
   }
@@ -157,10 +199,7 @@ void SdlRenderDevice::clear(Color32 c) {
 void SdlRenderDevice::drawGeometry(std::uint32_t texture, const DeviceVertex* vertices, int vertexCount,
                                    const int* indices, int indexCount) {
   if (deferred_ && vertexCount > 0 && indexCount > 0) {
-    frame_.draws.push_back({texture, static_cast<int>(frame_.vertices.size()), vertexCount,
-                            static_cast<int>(frame_.indices.size()), indexCount});
-    frame_.vertices.insert(frame_.vertices.end(), vertices, vertices + vertexCount);
-    frame_.indices.insert(frame_.indices.end(), indices, indices + indexCount);
+    frame_.add(texture, vertices, vertexCount, indices, indexCount);
     if (flushed_) drawNow(texture, vertices, vertexCount, indices, indexCount);
     return;
   }
@@ -360,18 +399,26 @@ void SdlRenderDevice::present() {
   if (deferred_) {
     if (!flushed_ && !changed_ && !invalid_ && frame_.sameAs(shown_)) {
       lastSkipped_ = true;
+      lastRedrawn_ = 0;
       ++skipped_;
       return;
     }
-    flushFrame();
+    drawChanges();
     std::swap(frame_, shown_);
+    changedTextures_.clear();
     changed_ = invalid_ = false;
+    if (canvas_) {
+      // The window's own picture is undefined after each present: the kept one is copied whole.
+      SDL_SetRenderTarget(renderer_, nullptr);
+      SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+    }
   }
   SDL_RenderPresent(renderer_);
 }
 
 bool SdlRenderDevice::readPixels(RectI rect, std::vector<std::uint8_t>& out) {
   if (deferred_) flushFrame();
+  if (canvas_) SDL_SetRenderTarget(renderer_, canvas_);  // the picture lives there
   const Vec2i size = outputSize();
   const int x0 = std::max(0, rect.x), y0 = std::max(0, rect.y);
   const int x1 = std::min(size.x, rect.x + rect.w), y1 = std::min(size.y, rect.y + rect.h);

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/platform/sdl/RecordedFrame.h"
 #include "engine/render/RenderDevice.h"
 
 struct SDL_Renderer;
@@ -32,6 +33,14 @@ class SdlRenderDevice : public RenderDevice {
   void invalidate() { invalid_ = true; }
   /// Whether the last present() left an unchanged frame out.
   bool lastPresentSkipped() const { return lastSkipped_; }
+  /// On an accelerated window the picture is kept in a texture of its own between frames, and
+  /// a frame that differs from the one before in a few places is redrawn only there (see
+  /// RecordedFrame.h); the software renderer and a device without such textures draw every
+  /// frame whole. Pixels the last present redrew (the whole picture when it was drawn whole; 0
+  /// when it was left out).
+  long long lastRedrawnPixels() const { return lastRedrawn_; }
+  /// Whether frames are redrawn only where they changed.
+  bool redrawsChangesOnly() const { return canvas_ != nullptr; }
   long presentsSkipped() const { return skipped_; }
   ~SdlRenderDevice() override;
 
@@ -55,19 +64,6 @@ class SdlRenderDevice : public RenderDevice {
     SDL_Texture* texture;
     int w, h;
   };
-  // One frame's drawing, as given.
-  struct Frame {
-    Color32 clear{0, 0, 0, 255};
-    Vec2i size;
-    std::vector<DeviceVertex> vertices;
-    std::vector<int> indices;
-    struct Draw {
-      std::uint32_t texture;
-      int firstVertex, vertexCount, firstIndex, indexCount;
-    };
-    std::vector<Draw> draws;
-    bool sameAs(const Frame& o) const;
-  };
   void drawNow(std::uint32_t texture, const DeviceVertex* vertices, int vertexCount, const int* indices, int indexCount);
   /// The software renderer's picture when this device can draw into it itself: the offscreen
   /// surface, or a window's surface of four bytes a pixel, red or blue first.
@@ -75,16 +71,28 @@ class SdlRenderDevice : public RenderDevice {
   /// Draws a textured draw straight into the software renderer's picture.
   void drawSoftware(SDL_Surface* surface, const DeviceTexture& t, const DeviceVertex* vertices, int vertexCount,
                     const int* indices, int indexCount);
-  /// Draws what the current frame holds so far; later draws of the frame go straight through.
+  /// Draws what the current frame holds so far, whole; later draws of the frame go straight
+  /// through.
   void flushFrame();
-  /// A texture is about to change: a frame that already uses textures is drawn first.
-  void textureChanging();
+  /// Redraws the frame into the kept picture where it differs from the one shown (the whole of
+  /// it when that cannot be told).
+  void drawChanges();
+  /// A texture is about to change: a frame that already uses it is drawn first.
+  void textureChanging(std::uint32_t id);
+  /// The texture the picture is kept in, at the output's size (false without one).
+  bool ensureCanvas();
 
   SDL_Renderer* renderer_;
   SDL_Surface* target_;  // offscreen only
   SDL_Window* window_ = nullptr;  // a window's device only
   bool deferred_ = false;  // window devices keep the frame until present
-  Frame frame_, shown_;
+  RecordedFrame frame_, shown_;
+  SDL_Texture* canvas_ = nullptr;  // the kept picture (an accelerated window's device only)
+  Vec2i canvasSize_;
+  bool canvasTried_ = false;
+  std::vector<std::uint32_t> changedTextures_;  // since the frame on screen was drawn
+  std::vector<RectI> damage_;
+  long long lastRedrawn_ = 0;
   bool flushed_ = false;   // the current frame has gone to SDL (it will be presented)
   bool changed_ = true;    // textures changed since the frame on screen
   bool invalid_ = true;

@@ -180,6 +180,42 @@ TEST(AudioListener, VolumeScalesEverySoundAndReachesALaterDevice) {
   EXPECT_FLOAT_EQ(later->master, 0.25f);
 }
 
+TEST(AudioListener, ADeviceThatComesLateSoundsTheLoopsAlreadyPlayingAndNothingElse) {
+  // The window's sound device opens beside the first frames: the music that started muted
+  // must be heard once it is there, a loop paused on its own waits paused, and a short sound
+  // already under way stays silent.
+  const std::string audio = std::string(CARWASH_SOURCE_DIR) + "/assets/audio/";
+  TestWorld tw;
+  Ref<AudioSource> praise, held;
+  tw.build([&](World& w) {
+    auto source = [&](const char* name, const char* file, bool loop, float volume) -> AudioSource& {
+      auto& s = w.createObject(name).addComponent<AudioSource>();
+      s.clip = AudioClip::load(audio + file);
+      s.loop = loop;
+      s.volume = volume;
+      return s;
+    };
+    source("Music", "music_loop.ogg", true, 0.6f);
+    held = source("Held", "brush_loop.ogg", true, 1.0f);
+    praise = source("Praise", "praise_0.ogg", false, 1.0f);
+  });
+  held->pause();
+  tw.run(0.05f);
+  auto device = std::make_shared<FakeAudioDevice>();
+  tw.platform().setAudioDevice(device);
+  tw.step();
+  std::map<std::string, FakeAudioDevice::Voice> byFile;
+  for (auto& [id, v] : device->voices) byFile[v.path.substr(v.path.rfind('/') + 1)] = v;
+  ASSERT_EQ(byFile.size(), 2u);
+  EXPECT_TRUE(byFile["music_loop.ogg"].loop);
+  EXPECT_FLOAT_EQ(byFile["music_loop.ogg"].volume, 0.6f);
+  EXPECT_FALSE(byFile["music_loop.ogg"].paused);
+  EXPECT_TRUE(byFile["brush_loop.ogg"].paused);
+  EXPECT_TRUE(praise->isPlaying());  // its clock runs on, silently
+  tw.step();
+  EXPECT_EQ(device->played, 2);  // started once, not at every frame
+}
+
 TEST(AudioListener, PauseAllHoldsEveryClockAndLeavesOwnPausesAlone) {
   Scene s(true, AudioClip::make("one second", 1.0f));
   World& w = s.tw.world();

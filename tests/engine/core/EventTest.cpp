@@ -1,6 +1,8 @@
 // Events keep (owner, member) identity and survive handlers that change the list while raised.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,97 @@ TEST(EventTest, CopyOfAnEventStartsEmpty) {
   EXPECT_EQ(calls, 0);
   e.raise();
   EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A sender that owns its event, as an ad owns its "loaded".
+struct Sender {
+  engine::Event<int> changed;
+};
+
+// Three handlers a, b, c in that order; b does something destructive. Nothing may be touched
+// after the event is gone (the sanitizer build reports any read of freed memory).
+struct RaiseScene {
+  std::unique_ptr<Sender> sender = std::make_unique<Sender>();
+  std::vector<std::string> out;
+  engine::Connection a, b, c;
+  int depth = 0;
+
+  engine::Connection record(const std::string& name) {
+    return sender->changed.subscribeScoped([this, name](int v) { out.push_back(name + ":" + std::to_string(v)); });
+  }
+  void raise(int v) {
+    if (sender) sender->changed.raise(v);
+  }
+};
+
+TEST(EventTest, AHandlerMayDestroyTheEventItsSenderOtherHandlersOrItself) {
+  struct Case {
+    const char* what;
+    std::function<void(RaiseScene&, int)> b;  // b's body; gets the raised value
+    std::vector<std::string> expected;        // after raising 1, then 2
+  } cases[] = {
+      {"the sender (and its event) goes", [](RaiseScene& s, int) { s.sender.reset(); }, {"a:1", "b"}},
+      {"the sender is replaced by a new one",
+       [](RaiseScene& s, int) { s.sender = std::make_unique<Sender>(); },
+       {"a:1", "b"}},
+      {"the sender goes inside a nested raise",
+       [](RaiseScene& s, int v) {
+         if (s.depth++ == 0)
+           s.raise(v + 10);
+         else
+           s.sender.reset();
+       },
+       {"a:1", "b", "a:11", "b"}},
+      {"a later handler goes", [](RaiseScene& s, int) { s.c.disconnect(); }, {"a:1", "b", "a:2", "b"}},
+      {"an earlier handler goes", [](RaiseScene& s, int) { s.a.disconnect(); }, {"a:1", "b", "c:1", "b", "c:2"}},
+      {"every handler goes", [](RaiseScene& s, int) { s.sender->changed.clear(); }, {"a:1", "b"}},
+      {"itself goes, and its own state outlives the call",
+       [](RaiseScene& s, int) {
+         std::string mine = "b went and still holds a string long enough to live on the heap";
+         s.b.disconnect();
+         s.out.push_back(mine.substr(0, 6));
+       },
+       {"a:1", "b", "b went", "c:1", "a:2", "c:2"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    RaiseScene s;
+    s.a = s.record("a");
+    auto body = k.b;
+    s.b = s.sender->changed.subscribeScoped([&s, body](int v) {
+      s.out.push_back("b");
+      body(s, v);
+    });
+    s.c = s.record("c");
+    s.raise(1);
+    s.depth = 1;  // a second raise does no nesting
+    s.raise(2);
+    EXPECT_EQ(s.out, k.expected);
+  }
+}
+
+TEST(EventTest, ATrackedOwnerDestroyedByAnEarlierHandlerIsNotCalled) {
+  engine::Event<> e;
+  std::vector<std::string> out;
+  struct Owner : engine::Tracked {
+    std::vector<std::string>* out;
+    void hit() { out->push_back("owner"); }
+  };
+  auto owner = std::make_unique<Owner>();
+  owner->out = &out;
+  e.subscribe(nullptr, 1, [&] {
+    out.push_back("first");
+    owner.reset();
+  });
+  e.subscribe(owner.get(), &Owner::hit);
+  e.raise();
+  e.raise();
+  EXPECT_EQ(out, (std::vector<std::string>{"first", "first"}));
+  EXPECT_EQ(e.size(), 1u);
 }
 
 }  // namespace

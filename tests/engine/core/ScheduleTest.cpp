@@ -97,19 +97,6 @@ TEST(Schedule, HooksOfOneSlotRunInTheOrderAddedAndChangesWaitOrSkip) {
   EXPECT_EQ(w.hookCount(FrameSlot::Tweens), 2u);
 }
 
-TEST(Schedule, OlderStageNamesLandInTheSlotsThatServeThem) {
-  testkit::TestWorld tw;
-  World& w = tw.world();
-  const size_t ui = w.hookCount(FrameSlot::UiPointer), world = w.hookCount(FrameSlot::WorldPointer);
-  const size_t after = w.hookCount(FrameSlot::AfterBehaviours);
-  w.addHook(Stage::Pointer, [] {}, -100);
-  w.addHook(Stage::Pointer, [] {}, 0);
-  w.addHook(Stage::Update, [] {});
-  EXPECT_EQ(w.hookCount(FrameSlot::UiPointer), ui + 1);
-  EXPECT_EQ(w.hookCount(FrameSlot::WorldPointer), world + 1);
-  EXPECT_EQ(w.hookCount(FrameSlot::AfterBehaviours), after + 1);
-}
-
 class Loader : public Behaviour {
  public:
   std::vector<std::string> requests;

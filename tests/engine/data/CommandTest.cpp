@@ -7,7 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <csignal>
 #include <cstring>
@@ -244,13 +247,26 @@ TEST_F(Command, TheConsoleShowsWarningsAndErrorsTheLogFileEveryLine) {
   EXPECT_NE(file.find("INFO: Filled\n"), std::string::npos) << file;
   Result loud = carwash(run + " --verbose", tmp.path() + "/err2.txt");
   ASSERT_EQ(loud.status, 0);
-  EXPECT_EQ(slurp(tmp.path() + "/err2.txt"), slurp(tmp.path() + "/log.txt"));
-  // The quiet console is the log file without its info lines.
-  std::istringstream lines(file);
-  std::string line, expected;
-  while (std::getline(lines, line))
-    if (line.rfind("INFO: ", 0) != 0) expected += line + "\n";
-  EXPECT_EQ(console, expected);
+  // The console is the log file with each warning once (the two canvases of the car warn alike)
+  // and, at the end, how many more times each came; the quiet one has no info lines.
+  auto consoleOf = [](const std::string& log, bool verbose) {
+    std::istringstream lines(log);
+    std::string line, out, tail;
+    std::map<std::string, int> seen;
+    std::vector<std::string> order;
+    while (std::getline(lines, line)) {
+      if (line.rfind("INFO: ", 0) == 0 && !verbose) continue;
+      if (line.rfind("WARNING: ", 0) == 0 && seen[line]++ > 0) continue;
+      if (line.rfind("WARNING: ", 0) == 0) order.push_back(line);
+      out += line + "\n";
+    }
+    for (const std::string& w : order)
+      if (seen[w] > 1) tail += w + " (and " + std::to_string(seen[w] - 1) + " more like it)\n";
+    return out + tail;
+  };
+  EXPECT_NE(consoleOf(file, true), file) << "the replay's canvases should repeat a warning";
+  EXPECT_EQ(slurp(tmp.path() + "/err2.txt"), consoleOf(slurp(tmp.path() + "/log.txt"), true));
+  EXPECT_EQ(console, consoleOf(file, false));
 }
 
 TEST_F(Command, BadDataEndsWithOneLineAndStatusOne) {

@@ -245,6 +245,40 @@ TEST_F(SdlPlatformEvents, AnUnchangedFrameIsNotDrawnAgain) {
   dev->destroyTexture(tex);
 }
 
+TEST_F(SdlPlatformEvents, AtRestTheFramesSlowDownAndATouchWakesThemAtOnce) {
+  // A still picture and no input for a second: the frames come at the rest rate (20 a second),
+  // whatever else paces them; the first touch ends the wait at once and the full rate is back.
+  auto* dev = dynamic_cast<SdlRenderDevice*>(platform_.renderDevice());
+  ASSERT_NE(dev, nullptr);
+  Input input;
+  auto frame = [&] {
+    const float dt = platform_.frameDelta();
+    platform_.pumpEvents(input);
+    dev->clear({0, 0, 40, 255});
+    dev->present();
+    return dt;
+  };
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1100)) frame();
+  EXPECT_TRUE(dev->lastPresentSkipped());
+  EXPECT_TRUE(platform_.resting());
+  EXPECT_NEAR(frame(), 0.05f, 0.02f);
+  EXPECT_NEAR(frame(), 0.05f, 0.02f);
+
+  std::thread touch([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    SDL_Event e = mouseButton(SDL_MOUSEBUTTONDOWN, 0, 5, 5);
+    SDL_PushEvent(&e);
+  });
+  const float woken = frame();
+  touch.join();
+  EXPECT_LT(woken, 0.04f) << "the touch waited for the rest beat";
+  if (!input.mouseButtonDown()) frame();  // the event may come with the next pump
+  EXPECT_TRUE(input.mouseButton());
+  EXPECT_FALSE(platform_.resting());
+  EXPECT_LT(frame(), 0.03f);
+}
+
 TEST_F(SdlPlatformEvents, KeysAreNamedByTheLayoutAndRepeatsAreNotPresses) {
   const std::pair<SDL_Keycode, const char*> keys[] = {
       {SDLK_RETURN, "return"}, {SDLK_SPACE, "space"}, {SDLK_LEFT, "left"}, {SDLK_KP_ENTER, "keypad-enter"}, {SDLK_a, "a"}};

@@ -9,6 +9,7 @@
 #include "AdsFixture.h"
 #include "adsdk/BannerView.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/PauseArbiter.h"
 
 using adsdk::AdFormat;
 
@@ -555,47 +556,55 @@ TEST_F(AdsTest, RateUsOpensTheStoreAppWithTheEncodedPackageOnceTheGateIsPassed) 
   tw.world().service<engine::LinksOut>().clearGate(this);
 }
 
-TEST_F(AdsTest, AFullScreenAdPausesAndSilencesAndRestoresWhatWasThere) {
+TEST_F(AdsTest, AFullScreenAdPausesAndSilencesAndLeavesWhatTheOthersHold) {
   MobAdsNetwork& m = started();
-  tw.world().time().timeScale = 0.5f;
-  engine::AudioListener::setVolume(tw.world(), 0.7f);
+  auto& arbiter = engine::PauseArbiter::of(tw.world());
+  auto timeScale = [&] { return tw.world().time().timeScale; };
+  auto volume = [&] { return engine::AudioListener::volume(tw.world()); };
+  arbiter.setHeardVolume(0.7f);
   m.ShowInterstitial();
   settle(0.1f);
   ASSERT_TRUE(net.fullScreenShowing());
-  EXPECT_EQ(tw.world().time().timeScale, 0);
-  EXPECT_EQ(engine::AudioListener::volume(tw.world()), 0);
+  EXPECT_EQ(timeScale(), 0);
+  EXPECT_EQ(volume(), 0);
+  EXPECT_EQ(arbiter.holders(), std::vector<std::string>{"full-screen ad"});
   closeAd();
-  EXPECT_EQ(tw.world().time().timeScale, 0.5f);
-  EXPECT_FLOAT_EQ(engine::AudioListener::volume(tw.world()), 0.7f);
+  EXPECT_EQ(timeScale(), 1);
+  EXPECT_FLOAT_EQ(volume(), 0.7f);
 
-  // Opened while the settings panel had already paused: it stays paused after the ad.
+  // Opened while the settings menu had already paused: it stays paused after the ad.
   settle();
-  tw.world().time().timeScale = 0;
-  engine::AudioListener::setVolume(tw.world(), 0);
-  m.ShowRewardedAd(AdAction([] {}), AdAction([] {}));
-  settle(0.1f);
-  ASSERT_TRUE(net.fullScreenShowing());
-  closeAd();
-  EXPECT_EQ(tw.world().time().timeScale, 0);
-  EXPECT_EQ(engine::AudioListener::volume(tw.world()), 0);
+  {
+    engine::Registration menu =
+        arbiter.hold("settings menu", engine::PauseArbiter::Pause | engine::PauseArbiter::Silence);
+    m.ShowRewardedAd(AdAction([] {}), AdAction([] {}));
+    settle(0.1f);
+    ASSERT_TRUE(net.fullScreenShowing());
+    closeAd();
+    EXPECT_EQ(timeScale(), 0);
+    EXPECT_EQ(volume(), 0);
+  }
+  EXPECT_EQ(timeScale(), 1);
 
-  // A scene load under the ad resets the time scale: the ad keeps the game paused, and what the
-  // load set is what comes back.
+  // A scene change under the ad does not run the game: the ad keeps it paused through the load
+  // and its after-load refresh, and the game runs once it closes.
   settle();
   m.ShowRewardedAd(AdAction([] {}), AdAction([] {}));
   settle(0.1f);
   ASSERT_TRUE(m.pausedForAd());
-  tw.build([](engine::World& w) { w.createObject("Next"); }, "Next");
-  tw.world().time().timeScale = 1;  // what the settings panel does after every load
-  tw.step();
-  EXPECT_EQ(tw.world().time().timeScale, 0);
-  closeAd();
-  EXPECT_EQ(tw.world().time().timeScale, 1);
-  EXPECT_EQ(engine::AudioListener::volume(tw.world()), 0);  // nobody turned the sound back on
+  {
+    engine::Registration change = arbiter.hold("scene change", engine::PauseArbiter::Run);
+    tw.build([](engine::World& w) { w.createObject("Next"); }, "Next");
+    arbiter.refresh();  // what the settings panel does after every load
+    tw.step();
+    EXPECT_EQ(timeScale(), 0);
+    EXPECT_EQ(volume(), 0);
+    closeAd();
+    EXPECT_EQ(timeScale(), 1);
+    EXPECT_FLOAT_EQ(volume(), 0.7f);
+  }
 
   // An ad replaced while on screen (a second start-up completing) does not leave the game paused.
-  tw.world().time().timeScale = 1;
-  engine::AudioListener::setVolume(tw.world(), 1);
   settle();
   m.ShowInterstitial();
   settle(0.1f);
@@ -604,5 +613,6 @@ TEST_F(AdsTest, AFullScreenAdPausesAndSilencesAndRestoresWhatWasThere) {
   settle(0.1f);
   EXPECT_FALSE(net.fullScreenShowing());
   EXPECT_FALSE(m.pausedForAd());
-  EXPECT_EQ(tw.world().time().timeScale, 1);
+  EXPECT_EQ(timeScale(), 1);
+  EXPECT_TRUE(arbiter.holders().empty());
 }

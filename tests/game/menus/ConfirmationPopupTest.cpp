@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
+#include "PlayScene.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
@@ -17,50 +18,7 @@
 namespace {
 
 using menutest::MenuWorld;
-
-const char* kPopup = "Settings/Confirmation/Popup";
-const char* kCollider = "Settings/Confirmation/Collider";
-const char* kYes = "Settings/Confirmation/Popup/Dialog/Yes";
-const char* kNo = "Settings/Confirmation/Popup/Dialog/No";
-
-struct Play {
-  MenuWorld m{{{"FirstTimeGamePlay", 1}, {"ConsentSet", 0}}};
-  Play() {
-    m.loadMenu();
-    m.world().registerScene("Play", [](engine::World& w) {
-      engine::Object& cam = w.createObject("Main Camera");
-      cam.tag = "MainCamera";
-      cam.addComponent<engine::Camera>();
-      w.createObject("EventSystem").addComponent<engine::EventSystem>();
-      w.createObject("Fader").addComponent<ScreenFader>();
-      w.createObject("Changer").addComponent<NextButtonEventClick>();
-      return true;
-    });
-    m.loadPlay();
-    m.run(0.6f);  // the settings panel's after-load closing routine has run
-  }
-  SettingPanel& panel() { return *SettingPanel::instance(m.world()); }
-  engine::AudioSource& music() { return *m.at("BGSound").getComponent<engine::AudioSource>(); }
-  float volume() { return engine::AudioListener::volume(m.world()); }
-  float timeScale() { return m.world().time().timeScale; }
-  bool shown() { return m.active(kPopup); }
-  engine::Color colorOf(const std::string& path) { return m.at(path).getComponent<engine::Image>()->color; }
-  void openMenu() {
-    m.tap("Settings/Menu/Settings");
-    m.run(0.6f);
-    ASSERT_TRUE(panel().canStartNowState());
-  }
-  void closeMenu() {
-    m.tap("Settings/Menu/Settings");
-    m.run(0.6f);
-  }
-  void musicOff() {
-    openMenu();
-    m.tap("Settings/Menu/Music");
-    closeMenu();
-    ASSERT_FALSE(SettingPanel::playMusic(m.world()));
-  }
-};
+using namespace menutest::play;
 
 TEST(ConfirmationPopup, TheBackKeyNeverOpensItInTheMainMenu) {
   for (bool firstRun : {true, false}) {

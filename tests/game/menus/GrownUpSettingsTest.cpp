@@ -27,7 +27,7 @@ void solveGate(MenuWorld& m) {
   std::vector<int> order(g.numbers().size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
   std::sort(order.begin(), order.end(), [&](int a, int b) { return g.numbers()[a] < g.numbers()[b]; });
-  for (int i : order) m.tap(std::string(kGatePanel) + "/Dialog/Number " + std::to_string(i));
+  for (int i : order) m.answer(std::string(kGatePanel) + "/Dialog/Number " + std::to_string(i));
 }
 
 TEST(GrownUpSettings, BehindTheGateEveryRowStepsKeepsAndAppliesItsChoice) {
@@ -97,6 +97,7 @@ TEST(GrownUpSettings, TheGatesNumbersTakeTheFocusAndItsPressesGoThroughIt) {
     m.step(3);
   };
   key("down");  // shows the ring
+  m.run(0.6f);  // a grown-up reads the question first: its numbers take no press before
   engine::Focus& focus = m.world().service<engine::Focus>();
   ASSERT_TRUE(focus.visible());
   std::vector<std::string> names;

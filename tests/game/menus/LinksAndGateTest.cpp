@@ -27,7 +27,7 @@ std::vector<int> ascending(const ParentGate& g) {
   return order;
 }
 
-void tapNumber(MenuWorld& m, int i) { m.tap(std::string(kGatePanel) + "/Dialog/Number " + std::to_string(i)); }
+void tapNumber(MenuWorld& m, int i) { m.answer(std::string(kGatePanel) + "/Dialog/Number " + std::to_string(i)); }
 
 TEST(Links, OnlyHttpsLinksWithAHostAndTheStoreAppsLinkAreAccepted) {
   struct Case {
@@ -81,7 +81,7 @@ TEST(Links, RateUsAndTheWebsiteOpenAtOnceWithTheGateOff) {
 
   m.tap("UI/btnPrivacyPolicy");
   m.run(0.6f);
-  m.tap("Notice/Privacy Notice/Panel/Website");
+  m.answer("Notice/Privacy Notice/Panel/Website");
   ASSERT_EQ(m.tw.platform().openedUrls.size(), 2u);
   EXPECT_EQ(m.tw.platform().openedUrls[1], "https://carwash.example.com/privacy");
 }
@@ -165,7 +165,7 @@ TEST(ParentGate, OnlyTheAscendingOrderOpensTheLink) {
   EXPECT_EQ(g.solved(), 1);
 
   // The close button and the back key shut it without opening anything.
-  m.tap("Gate UI/Parent Gate/Panel/Dialog/Close");
+  m.answer("Gate UI/Parent Gate/Panel/Dialog/Close");
   EXPECT_FALSE(m.active(kGatePanel));
   m.tap("UI/btnRateUs");
   m.back();

@@ -80,7 +80,7 @@ TEST(MainMenu, ARunThatEndsBeforeOkStaysAFirstRun) {
   {
     MenuWorld m({}, folder);
     m.loadMenu();
-    m.tap("Consent UI/Consent/Consent Panel/Dialog/Decline");
+    m.answer("Consent UI/Consent/Consent Panel/Dialog/Decline");
     m.run(1.0f);
     // The player leaves with the notice still up.
   }

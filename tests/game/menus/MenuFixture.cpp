@@ -73,6 +73,13 @@ void MenuWorld::tap(const std::string& path) {
   tw.mouseUp(x, y);
 }
 
+void MenuWorld::answer(const std::string& path) {
+  auto* b = at(path).getComponent<engine::Button>();
+  ASSERT_NE(b, nullptr) << path;
+  for (int i = 0; i < 120 && !b->acceptsPresses(); ++i) step();
+  tap(path);
+}
+
 void MenuWorld::back() {
   tw.queue({engine::InputEvent::Back, 0, {}});
   step();

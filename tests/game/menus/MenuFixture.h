@@ -38,6 +38,9 @@ class MenuWorld {
 
   /// A tap (press and release, two frames) at the middle of the UI element at `path`.
   void tap(const std::string& path);
+  /// A grown-up's tap on a question: they read it first, so the tap waits (at most 2 s) until
+  /// the button takes presses, then taps it.
+  void answer(const std::string& path);
   /// The back key, one frame.
   void back();
   /// Runs `seconds` of frames.

@@ -4,6 +4,7 @@
 
 #include "MenuFixture.h"
 #include "adsdk/TestNetwork.h"
+#include "engine/ui/Focus.h"
 #include "game/ads/MobAdsNetwork.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/ParentGate.h"
@@ -26,7 +27,7 @@ void solveGate(MenuWorld& m) {
   std::vector<int> order(gate->numbers().size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
   std::sort(order.begin(), order.end(), [&](int a, int b) { return gate->numbers()[a] < gate->numbers()[b]; });
-  for (int i : order) m.tap("Gate UI/Parent Gate/Panel/Dialog/Number " + std::to_string(i));
+  for (int i : order) m.answer("Gate UI/Parent Gate/Panel/Dialog/Number " + std::to_string(i));
 }
 
 TEST(PrivacyNotice, FirstRunAnswersAreStoredAndOkEndsTheFirstRun) {
@@ -50,7 +51,7 @@ TEST(PrivacyNotice, FirstRunAnswersAreStoredAndOkEndsTheFirstRun) {
 
     adsdk::TestNetwork& net = m.network();
     EXPECT_EQ(net.initializeCalls(), 0) << "no SDK before the answer";
-    m.tap(c.answer);
+    m.answer(c.answer);
     EXPECT_EQ(m.pref("ConsentSet"), c.consent);
     // Stored before the SDK started: the mediation flag was set from it.
     EXPECT_EQ(net.initializeCalls(), 1);
@@ -59,7 +60,7 @@ TEST(PrivacyNotice, FirstRunAnswersAreStoredAndOkEndsTheFirstRun) {
     EXPECT_FALSE(m.active(kConsentPanel));
     EXPECT_EQ(m.pref("FirstTimeGamePlay"), -1) << "the answer alone does not end the first run";
 
-    m.tap(kOk);
+    m.answer(kOk);
     m.run(0.3f);
     EXPECT_TRUE(m.active(kNotice)) << "still sliding out";
     EXPECT_FALSE(MainMenu::instance(m.world())->blExitPopup);
@@ -84,7 +85,7 @@ TEST(PrivacyNotice, OkWithNoAnswerStoredAssumesNoConsent) {
   m.loadMenu();
   m.at(kConsentPanel).setActive(false);
   m.run(0.6f);
-  m.tap(kOk);
+  m.answer(kOk);
   m.run(0.6f);
   EXPECT_EQ(m.pref("FirstTimeGamePlay"), 1);
   EXPECT_EQ(m.pref("ConsentSet"), -1) << "consent is the player's answer, never assumed";
@@ -100,9 +101,9 @@ TEST(PrivacyNotice, ASecondOkDuringTheSlideOutChangesNothingMore) {
   MenuWorld m({{"ConsentSet", 0}});
   m.loadMenu();
   m.run(0.6f);
-  m.tap(kOk);
+  m.answer(kOk);
   m.run(0.1f);
-  m.tap(kOk);  // the OK still takes presses while it slides
+  m.answer(kOk);  // the OK still takes presses while it slides
   m.run(1.0f);
   EXPECT_FALSE(m.active(kNotice));
   EXPECT_EQ(m.pref("FirstTimeGamePlay"), 1);
@@ -124,7 +125,7 @@ TEST(PrivacyNotice, OpenedAgainFromItsButtonItChangesNoPreference) {
   EXPECT_FALSE(m.active("UI/Exit Popup")) << "the menu is inert while the notice is open";
   m.run(0.6f);
   EXPECT_NEAR(m.at(kPanel).transform().position().x, 0.0f, 1e-3f);
-  m.tap(kOk);
+  m.answer(kOk);
   m.run(0.6f);
   EXPECT_FALSE(m.active(kNotice));
   EXPECT_TRUE(MainMenu::instance(m.world())->blExitPopup);
@@ -152,7 +153,7 @@ TEST(ConsentPanel, AGrownUpCanChangeTheAnswerFromTheNoticeBehindTheGate) {
   m.loadMenu();
   m.tap("UI/btnPrivacyPolicy");
   m.run(0.6f);
-  m.tap("Notice/Privacy Notice/Panel/Ads Choice");
+  m.answer("Notice/Privacy Notice/Panel/Ads Choice");
   EXPECT_TRUE(m.active("Gate UI/Parent Gate/Panel"));
   EXPECT_FALSE(m.active(kConsentPanel)) << "not before the gate is passed";
   solveGate(m);
@@ -161,10 +162,10 @@ TEST(ConsentPanel, AGrownUpCanChangeTheAnswerFromTheNoticeBehindTheGate) {
   m.run(0.5f);
   const int personalisedBefore = m.npaRequests(false);
   EXPECT_GT(personalisedBefore, 0);
-  m.tap(kDecline);
+  m.answer(kDecline);
   EXPECT_EQ(m.pref("ConsentSet"), 0) << "withdrawn as easily as given";
   EXPECT_FALSE(m.active(kConsentPanel));
-  m.tap(kOk);
+  m.answer(kOk);
   m.run(0.6f);
   EXPECT_EQ(m.pref("ConsentSet"), 0);
   EXPECT_EQ(m.pref("FirstTimeGamePlay"), 1);
@@ -174,12 +175,62 @@ TEST(ConsentPanel, AGrownUpCanChangeTheAnswerFromTheNoticeBehindTheGate) {
   EXPECT_GT(m.npaRequests(true), 0);
 }
 
+TEST(ConsentPanel, QuickTapsAnswerNoQuestionForAGrownUp) {
+  // A child's quick taps where the answers lie, on each question in turn as the one before it
+  // is answered: the ads question as it appears, the notice's OK as the question leaves it, the
+  // gate's numbers as it opens. None of them is taken; the grown-up's tap after is.
+  MenuWorld m;
+  m.loadMenu();
+  for (int i = 0; i < 3; ++i) {
+    m.tap(kAccept);
+    m.run(0.1f);
+  }
+  EXPECT_EQ(m.pref("ConsentSet"), -1) << "taps in the question's first moments";
+  m.answer(kDecline);
+  ASSERT_EQ(m.pref("ConsentSet"), 0);
+  for (int i = 0; i < 3; ++i) {
+    m.tap(kOk);
+    m.run(0.1f);
+  }
+  EXPECT_TRUE(m.active(kNotice));
+  EXPECT_EQ(m.pref("FirstTimeGamePlay"), -1) << "taps on the notice uncovered a moment ago";
+  m.answer("Notice/Privacy Notice/Panel/Ads Choice");
+  auto* gate = m.at("Gate UI/Parent Gate").getComponent<ParentGate>();
+  ASSERT_TRUE(gate && gate->isOpen());
+  for (int i = 0; i < 4; ++i) m.tap("Gate UI/Parent Gate/Panel/Dialog/Number " + std::to_string(i));
+  EXPECT_TRUE(gate->isOpen()) << "the gate's first moments: not even a wrong tap closes it";
+  EXPECT_EQ(gate->solved(), 0);
+  solveGate(m);
+  EXPECT_TRUE(m.active(kConsentPanel));
+}
+
+TEST(ConsentPanel, KeyPressesThroughTheFocusWaitForTheQuestionToo) {
+  MenuWorld m;
+  m.loadMenu();
+  auto key = [&](const char* name) {
+    m.tw.queue({engine::InputEvent::KeyDown, 0, {}, name});
+    m.tw.queue({engine::InputEvent::KeyUp, 0, {}, name});
+    m.step(3);
+  };
+  key("down");  // the ring comes, on one of the question's buttons
+  engine::Focus& focus = m.world().service<engine::Focus>();
+  ASSERT_TRUE(focus.visible() && focus.focused());
+  const std::string on = focus.focused()->name();
+  for (int i = 0; i < 3; ++i) key("return");
+  EXPECT_EQ(m.pref("ConsentSet"), -1) << on << ": Enter in the question's first moments";
+  EXPECT_FALSE(m.active("Consent UI/Consent/Privacy Panel")) << on;
+  m.run(0.6f);
+  key("return");
+  EXPECT_TRUE(m.pref("ConsentSet") != -1 || m.active("Consent UI/Consent/Privacy Panel"))
+      << on << ": Enter once the question has been seen long enough";
+}
+
 TEST(ConsentPanel, ThePrivacyTextOpensAndCloses) {
   MenuWorld m;
   m.loadMenu();
-  m.tap("Consent UI/Consent/Consent Panel/Dialog/More");
+  m.answer("Consent UI/Consent/Consent Panel/Dialog/More");
   EXPECT_TRUE(m.active("Consent UI/Consent/Privacy Panel"));
-  m.tap("Consent UI/Consent/Privacy Panel/Dialog/OK");
+  m.answer("Consent UI/Consent/Privacy Panel/Dialog/OK");
   EXPECT_FALSE(m.active("Consent UI/Consent/Privacy Panel"));
   EXPECT_TRUE(m.active(kConsentPanel));
   EXPECT_EQ(m.pref("ConsentSet"), -1);

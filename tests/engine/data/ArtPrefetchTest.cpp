@@ -1,0 +1,94 @@
+// The loading screen's work: a scene's vector art handed to the rasterising threads before the
+// scene loads, taken by its textures at the load, so that the scene's first frame decodes
+// nothing; without a render device no art is decoded at all (nothing would draw it).
+#include <gtest/gtest.h>
+
+#include "DataFixture.h"
+#include "engine/core/Object.h"
+#include "engine/data/SafePath.h"
+#include "engine/data/SceneLibrary.h"
+#include "engine/platform/sdl/SdlImageDecoder.h"
+#include "engine/platform/sdl/SdlRenderDevice.h"
+#include "engine/render/ArtPrefetch.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+
+namespace datatest {
+namespace {
+
+const char* const kBox =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\"><rect width=\"40\" height=\"20\" "
+    "fill=\"#ff0000\"/></svg>";
+
+class ArtPrefetchScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    engine::Texture::clearLoadCache();
+    engine::ArtPrefetch::forget();
+    fx.tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
+    fx.root.write("art/box.svg", kBox);
+    fx.root.write("art/other.svg", kBox);
+    fx.root.write("scenes/Next.json", R"({"objects": [
+      {"name": "A", "components": [{"type": "SpriteRenderer", "sprite": "art/box.svg@80x40"}]},
+      {"name": "B", "components": [{"type": "SpriteRenderer", "sprite": "art/other.svg@20x10"}]},
+      {"name": "C", "components": [{"type": "SpriteRenderer", "sprite": "art/box.svg@80x40"}]}]})");
+    fx.world().service<engine::SceneLibrary>().install(fx.root.path());
+  }
+  void TearDown() override {
+    engine::ArtPrefetch::forget();
+    engine::Texture::clearLoadCache();
+  }
+  std::string file(const char* relative) {
+    std::string out, why;
+    EXPECT_TRUE(engine::resolveUnderRoot(fx.root.path(), relative, out, why)) << why;
+    return out;
+  }
+  engine::Texture* textureOf(const char* object) {
+    engine::Object* o = fx.world().find(object);
+    auto* sr = o ? o->getComponent<engine::SpriteRenderer>() : nullptr;
+    return sr && sr->sprite ? sr->sprite->texture.get() : nullptr;
+  }
+  DataFixture fx;
+};
+
+}  // namespace
+
+TEST_F(ArtPrefetchScene, TheNextScenesArtIsRasterisedBeforeItsLoadAndItsFirstFrameDecodesNothing) {
+  std::string err;
+  std::shared_ptr<engine::RenderDevice> dev = engine::SdlRenderDevice::offscreen(320, 200, err);
+  ASSERT_NE(dev, nullptr) << err;
+  fx.tw.platform().setRenderDevice(dev);
+  auto& scenes = fx.world().service<engine::SceneLibrary>();
+
+  const long before = engine::ArtPrefetch::done();
+  EXPECT_EQ(scenes.prefetchArt("Next"), 2) << "two pieces of art, one of them named twice";
+  EXPECT_EQ(scenes.prefetchArt("Next"), 0) << "handed over once";
+  EXPECT_TRUE(engine::ArtPrefetch::has(file("art/box.svg"), 80, 40));
+  EXPECT_TRUE(engine::ArtPrefetch::has(file("art/other.svg"), 20, 10));
+  ASSERT_TRUE(fx.world().loadSceneNow("Next"));
+  EXPECT_FALSE(engine::ArtPrefetch::has(file("art/box.svg"), 80, 40)) << "taken by its texture";
+  EXPECT_FALSE(engine::ArtPrefetch::has(file("art/other.svg"), 20, 10));
+  for (const char* name : {"A", "B", "C"}) {
+    engine::Texture* t = textureOf(name);
+    ASSERT_NE(t, nullptr) << name;
+    EXPECT_FALSE(t->pendingDecode()) << name << ": its art came with the load";
+  }
+  EXPECT_EQ(textureOf("A"), textureOf("C"));
+  EXPECT_LE(engine::ArtPrefetch::done() - before, 2) << "nothing rasterised twice";
+  EXPECT_EQ(textureOf("A")->getPixels32()[0], (engine::Color32{255, 0, 0, 255})) << "the threads' picture is used";
+  EXPECT_EQ(textureOf("B")->width(), 20);
+  // Art already there is not handed over again.
+  EXPECT_EQ(scenes.prefetchArt("Next"), 0);
+}
+
+TEST_F(ArtPrefetchScene, WithoutARenderDeviceNoArtIsDecoded) {
+  auto& scenes = fx.world().service<engine::SceneLibrary>();
+  EXPECT_EQ(scenes.prefetchArt("Next"), 0);
+  ASSERT_TRUE(fx.world().loadSceneNow("Next"));
+  ASSERT_NE(textureOf("A"), nullptr);
+  EXPECT_TRUE(textureOf("A")->pendingDecode()) << "art nobody draws is never decoded";
+  EXPECT_FALSE(engine::ArtPrefetch::has(file("art/box.svg"), 80, 40));
+}
+
+}  // namespace datatest
