@@ -98,6 +98,7 @@ TEST_F(FileOutputTest, AWholeWriteReplacesTheFileAndWritesDevicesInPlace) {
   EXPECT_EQ(slurp(file), "new content");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
   // A device is written as it is, not replaced: /dev/full says it is full.
+  ASSERT_TRUE(fs::is_character_file("/dev/full")) << "this machine's /dev/full is not the device";
   EXPECT_FALSE(engine::writeWholeFile("/dev/full", "x", why));
   EXPECT_EQ(why, "No space left on device");
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
@@ -111,6 +112,7 @@ TEST_F(FileOutputTest, AWholeWriteReplacesTheFileAndWritesDevicesInPlace) {
 TEST_F(FileOutputTest, AFileWrittenAsItGoesKeepsItsFirstFailure) {
   engine::OutputFile out;
   std::string why;
+  ASSERT_TRUE(fs::is_character_file("/dev/full")) << "this machine's /dev/full is not the device";
   ASSERT_TRUE(out.open("/dev/full", why)) << why;
   EXPECT_FALSE(out.write("INFO: a line\n"));
   EXPECT_EQ(out.failure(), "No space left on device");

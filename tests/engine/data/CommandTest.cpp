@@ -337,6 +337,8 @@ TEST_F(Command, AnOutputThatCannotBeWrittenFailsTheRun) {
       {"--record", "carwash: cannot write input file '/dev/full': No space left on device\n"},
       {"--ads-requests", "carwash: cannot write the ad request file '/dev/full': No space left on device\n"},
   };
+  // Only the real device: were it a plain file, the outputs would rightly replace it.
+  ASSERT_TRUE(std::filesystem::is_character_file("/dev/full")) << "this machine's /dev/full is not the device";
   const std::vector<std::string> others = {"--screenshot", "--record", "--ads-requests"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option);
