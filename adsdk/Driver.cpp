@@ -1,9 +1,8 @@
 // attach(): the network's place in a world's frame.
 //
-//   InputEvents, after the platform's events (the runner's hook comes first: it is made with the
-//     world, before anything attaches the SDK): the clock advances; a full-screen ad takes the
-//     pointer and the back key (the UI and the game see none of them that frame), a banner
-//     the presses on it
+//   InputEvents, at its Cover place, after the platform's events have come in: the clock
+//     advances; a full-screen ad takes the pointer and the back key (the UI and the game see
+//     none of them that frame), a banner the presses on it
 //   AfterBehaviours: due events are delivered, after every behaviour's per-frame step
 //   GuiPass, after the behaviours' onGui and before the queue is drawn: the creatives are
 //     queued on top of everything
@@ -32,7 +31,7 @@ class NetworkDriver : public engine::Service {
       };
       reachableOwner_ = true;
     }
-    hooks_[0] = world_.addHook(engine::FrameSlot::InputEvents, [this] { input(); });
+    hooks_[0] = world_.addHook(engine::FrameSlot::InputEvents, [this] { input(); }, engine::HookOrder::Cover);
     hooks_[1] = world_.addHook(engine::FrameSlot::AfterBehaviours, [this] { network().deliverDue(); });
     hooks_[2] = world_.addHook(engine::FrameSlot::GuiPass, [this] { network().draw(world_, screen()); });
     engine::Focus::Pressable close;
@@ -51,7 +50,6 @@ class NetworkDriver : public engine::Service {
     closeTarget_ = world_.service<engine::Focus>().add(nullptr, std::move(close));
   }
   ~NetworkDriver() override {
-    for (int id : hooks_) world_.removeHook(id);
     // The reachability test reads this world's platform: it goes with the world.
     if (reachableOwner_) network().reachable = nullptr;
   }
@@ -80,7 +78,7 @@ class NetworkDriver : public engine::Service {
 
   engine::World& world_;
   std::shared_ptr<TestNetwork> network_;
-  int hooks_[3] = {0, 0, 0};
+  engine::Registration hooks_[3];
   engine::Registration closeTarget_;
   bool reachableOwner_ = false;
 };

@@ -221,10 +221,21 @@ bool Autoplay::pressStep(Step& s) {
   }
   const float h = static_cast<float>(world_.platform()->screenSize().y);
   const Vec2 goal{s.at.x, h - s.at.y};
+  // What a finger would press there: the UI element on top, else the smallest thing there.
   const engine::Focus::Target* want = nullptr;
-  for (const engine::Focus::Target& t : focus.targets())
-    if (t.screen.contains(goal)) want = &t;  // the last one: drawn on top
-  if (!want) return s.frames > 600;  // nothing to press there (any more)
+  Object* hit = engine::uiTargetAt(world_, goal);
+  for (const engine::Focus::Target& t : focus.targets()) {
+    if (!t.screen.contains(goal)) continue;
+    bool onTop = false;
+    for (Object* o = hit; o && !onTop; o = o->parent()) onTop = o == t.object.get();
+    if (onTop) {
+      want = &t;
+      break;
+    }
+    if (!want || t.screen.w * t.screen.h < want->screen.w * want->screen.h) want = &t;
+  }
+  // Nothing to press there (any more: a panel that went away): a hand would move on too.
+  if (!want) return s.frames > 60;
   engine::Rect cur;
   const bool onIt = focus.focusedRect(cur) && cur == want->screen;
   if (onIt) {
@@ -440,10 +451,10 @@ void Autoplay::workshop() {
     drag(scrub(at, {lo.x + pad.x, lo.y + pad.y}, {hi.x - pad.x, hi.y - pad.y}, 7), 2);
     return;
   }
-  // Decoration: open the tray, pick a sticker.
+  // Decoration: open the tray, pick a sticker (tapped onto its place, or dragged onto the car).
   Object* sticker = car ? findBelow(*car, "Sticker") : nullptr;
   auto* stickerSprite = sticker ? sticker->getComponent<engine::SpriteRenderer>() : nullptr;
-  const bool stickerOn = stickerSprite && stickerSprite->sprite;
+  const bool stickerOn = (stickerSprite && stickerSprite->sprite) || (car && findBelow(*car, "Placed Sticker"));
   for (int p = 0; p < 8 && !stickerOn; ++p) {
     Object* panel = shown("Panel " + std::to_string(p));
     // A tray still opening moves under the finger: wait until it stands.
@@ -455,7 +466,21 @@ void Autoplay::workshop() {
     }
     if (!stickers.empty()) {
       Object* pick = stickers[static_cast<size_t>(random_.range(0, static_cast<int>(stickers.size())))];
-      if (pressableButton(pick, at)) tap(at, 5);
+      Vec2 lo, hi;
+      if (pressableButton(pick, at)) {
+        if (random_.range(0, 2) == 0 && car && screenBox(*car, lo, hi)) {
+          // Out of the tray and onto the body, somewhere round its middle.
+          const Vec2 to{lo.x + (hi.x - lo.x) * random_.range(0.3f, 0.7f), lo.y + (hi.y - lo.y) * random_.range(0.4f, 0.7f)};
+          std::vector<Vec2> path;
+          for (int k = 0; k <= 12; ++k) {
+            const float t = static_cast<float>(k) / 12.0f;
+            path.push_back({at.x + (to.x - at.x) * t, at.y + (to.y - at.y) * t});
+          }
+          drag(path, 2);
+        } else {
+          tap(at, 5);
+        }
+      }
       idle(30);
       return;
     }
@@ -463,6 +488,14 @@ void Autoplay::workshop() {
   if (!photoTaken_ && pressableButton("btnPhoto", at)) {
     photoTaken_ = true;
     return tap(at, 40);
+  }
+  // The next arrow shows as soon as the car is clean: the sticker and its photo come first
+  // (while the sticker button lights up or its tray opens, wait for it).
+  if (!stickerOn && !sceneDone_ && shown("btnNext")) {
+    if (pressableButton("btnWork", at)) return tap(at, 30);
+    bool trayOpen = false;
+    for (int p = 0; p < 8; ++p) trayOpen = trayOpen || shown("Panel " + std::to_string(p));
+    if (trayOpen || shown("btnWork")) return idle(5);
   }
   if (pressableButton("btnNext", at)) {
     tap(at, 60);

@@ -75,7 +75,7 @@ InputSession::InputSession() = default;
 
 InputSession::~InputSession() {
   recorder_.reset();
-  if (world_ && hook_) world_->removeHook(hook_);
+  hook_.end();
 }
 
 bool InputSession::begin(const Options& opt, engine::World& world, engine::Platform& platform, std::string& error) {

@@ -55,7 +55,7 @@ class InputSession {
   std::unique_ptr<engine::InputRecorder> recorder_;
   std::string recordPath_;
   engine::World* world_ = nullptr;
-  int hook_ = 0;
+  engine::Registration hook_;
   bool replayEndsWithQuit_ = false;
 };
 

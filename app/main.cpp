@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -61,8 +62,9 @@ std::unique_ptr<engine::Platform> makePlatform(const app::Options& opt, std::str
     p->setTextRasterizer(std::make_shared<engine::SdlTextRasterizer>());
     p->setOnline(!opt.offline);
     p->setPreferenceFolder(opt.prefs);
-    // Offscreen drawing for the screenshot, and for the car's photo when the game plays itself.
-    if (!opt.screenshot.empty() || opt.autoplay) {
+    // Offscreen drawing for the screenshot, and for the car's photo when the game plays itself
+    // or a recorded game is played (the photo is drawn afresh, not read off the last frame).
+    if (!opt.screenshot.empty() || opt.autoplay || !opt.replay.empty()) {
       std::shared_ptr<engine::RenderDevice> dev = engine::SdlRenderDevice::offscreen(opt.size.x, opt.size.y, error);
       if (!dev) return nullptr;
       p->setRenderDevice(dev);
@@ -223,12 +225,21 @@ int main(int argc, char** argv) {
 #else
   world.prefs().open(platform->preferenceFolder());
 #endif
-  if (opt.seed) world.random().seed(*opt.seed);
+  // Each launch draws new random numbers (the parent gate above all: the same puzzle every launch
+  // is learnt by heart); --seed repeats a run, and the log says which seed to give it.
+  if (opt.seed) {
+    world.random().seed(*opt.seed);
+  } else {
+    const std::uint32_t seed = std::random_device{}();
+    world.random().seed(seed);
+    engine::Log::info("Random seed " + std::to_string(seed));
+  }
   // The focus for keys, pads and a switch, with the grown-ups' settings it follows.
   PlaySettings::apply(world);
   if (!app::applyAdOptions(world, opt.ads, app::assetsRoot(opt), error)) return fail(error);
+  engine::Registration lifecycle;
   if (auto* sdl = dynamic_cast<engine::SdlPlatform*>(platform.get()))
-    sdl->addLifecycleListener([&world](bool background) {
+    lifecycle = sdl->addLifecycleListener([&world](bool background) {
       // In the background the sources' clocks hold too, so nothing "finishes" unheard.
       if (background) {
         engine::AudioListener::pauseAll(world);
@@ -238,7 +249,7 @@ int main(int argc, char** argv) {
       }
     });
   world.service<engine::Renderer>().setKeepLastFrame(!opt.screenshot.empty());
-  if (opt.headless && (!opt.screenshot.empty() || opt.autoplay)) {
+  if (opt.headless && platform->renderDevice()) {
     // Only the last frame is looked at (the screenshot): the frames before it are not drawn. The
     // last one is the frame count's last, or the frame in which a quit was asked for.
     engine::Platform* p = platform.get();

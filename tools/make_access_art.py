@@ -4,7 +4,8 @@ board and the button that changes a setting), in the style of the menus' art, an
 that stands in for the confetti when motion is reduced.
 
 Standard library only; deterministic. Uses the drawing helpers of tools/art/draw.py, the round
-badges of tools/art/ui.py and the popup board of make_menu_art.py, and writes into assets/art/menus/ and assets/art/fx/.
+badges of tools/art/ui.py and the popup board of make_menu_art.py, and writes into
+assets/art/menus/ and assets/art/fx/.
 
     python3 tools/make_access_art.py            # writes into assets/art/menus/
     python3 tools/make_access_art.py OUTDIR     # writes into OUTDIR/menus/ instead

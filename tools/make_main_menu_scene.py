@@ -94,9 +94,15 @@ def dim(alpha=0.45):
                                                         "raycastTarget": True}])
 
 
-def wide(name, art, label, action, **kw):
+def wide(name, art, label, action, children=(), **kw):
     return button(name, "art/menus/%s.svg" % art, [320, 120], action,
-                  children=[text(label, [200, 60], 34, WHITE, position=[40, 4, 0], name="Label")], **kw)
+                  children=[text(label, [200, 60], 34, WHITE, position=[40, 4, 0], name="Label")] + list(children),
+                  **kw)
+
+
+def chosen_mark():
+    """A tick on the corner of the answer in force, shown when the question is asked again."""
+    return obj("Chosen", [rect([76, 76]), image("art/ui/btn_ok.svg", [76, 76])], position=[150, 52, 0], active=False)
 
 
 def canvas(name, order, children, **kw):
@@ -107,12 +113,13 @@ def canvas(name, order, children, **kw):
 def menu_ui():
     # The menu's buttons start switched off: the main menu switches them on (at once on later
     # runs, after the privacy notice on the first).
-    # The title leaves the top 70 units to the banner.
-    title = obj("Title", [rect([630, 210], anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1]),
+    # The title hangs under the banner's strip, whose height is 9 % of the screen's (more canvas
+    # units on a 4:3 screen than on a wide one): anchored there rather than at a fixed offset.
+    title = obj("Title", [rect([630, 210], anchorMin=[0.5, 0.91], anchorMax=[0.5, 0.91], pivot=[0.5, 1]),
                           image("art/menus/title.svg", [630, 210])],
                 [text("Car Wash", [540, 110], 88, WHITE, position=[3, -10, 0], name="Shadow"),
                  text("Car Wash", [540, 110], 88, INK, position=[0, -5, 0], name="Words")],
-                position=[0, -72, 0])
+                position=[0, -6, 0])
     play = button("btnPlay", "art/ui/btn_play.svg", [230, 230], enabled=False, position=[0, -60, 0],
                   extra=settings_overlay.next_button_components("CarSelection"))
     corner = {"anchorMin": [0, 0], "anchorMax": [0, 0]}
@@ -188,8 +195,8 @@ def consent():
         text("Ads", [300, 70], 52, position=[0, 170, 0], name="Title"),
         button("More", "art/menus/btn_privacy.svg", [96, 96], "ShowPrivacy", position=[300, 170, 0], guard=True),
     ] + lines + [
-        wide("Accept", "btn_yes_wide", "Yes", "Accept", position=[-180, -125, 0], guard=True),
-        wide("Decline", "btn_no_wide", "No", "Decline", position=[180, -125, 0], guard=True),
+        wide("Accept", "btn_yes_wide", "Yes", "Accept", [chosen_mark()], position=[-180, -125, 0], guard=True),
+        wide("Decline", "btn_no_wide", "No", "Decline", [chosen_mark()], position=[180, -125, 0], guard=True),
     ])
     text_lines = [text(s, [700, 44], 30, position=[0, 90 - 44 * i, 0], name="Line %d" % i)
                   for i, s in enumerate(PRIVACY_TEXT)]
@@ -203,7 +210,9 @@ def consent():
     return canvas("Consent UI", 30, [
         obj("Consent", [dict(rect([0, 0]), **STRETCH),
                         {"type": "ConcentAndPolicy", "consentPanel": "Consent UI/Consent/Consent Panel",
-                         "privacyPanel": "Consent UI/Consent/Privacy Panel"}],
+                         "privacyPanel": "Consent UI/Consent/Privacy Panel",
+                         "acceptedMark": "Consent UI/Consent/Consent Panel/Dialog/Accept/Chosen",
+                         "declinedMark": "Consent UI/Consent/Consent Panel/Dialog/Decline/Chosen"}],
             [panel, privacy])])
 
 

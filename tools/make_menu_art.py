@@ -62,6 +62,20 @@ def door_icon():
     ]
 
 
+def house_icon():
+    """A little house with a green door: the home question's picture (the main menu is home)."""
+    return [
+        rect(46, 92, 108, 80, 6, fill="#FFE7B8", stroke=INK, stroke_width=8),
+        poly(A.rounded([(x, y, 6) for x, y in [(30, 100), (100, 34), (170, 100)]], 4), fill="#FF5C5C", stroke=INK,
+             stroke_width=8, stroke_linejoin="round"),
+        rect(128, 46, 18, 34, 3, fill="#9A6A3F", stroke=INK, stroke_width=6),
+        rect(86, 120, 30, 52, 6, fill="#4CC36A", stroke=INK, stroke_width=7),
+        circle(109, 148, 3.5, fill="#FFE14D"),
+        rect(58, 110, 22, 22, 4, fill="#CFE6FF", stroke=INK, stroke_width=6),
+        rect(124, 110, 22, 22, 4, fill="#CFE6FF", stroke=INK, stroke_width=6),
+    ]
+
+
 def title_plaque():
     """The title's plaque (900x300): an orange board with a car, bubbles and sparkles; the
     words "Car Wash" are a Text laid over its middle."""
@@ -142,6 +156,7 @@ def main():
     A.write("menus/btn_rate.svg", ui.badge("#FFE38A", "#FFB020", star_icon()))
     A.write("menus/btn_exit.svg", ui.badge("#FF9A9A", "#E03A3A", power_icon()))
     A.write("menus/door.svg", document(200, 200, door_icon()))
+    A.write("menus/house.svg", document(200, 200, house_icon()))
     A.write("menus/shield.svg", privacy_icon_big())
     A.write("menus/panel_notice.svg", dialog_panel(900, 600, "#8CC0FF", "#5C9EE8"))
     A.write("menus/panel_question.svg", dialog_panel(700, 440, "#FFB84D", "#E89B2E"))

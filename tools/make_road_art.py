@@ -22,6 +22,8 @@ moves at different speeds (tools/make_road_scene.py places them):
     road/mud_patch.svg  360x120    a mud puddle on the asphalt
     road/mud_blob.svg   64x64      a mud droplet particle
     bg/showroom.svg     2560x1080  the carousel's showroom: spotlights, bunting and a turntable
+    bg/poster_red.svg   300x220    posters of cars for the showroom's wall
+    bg/poster_blue.svg  300x220
 """
 
 import math
@@ -317,12 +319,7 @@ def showroom():
     # wall panels
     for x in range(0, w, 320):
         out.append(rect(x + 20, 120, 280, 560, 30, fill="#FFF3D6", fill_opacity="0.6"))
-    # posters of cars on the far left and right
-    for x, col in ((230, "#FF5C5C"), (2330, "#3D8BFF")):
-        out.append(rect(x - 140, 250, 280, 200, 20, fill=WHITE, stroke=INK, stroke_width=10))
-        out.append(A.small_car_icon(x, 372, 1.6, col))
-        for sx in (x - 100, x + 100):
-            out.append(path(A.sparkle_d(sx, 290, 22), fill="#FFC62E"))
+    # (the posters of cars on the walls are sprites of their own: bg/poster_*.svg)
     # bunting across the top
     for row, y0 in ((0, 60), (1, 110)):
         xs = list(range(-40 + row * 60, w + 80, 120))
@@ -360,6 +357,15 @@ def showroom():
     return document(w, h, out, d)
 
 
+def poster(col):
+    """A poster of a car for the showroom's wall, 300x220 with a margin round its frame. It is a
+    sprite of its own so that the scene can hang it where every screen shape shows it whole."""
+    out = [rect(10, 10, 280, 200, 20, fill=WHITE, stroke=INK, stroke_width=10), A.small_car_icon(150, 132, 1.6, col)]
+    for sx in (50, 250):
+        out.append(path(A.sparkle_d(sx, 50, 22), fill="#FFC62E"))
+    return document(300, 220, out)
+
+
 def main():
     if len(sys.argv) > 1:
         A.OUT_DIR = os.path.abspath(sys.argv[1])
@@ -373,6 +379,8 @@ def main():
     A.write("road/mud_patch.svg", mud_patch())
     A.write("road/mud_blob.svg", mud_blob())
     A.write("bg/showroom.svg", showroom())
+    A.write("bg/poster_red.svg", poster("#FF5C5C"))
+    A.write("bg/poster_blue.svg", poster("#3D8BFF"))
     print("wrote %d SVG files into %s" % (len(A.WRITTEN), A.OUT_DIR))
 
 

@@ -112,6 +112,7 @@ def common(scene_note):
 # --------------------------------------------------------------------------------------------
 # CarSelection
 # --------------------------------------------------------------------------------------------
+POSTER_X, POSTER_Y = 5.2, 1.76    # world centres of the wall's posters (2.8 x 2 units at 108 texels a unit)
 CAROUSEL_BODY = [640, 320]
 CAROUSEL_TYRE = 128
 CAROUSEL_WHEEL = [160, -96]    # centre of the front tyre from the body's centre (canvas units)
@@ -170,13 +171,20 @@ def car_selection():
                 tag="MainCamera", position=CAMERA),
             # The showroom is 2560 x 1080 texels at 108 per unit: 23.7 x 10, wider than a 21:9 view.
             obj("Background", [sprite("#showroom", -100)]),
+            # The posters hang where the narrowest view (4:3, 6.67 units each side) shows them
+            # whole: never cut at a screen's edge from 4:3 to 21:9, and out of a portrait view.
+            obj("Poster Left", [sprite("#poster_red", -99)], position=[-POSTER_X, POSTER_Y, 0]),
+            obj("Poster Right", [sprite("#poster_blue", -99)], position=[POSTER_X, POSTER_Y, 0]),
             obj("Row", [{"type": "UiCanvas", "renderMode": "WorldSpace", "sortingOrder": 5}],
                 cars, position=[0, CAROUSEL_ROW_Y, 0], scale=[0.01, 0.01, 1]),
             obj("Chime", [source("slide")]),
-            obj("UI", [{"type": "UiCanvas", "referenceResolution": [1280, 720], "screenMatchMode": "Expand"}],
+            obj("UI", [{"type": "UiCanvas", "referenceResolution": [1280, 720], "screenMatchMode": "Expand",
+                        "turnReferenceInPortrait": True}],
                 [arrows]),
         ] + common("CarSelection") + settings_overlay.objects(),
-        "sprites": {"showroom": {"texture": "art/bg/showroom.svg@2560x1080", "pixelsPerUnit": 108}},
+        "sprites": {"showroom": {"texture": "art/bg/showroom.svg@2560x1080", "pixelsPerUnit": 108},
+                    "poster_red": {"texture": "art/bg/poster_red.svg@300x220", "pixelsPerUnit": 108},
+                    "poster_blue": {"texture": "art/bg/poster_blue.svg@300x220", "pixelsPerUnit": 108}},
     }
 
 
@@ -254,7 +262,9 @@ def road():
                 [{"type": "Camera", "orthographicSize": 5, "backgroundColor": [0.75, 0.92, 1, 1]},
                  {"type": "CameraController"},
                  {"type": "RoadScene", "cars": ["Main Camera/Cars/Car %d" % i for i in range(CARS)],
-                  "next": "UI/btnNext", "camera": "Main Camera"}],
+                  "next": "UI/btnNext", "camera": "Main Camera"},
+                 # A tap on the car honks and hops it, a tap on a mud patch splashes it.
+                 {"type": "RoadTaps"}],
                 [obj("Cars", children=[road_car(i) for i in range(CARS)], position=[0, CAR_Y, 10])],
                 tag="MainCamera", position=CAMERA),
             obj("Touch Hub", [{"type": "MainScript", "bgTransform": "Road/Sky", "prevSceneName": "CarSelection"}]),
@@ -262,7 +272,8 @@ def road():
             obj("Road", children=layers),
             obj("Mud Patches", children=patches),
             obj("Car Sound", [source("drive_loop", play=True, loop=True)]),
-            obj("UI", [{"type": "UiCanvas", "referenceResolution": [1280, 720], "screenMatchMode": "Expand"}],
+            obj("UI", [{"type": "UiCanvas", "referenceResolution": [1280, 720], "screenMatchMode": "Expand",
+                        "turnReferenceInPortrait": True}],
                 [next_button]),
         ] + common("Road") + settings_overlay.objects(),
     }

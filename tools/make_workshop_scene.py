@@ -88,13 +88,19 @@ def particles(**fields):
     return c
 
 
-def canvas(name, mesh, material, layer, order, follow, watcher, paint, active=True, alpha_zero=False):
+# The tyre brush cleans a disc over half the tyre wide (48 of the canvas's 160 pixels as its
+# radius): scrubbing in circles as small as a finger makes clears the tyre as back and forth
+# does. With the body's brush (22) circles left the tyre's rim dirty for ever, however long.
+TYRE_BRUSH = 48
+
+
+def canvas(name, mesh, material, layer, order, follow, watcher, paint, active=True, alpha_zero=False, brush=22):
     comps = [
         {"type": "MeshFilter", "mesh": mesh},
         {"type": "MeshRenderer", "material": material, "sortingOrder": order},
         {"type": "MeshCollider"},
         {"type": "VelmorMasking", "isInitialAlphaZero": alpha_zero, "paintLayerMask": 1 << layer,
-         "isFollowObject": True, "objectToFollow": follow, "paintColor": paint, "brushSize": 22,
+         "isFollowObject": True, "objectToFollow": follow, "paintColor": paint, "brushSize": brush,
          "connectBrushStokes": True},
         dict({"type": "terynaam"}, **watcher),
     ]
@@ -121,14 +127,14 @@ def car(i):
         obj("Tyre Dirt 1", [sprite("art/cars/tyre_dirty.svg@160x160", 6)],
             [dict(canvas("Dirt Canvas 1", "#tyreQuad", "#tyre1_%d" % i, LAYER_TYRE1, 7, "Tools/brush/Head",
                          {"fill": False, "remove": True, "value": 0, "removeValue": remove_value(tyre_c)},
-                         [0, 0, 0, 0], active=False),
+                         [0, 0, 0, 0], active=False, brush=TYRE_BRUSH),
                   **{"//": "tyre dirt covers %.2f %%: remove ends at %.2f" % (100 * tyre_c, remove_value(tyre_c))})],
             position=[-2.0, -1.2, 0]),
         # 3: the second tyre, likewise.
         obj("Tyre Dirt 2", [sprite("art/cars/tyre_dirty.svg@160x160", 6)],
             [canvas("Dirt Canvas 2", "#tyreQuad", "#tyre2_%d" % i, LAYER_TYRE2, 7, "Tools/brush/Head",
                     {"fill": False, "remove": True, "value": 0, "removeValue": remove_value(tyre_c)},
-                    [0, 0, 0, 0], active=False)],
+                    [0, 0, 0, 0], active=False, brush=TYRE_BRUSH)],
             position=[2.0, -1.2, 0]),
         # 4: the sticker, hidden until one is chosen.
         obj("Sticker", [{"type": "SpriteRenderer", "sprite": None, "color": clear, "sortingOrder": 8}],
@@ -136,7 +142,8 @@ def car(i):
         # 5: the brush's indicator: a hand under the tyre to brush, pointing up at it.
         obj("Brush Hint", children=[obj("Hand", [sprite("art/ui/hand_pointer.svg@120x120", 9, clear),
                                                  {"type": "ActiveTyreHint", "offset": TYRE_HINT_OFFSET,
-                                                  "tyres": ["Cars/Car %d/Tyre 1" % i, "Cars/Car %d/Tyre 2" % i]}],
+                                                  "tyres": ["Cars/Car %d/Tyre 1" % i, "Cars/Car %d/Tyre 2" % i],
+                                                  "sound": "Sounds/Locked"}],
                                        position=[-2.0, -2.6, 0])]),
         # 6: the polisher's indicator: an arrow over the roof.
         obj("Dryer Hint", children=[obj("Arrow", [sprite("art/ui/arrow_down.svg@90x90", 9, clear)],
@@ -198,20 +205,24 @@ def tools():
     ])
 
 
+CONFETTI_COLOURS = [[1, 0.36, 0.36, 1], [1, 0.83, 0.23, 1], [0.3, 0.76, 0.42, 1], [0.24, 0.55, 1, 1],
+                    [0.77, 0.55, 1, 1], [1, 0.55, 0.8, 1]]  # red, yellow, green, blue, violet, pink
+
+
 def big_star():
     return obj("Big Star", [sprite("art/fx/praise_star.svg@360x360", 55, [1, 1, 1, 0], "Drag"),
                             {"type": "PraisePop", "size": 1, "hold": 0.9}],
                position=[0, 0.3, 0], scale=[0, 0, 1])
 
 
-def praise_effect(name, art, colors):
+def praise_effect(name, art, colors, palette=None):
     """An appreciation template: a burst that fills much of the screen, with the big star
     character on a child that pops up when a copy of the template plays."""
     return obj(name, [particles(sprite="art/tools/%s.svg@48x48" % art, looping=False, duration=1.6,
                                 rateOverTime=0, burstCount=90, startLifetime=1.7, startSpeed=8.5,
                                 spreadAngle=360, startSize=0.6, endSize=0.3, gravity=4,
                                 startColor=colors[0], endColor=colors[1], sortingLayerName="Drag",
-                                sortingOrder=60, playOnAwake=False)],
+                                sortingOrder=60, playOnAwake=False, **({"palette": palette} if palette else {}))],
                [big_star()])
 
 
@@ -286,7 +297,10 @@ def sticker_panels():
                           [{"type": "UiRect", "size": TRAY, "anchorMin": [0.5, 0], "anchorMax": [0.5, 0],
                             "pivot": [0.5, 0]},
                            {"type": "Image", "sprite": "art/ui/panel_wide.svg@%dx%d" % tuple(TRAY),
-                            "raycastTarget": True}],
+                            "raycastTarget": True},
+                           # Two rows of four where the screen is too narrow for the row of eight.
+                           {"type": "StickerTray", "step": [STICKER_STEP, STICKER_STEP],
+                            "items": ["UI/Decorations/Panel %d/%s" % (c, b["name"]) for b in stickers]}],
                           stickers + [close], position=list(TRAY_POSITION), scale=[0, 0, 1]))
     return panels
 
@@ -370,7 +384,7 @@ def scene():
                                  "lockSize": 48, "ringSize": 150}]),
             obj("Effects", children=[
                 praise_effect("Stars", "star", [[1, 0.9, 0.3, 1], [1, 0.6, 0.2, 0]]),
-                praise_effect("Confetti", "confetti", [[1, 0.45, 0.7, 1], [0.4, 0.7, 1, 0]]),
+                praise_effect("Confetti", "confetti", [[1, 1, 1, 1], [1, 1, 1, 0]], CONFETTI_COLOURS),
                 calm_praise_effect()]),
             ui(),
         ] + settings_overlay.objects(),
@@ -443,6 +457,8 @@ def apply_screen_layout(data):
     objects = data["objects"]
     ui_root = find(objects, "UI")
     component(ui_root, "UiCanvas")["screenMatchMode"] = "Expand"
+    # A portrait screen sizes the controls by its short side, as a landscape one does.
+    component(ui_root, "UiCanvas")["turnReferenceInPortrait"] = True
     for child in ui_root.get("children", []):
         if child["name"] in CONTROL_ANCHORS:
             pin(child, *CONTROL_ANCHORS[child["name"]])

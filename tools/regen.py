@@ -45,6 +45,7 @@ GENERATORS = [
 # Scripts named like generators that write nothing into assets/.
 NOT_GENERATORS = {
     "make_screenshots.py": "plays the built game and writes the pictures of docs/",
+    "make_web_icons.py": "draws the web page's icons into web/icons/ with the built game",
 }
 # The folders of assets/ that the generators own, and the files there written by hand.
 GENERATED_FOLDERS = ["art", "audio", "scenes"]

@@ -34,7 +34,8 @@ BUTTON_SIZE = 110            # canvas units; 110 px at 1280x720, over 9 mm on a 
 CORNER_OFFSET = [-80, -80]   # centre of the settings button from the safe area's top-right corner
 GAP = 140                    # between fanned-out buttons: four fit above a bottom-right control
 MUSIC_VOLUME = 0.3           # what the panel gives the music when sound returns
-CANVAS = {"type": "UiCanvas", "referenceResolution": [1280, 720], "screenMatchMode": "Expand"}
+CANVAS = {"type": "UiCanvas", "referenceResolution": [1280, 720], "screenMatchMode": "Expand",
+          "turnReferenceInPortrait": True}
 
 
 def _stretch():
@@ -64,7 +65,10 @@ def _confirmation():
     dialog = _obj("Dialog",
                   [{"type": "UiRect", "size": [640, 400]},
                    {"type": "Image", "sprite": "art/ui/panel.svg@640x400", "raycastTarget": True}],
-                  [_obj("Question", [{"type": "UiRect", "size": [560, 80]},
+                  [_obj("House", [{"type": "UiRect", "size": [130, 130]},
+                                  {"type": "Image", "sprite": "art/menus/house.svg@130x130"}],
+                        position=[0, 175, 0]),
+                   _obj("Question", [{"type": "UiRect", "size": [560, 80]},
                                      {"type": "Text", "text": "Go to the main menu?",
                                       "font": "fonts/DejaVuSans.ttf", "fontSize": 40,
                                       "color": [0.23, 0.2, 0.35, 1]}],

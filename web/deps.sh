@@ -26,8 +26,11 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 # Debian's prebuilt cache under /usr, which is read-only; everything these builds need is in it.
 # Should a future build need one it lacks, point EM_CACHE at a writable copy under build/.
 
+# At most 8 at once (each emscripten compile takes a lot of memory), or what
+# CMAKE_BUILD_PARALLEL_LEVEL asks for.
 jobs=$(( $(nproc 2>/dev/null || echo 2) ))
 [ "$jobs" -gt 8 ] && jobs=8
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$jobs}
 
 # ---- Fetching sources -------------------------------------------------------------------------
 # A private apt configuration: only source lines, lists and downloads under $top/apt. The

@@ -14,9 +14,7 @@ AudioListener::AudioListener(World& world) : world_(world) {
   syncDevice();
 }
 
-AudioListener::~AudioListener() {
-  world_.removeHook(hook_);
-}
+AudioListener::~AudioListener() = default;
 
 AudioDevice* AudioListener::device() const {
   Platform* p = world_.platform();
@@ -60,8 +58,9 @@ void AudioListener::resumeAll(World& world) {
 
 bool AudioListener::allPaused(World& world) { return world.service<AudioListener>().paused_; }
 
-void AudioListener::add(AudioSource& s) {
+Registration AudioListener::add(AudioSource& s) {
   if (std::find(sources_.begin(), sources_.end(), &s) == sources_.end()) sources_.push_back(&s);
+  return Registration([this, &s] { remove(s); });
 }
 
 void AudioListener::remove(AudioSource& s) { sources_.erase(std::remove(sources_.begin(), sources_.end(), &s), sources_.end()); }

@@ -33,14 +33,15 @@ class AudioListener : public Service {
 
  private:
   friend class AudioSource;
-  void add(AudioSource& s);
+  /// Lists a source for the volume pushes and clocks until the returned Registration ends.
+  [[nodiscard]] Registration add(AudioSource& s);
   void remove(AudioSource& s);
   /// Pushes the listener state to a device seen for the first time.
   void syncDevice();
   void update(float realDt);
 
   World& world_;
-  int hook_ = 0;
+  Registration hook_;
   float volume_ = 1;
   bool paused_ = false;
   std::uint64_t syncedSerial_ = 0;

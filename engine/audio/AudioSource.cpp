@@ -14,8 +14,7 @@ ENGINE_COMPONENT(AudioSource, Behaviour)
 
 void AudioSource::onEnable() {
   listener_ = &world().service<AudioListener>();
-  listener_->add(*this);
-  listed_ = Registration([l = listener_, this] { l->remove(*this); });
+  listed_ = listener_->add(*this);
   if (playOnAwake && clip) play();
 }
 

@@ -14,6 +14,8 @@ namespace engine {
 
 namespace detail {
 void reportEmptyRef(const char* typeName);
+/// Debug builds: the assertion that stops a read through an empty Ref, naming its type.
+[[noreturn]] void failEmptyRef(const char* typeName);
 /// Keeps a stand-in alive until the next releaseStandIns() (the end of a frame), so that a
 /// reference taken through an empty Ref stays valid for the statement that took it.
 void keepStandIn(std::shared_ptr<void> standIn);
@@ -21,10 +23,12 @@ void keepStandIn(std::shared_ptr<void> standIn);
 void releaseStandIns();
 }  // namespace detail
 
-/// Weak reference to a Tracked type. Reading an empty one through -> or * logs an error and
-/// yields a stand-in object (for concrete default-constructible types), never a crash. Each
+/// Weak reference to a Tracked type. Reading an empty one through -> or * is a mistake in the
+/// code: a debug build stops there with a message (ENGINE_ASSERT); a release build logs an error
+/// and yields a stand-in object (for concrete default-constructible types), never a crash. Each
 /// read gets a fresh default stand-in: what is written through an empty Ref reaches nothing
-/// and is never read back, through this Ref or any other.
+/// and is never read back, through this Ref or any other. Code that may find the target gone
+/// asks get() and tests for nullptr.
 template <class T>
 class Ref {
  public:
@@ -83,6 +87,9 @@ class Ref {
   }
   T& deref() const {
     if (T* p = get()) return *p;
+#ifndef NDEBUG
+    detail::failEmptyRef(typeid(T).name());
+#endif
     detail::reportEmptyRef(typeid(T).name());
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
       auto standIn = std::make_shared<T>();

@@ -38,6 +38,15 @@ inline constexpr FrameSlot kFrameOrder[] = {
 };
 inline constexpr std::size_t kFrameSlotCount = sizeof(kFrameOrder) / sizeof(kFrameOrder[0]);
 
+/// A hook's place inside its slot: lower runs first, and hooks of one place run in the order
+/// they were added, so a hook whose place matters says so here rather than relying on who was
+/// made first.
+enum class HookOrder : int {
+  Platform = -100,  ///< InputEvents: the platform's events come into Input before anyone reads them
+  Default = 0,
+  Cover = 100,      ///< after the rest of its slot: what covers the whole screen (a full-screen ad)
+};
+
 /// The slot's name as written above ("UiPointer").
 const char* frameSlotName(FrameSlot slot);
 

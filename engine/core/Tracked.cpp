@@ -1,11 +1,14 @@
 #include "engine/core/Tracked.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -55,6 +58,18 @@ bool Tracked::alive(std::uint32_t slot, std::uint32_t generation) {
 namespace detail {
 void reportEmptyRef(const char* typeName) {
   Log::error(std::string("Reference to a destroyed or unset ") + typeName + " was used");
+}
+
+void failEmptyRef(const char* typeName) {
+  const std::string what = std::string("read through an empty Ref<") + typeName +
+                           "> (its target was destroyed or never set); test get() for nullptr first";
+  assertionFailed(__FILE__, __LINE__, what.c_str());
+}
+
+void assertionFailed(const char* file, int line, const char* message) {
+  std::fprintf(stderr, "%s:%d: assertion failed: %s\n", file, line, message);
+  std::fflush(stderr);
+  std::abort();
 }
 
 namespace {

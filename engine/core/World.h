@@ -133,12 +133,11 @@ class World {
   /// True while frame() runs.
   bool inFrame() const { return inFrame_; }
   using Hook = std::function<void()>;
-  /// Adds a hook to a slot, after the hooks already there. Returns an id for removeHook. A hook
-  /// added while its slot runs waits for the next frame; one removed is not called again.
-  int addHook(FrameSlot slot, Hook hook);
-  /// The same, removed when the returned Registration ends or goes away.
-  [[nodiscard]] Registration scopedHook(FrameSlot slot, Hook hook);
-  void removeHook(int id);
+  /// Adds a hook to a slot at a place inside it (HookOrder: lower runs first; hooks of one
+  /// place run in the order added). It stays until the returned Registration ends or goes
+  /// away. A hook added while its slot runs waits for the next frame; one removed is not
+  /// called again.
+  [[nodiscard]] Registration addHook(FrameSlot slot, Hook hook, HookOrder order = HookOrder::Default);
   /// Hooks currently in a slot (tests).
   size_t hookCount(FrameSlot slot) const;
 
@@ -182,6 +181,7 @@ class World {
 
   struct HookEntry {
     int id;
+    HookOrder order;
     Hook fn;
     bool removed = false;  // removed while its slot ran; erased once the slot is done
   };
@@ -194,6 +194,7 @@ class World {
     bool dead = false;
   };
 
+  void removeHook(int id);
   void runSlot(FrameSlot slot);
   void runHooks(FrameSlot slot);
   void runStarts();
@@ -244,6 +245,8 @@ class World {
   std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
   std::vector<std::type_index> serviceOrder_;
   bool tearingDown_ = false;
+  /// Expires with the world: registrations that outlive it do nothing.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace engine

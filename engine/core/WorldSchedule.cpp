@@ -43,18 +43,26 @@ const char* frameSlotName(FrameSlot slot) {
   return "?";
 }
 
-int World::addHook(FrameSlot slot, Hook hook) {
-  int id = nextHookId_++;
+Registration World::addHook(FrameSlot slot, Hook hook, HookOrder order) {
+  const int id = nextHookId_++;
   auto e = std::make_unique<HookEntry>();
   e->id = id;
+  e->order = order;
   e->fn = std::move(hook);
-  hooks_[index(slot)].push_back(std::move(e));
-  return id;
-}
-
-Registration World::scopedHook(FrameSlot slot, Hook hook) {
-  const int id = addHook(slot, std::move(hook));
-  return Registration([this, id] { removeHook(id); });
+  auto& list = hooks_[index(slot)];
+  // After every hook of its place or an earlier one. While the slot runs the list only grows at
+  // its end (the new hook waits for the next frame anyway), and is put in place once it is done.
+  if (runningSlot_ == static_cast<int>(index(slot))) {
+    list.push_back(std::move(e));
+  } else {
+    auto at = std::upper_bound(list.begin(), list.end(), order,
+                               [](HookOrder o, const std::unique_ptr<HookEntry>& h) { return o < h->order; });
+    list.insert(at, std::move(e));
+  }
+  // A registration that outlives its world has nothing left to undo.
+  return Registration([this, id, alive = std::weak_ptr<bool>(alive_)] {
+    if (!alive.expired()) removeHook(id);
+  });
 }
 
 void World::removeHook(int id) {
@@ -96,9 +104,13 @@ void World::runHooks(FrameSlot slot) {
     h.fn();
   }
   runningSlot_ = outer;
+  const bool grew = list.size() > n;
   if (!anyRemoved)
     for (size_t i = 0; i < list.size() && !anyRemoved; ++i) anyRemoved = list[i]->removed;
   if (anyRemoved) list.erase(std::remove_if(list.begin(), list.end(), [](const auto& h) { return h->removed; }), list.end());
+  // Hooks added while the slot ran go to their places for the next frame.
+  if (grew)
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->order < b->order; });
 }
 
 void World::runSlot(FrameSlot slot) {

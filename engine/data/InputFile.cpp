@@ -50,7 +50,6 @@ InputRecorder::InputRecorder(World& world) : world_(world) {
 }
 
 InputRecorder::~InputRecorder() {
-  world_.removeHook(hook_);
   world_.service<Input>().tap = nullptr;
 }
 

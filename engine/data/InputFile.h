@@ -32,7 +32,7 @@ class InputRecorder {
 
  private:
   World& world_;
-  int hook_;
+  Registration hook_;
   long frame_ = -1;
   std::vector<TimedInputEvent> events_;
 };

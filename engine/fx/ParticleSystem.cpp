@@ -18,14 +18,11 @@ namespace {
 class ParticleSystems : public Service {
  public:
   explicit ParticleSystems(World& world) {
-    // The provider looks the service up each time: it may outlive this service at teardown.
-    World* w = &world;
-    world.service<Renderer>().addWorldProvider([w](std::vector<DrawItem>& out) {
-      auto* self = w->findService<ParticleSystems>();
-      Renderer* r = w->findService<Renderer>();
-      if (!self || !r) return;
+    // Made before this service, the renderer outlives it; the provider goes with this service.
+    Renderer& renderer = world.service<Renderer>();
+    provider_ = renderer.addWorldProvider([this, w = &world, r = &renderer](std::vector<DrawItem>& out) {
       SortingLayers& layers = SortingLayers::of(*w);
-      for (ParticleSystem* ps : self->live) {
+      for (ParticleSystem* ps : live) {
         if (ps->particles().empty()) continue;
         out.push_back({layers.order(ps->sortingLayerName), ps->sortingOrder, r->objectRank(ps->object()) | 0xfffff,
                        ps, &draw});
@@ -56,6 +53,9 @@ class ParticleSystems : public Service {
     }
   }
   std::vector<ParticleSystem*> live;
+
+ private:
+  Registration provider_;
 };
 
 }  // namespace
@@ -97,6 +97,12 @@ void ParticleSystem::emit(int count) {
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) spawn();
 }
 
+namespace {
+
+Color tinted(Color c, Color t) { return {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a}; }
+
+}  // namespace
+
 void ParticleSystem::spawn() {
   if (startLifetime <= 0) return;
   const Transform& t = transform();
@@ -108,7 +114,8 @@ void ParticleSystem::spawn() {
   p.velocity = Vec3{std::cos(a), std::sin(a), 0} * startSpeed;
   p.lifetime = startLifetime;
   p.size = startSize;
-  p.color = startColor;
+  if (!palette.empty()) p.tint = palette[static_cast<size_t>(random_.range(0, static_cast<int>(palette.size())))];
+  p.color = tinted(startColor, p.tint);
   particles_.push_back(p);
 }
 
@@ -121,7 +128,7 @@ void ParticleSystem::simulate(float dt) {
     p.position += p.velocity * dt;
     const float k = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
     p.size = startSize + (endSize - startSize) * k;
-    p.color = Color::lerp(startColor, endColor, k);
+    p.color = tinted(Color::lerp(startColor, endColor, k), p.tint);
   }
 }
 

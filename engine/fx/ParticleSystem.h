@@ -27,6 +27,8 @@ struct Particle {
   float lifetime = 1;
   float size = 1;
   Color color;
+  /// This particle's colour from the palette (white without one), over start and end colours.
+  Color tint{1, 1, 1, 1};
 };
 
 class ParticleSystem : public Behaviour {
@@ -48,6 +50,9 @@ class ParticleSystem : public Behaviour {
   /// World units (the sprite's larger side is scaled to this).
   float startSize = 0.2f, endSize = 0.2f;
   Color startColor{1, 1, 1, 1}, endColor{1, 1, 1, 0};
+  /// When not empty, each particle takes one of these colours at random, multiplied into the
+  /// start and end colours (confetti of many colours from one white sprite).
+  std::vector<Color> palette;
   /// Downward acceleration, world units per second squared.
   float gravity = 0;
   bool destroyOnStop = false;
@@ -70,6 +75,7 @@ class ParticleSystem : public Behaviour {
         .field("endSize", &ParticleSystem::endSize)
         .field("startColor", &ParticleSystem::startColor)
         .field("endColor", &ParticleSystem::endColor)
+        .field("palette", &ParticleSystem::palette)
         .field("gravity", &ParticleSystem::gravity)
         .field("destroyOnStop", &ParticleSystem::destroyOnStop)
         .field("sortingLayerName", &ParticleSystem::sortingLayerName)

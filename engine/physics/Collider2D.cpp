@@ -15,18 +15,15 @@ ENGINE_COMPONENT(Collider2D, Behaviour)
 Collider2D::~Collider2D() {
   // Normally onDisable has removed the body; a collider freed without its steps (a world torn
   // down around it) still must not leave a body pointing at it.
-  if (body_ && attached())
-    if (auto* p = world().findService<Physics2D>()) p->detach(*this);
+  bodyHeld_.end();
 }
 
 void Collider2D::onEnable() {
   world().service<PointerRouter>();
-  world().service<Physics2D>().attach(*this);
+  if (!bodyHeld_.active()) bodyHeld_ = world().service<Physics2D>().attach(*this);
 }
 
-void Collider2D::onDisable() {
-  if (auto* p = world().findService<Physics2D>()) p->detach(*this);
-}
+void Collider2D::onDisable() { bodyHeld_.end(); }
 
 bool Collider2D::overlapPoint(Vec2 p) const {
   if (!body_) return false;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Registration.h"
 #include "engine/core/Reflect.h"
 
 class b2Body;
@@ -46,6 +47,8 @@ class Collider2D : public Behaviour {
  private:
   friend class Physics2D;
   b2Body* body_ = nullptr;
+  /// The body from the world's physics, while enabled.
+  Registration bodyHeld_;
   Vec2 builtScale_, builtOffset_, builtSize_;
   Vec2 syncedPos_;
   float syncedAngle_ = 0;

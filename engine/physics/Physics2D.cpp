@@ -54,12 +54,11 @@ Physics2D::Physics2D(World& world) : world_(world), b2_(std::make_unique<b2World
 }
 
 Physics2D::~Physics2D() {
-  world_.removeHook(hook_);
   for (Collider2D* c : colliders_) c->body_ = nullptr;  // the b2World frees the bodies
 }
 
-void Physics2D::attach(Collider2D& c) {
-  if (c.body_) return;
+Registration Physics2D::attach(Collider2D& c) {
+  if (c.body_) return {};
   b2BodyDef def;
   def.type = b2_dynamicBody;  // sensors only report contacts that involve a dynamic body
   def.gravityScale = 0;
@@ -70,6 +69,9 @@ void Physics2D::attach(Collider2D& c) {
   c.hasShape_ = false;
   colliders_.push_back(&c);
   sync(c);
+  return Registration([this, &c, alive = std::weak_ptr<bool>(alive_)] {
+    if (!alive.expired()) detach(c);
+  });
 }
 
 void Physics2D::detach(Collider2D& c) {

@@ -53,20 +53,23 @@ class Physics2D : public Service {
     Collider2D* b;
     bool trigger;  // enter was delivered, so exit is owed
   };
-  void attach(Collider2D& c);
+  /// Gives the collider its body until the returned Registration ends.
+  [[nodiscard]] Registration attach(Collider2D& c);
   void detach(Collider2D& c);
   void sync(Collider2D& c);
   void deliver(Collider2D& a, Collider2D& b, bool enter);
 
   World& world_;
   std::unique_ptr<b2World> b2_;
-  int hook_ = 0;
+  Registration hook_;
   std::vector<Collider2D*> colliders_;
   std::vector<Pair> touching_;  // only live colliders: detach removes theirs
   // Lists of one step, kept with their storage from step to step.
   std::vector<std::pair<Collider2D*, Collider2D*>> stepNow_;
   std::vector<Pair> stepExits_, stepEnters_;
   std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> stepRefs_;
+  /// Expires with the service: a collider outliving it has no body left to remove.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 /// Drawing-order key of an object for pointer hits: bigger is drawn later (on top).

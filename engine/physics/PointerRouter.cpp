@@ -13,7 +13,7 @@ PointerRouter::PointerRouter(World& world) : world_(world) {
   hook_ = world_.addHook(FrameSlot::WorldPointer, [this] { route(); });
 }
 
-PointerRouter::~PointerRouter() { world_.removeHook(hook_); }
+PointerRouter::~PointerRouter() = default;
 
 bool PointerRouter::uiTakesPress() const {
   Input& in = world_.service<Input>();

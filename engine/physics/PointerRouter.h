@@ -42,7 +42,7 @@ class PointerRouter : public Service {
   void send(void (Behaviour::*step)());
 
   World& world_;
-  int hook_ = 0;
+  Registration hook_;
   Ref<Object> pressedObject_;
   Ref<Collider2D> pressedCollider_;
   std::vector<Ref<Behaviour>> targets_;  // of the step being sent (storage kept)

@@ -4,10 +4,11 @@ namespace engine {
 
 Runner::Runner(World& world, Platform& platform) : world_(world), platform_(platform) {
   world_.setPlatform(&platform_);
-  hook_ = world_.addHook(FrameSlot::InputEvents, [this] { platform_.pumpEvents(world_.service<Input>()); });
+  hook_ = world_.addHook(FrameSlot::InputEvents, [this] { platform_.pumpEvents(world_.service<Input>()); },
+                        HookOrder::Platform);
 }
 
-Runner::~Runner() { world_.removeHook(hook_); }
+Runner::~Runner() = default;
 
 bool Runner::tick() {
   if (platform_.quitRequested()) return false;

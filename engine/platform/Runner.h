@@ -23,7 +23,7 @@ class Runner {
  private:
   World& world_;
   Platform& platform_;
-  int hook_;
+  Registration hook_;
   long frames_ = 0;
 };
 

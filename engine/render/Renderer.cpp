@@ -90,7 +90,7 @@ void drawLine(Renderer& r, const void* src) {
 }  // namespace
 
 Renderer::Renderer(World& world) : world_(world) {
-  hooks_.push_back(world_.addHook(FrameSlot::RenderWorld, [this] {
+  hooks_[0] = world_.addHook(FrameSlot::RenderWorld, [this] {
     frameDrawn_ = !frameFilter_ || frameFilter_();
     if (frameDrawn_) {
       renderWorld();
@@ -98,21 +98,19 @@ Renderer::Renderer(World& world) : world_(world) {
       ++framesSkipped_;
       camera_ = nullptr;
     }
-  }));
-  hooks_.push_back(world_.addHook(FrameSlot::RenderGui, [this] {
+  });
+  hooks_[1] = world_.addHook(FrameSlot::RenderGui, [this] {
     if (frameDrawn_)
       renderGui();
     else
       gui_.clear();  // what the GUI pass queued for a frame nobody sees
-  }));
-  hooks_.push_back(world_.addHook(FrameSlot::Present, [this] {
+  });
+  hooks_[2] = world_.addHook(FrameSlot::Present, [this] {
     if (frameDrawn_) present();
-  }));
+  });
 }
 
-Renderer::~Renderer() {
-  for (int id : hooks_) world_.removeHook(id);
-}
+Renderer::~Renderer() = default;
 
 RenderDevice* Renderer::device() const {
   Platform* p = world_.platform();
@@ -131,9 +129,23 @@ Vec2 Renderer::screenSize() const {
   return {1280, 720};
 }
 
-void Renderer::addOverlayPass(int order, std::function<void()> pass) {
-  overlays_.push_back({order, std::move(pass)});
+Registration Renderer::addWorldProvider(WorldProvider p) {
+  const int id = nextExtensionId_++;
+  providers_.push_back({id, std::move(p)});
+  return Registration([this, id, alive = std::weak_ptr<bool>(alive_)] {
+    if (alive.expired()) return;
+    std::erase_if(providers_, [id](const Provider& p) { return p.id == id; });
+  });
+}
+
+Registration Renderer::addOverlayPass(int order, std::function<void()> pass) {
+  const int id = nextExtensionId_++;
+  overlays_.push_back({id, order, std::move(pass)});
   std::stable_sort(overlays_.begin(), overlays_.end(), [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
+  return Registration([this, id, alive = std::weak_ptr<bool>(alive_)] {
+    if (alive.expired()) return;
+    std::erase_if(overlays_, [id](const Overlay& o) { return o.id == id; });
+  });
 }
 
 std::uint64_t Renderer::objectRank(const Object& o) const {
@@ -206,7 +218,7 @@ void Renderer::drawWorldTriangles(const Vec3* pts, const Vec2* uvs, const Color3
   submit(texture);
 }
 
-void Renderer::renderWorld() {
+void Renderer::renderWorld(bool overlays) {
   drawCallsLast_ = drawCalls_;
   drawCalls_ = 0;
   RenderDevice* dev = device();
@@ -252,7 +264,7 @@ void Renderer::renderWorld() {
     rankKeys_.push_back(o);
     rankValues_.push_back(r);
   }
-  for (auto& p : providers_) p(items_);
+  for (auto& p : providers_) p.fn(items_);
   std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
     if (a.order != b.order) return a.order < b.order;
@@ -260,7 +272,8 @@ void Renderer::renderWorld() {
   });
   if (camera_)
     for (const DrawItem& it : items_) it.draw(*this, it.source);
-  for (auto& o : overlays_) o.pass();
+  if (overlays)
+    for (auto& o : overlays_) o.pass();
 }
 
 void Renderer::renderGui() {

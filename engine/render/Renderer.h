@@ -67,17 +67,21 @@ class Renderer : public Service {
 
   // --- Extension points ---------------------------------------------------------------------
   using WorldProvider = std::function<void(std::vector<DrawItem>& out)>;
-  void addWorldProvider(WorldProvider p) { providers_.push_back(std::move(p)); }
-  /// Screen passes after the world, lower order first.
-  void addOverlayPass(int order, std::function<void()> pass);
+  /// Adds world items each frame until the returned Registration ends (the items are sorted
+  /// by layer and order, so providers need no order of their own).
+  [[nodiscard]] Registration addWorldProvider(WorldProvider p);
+  /// Screen passes after the world, lower order first (equal orders in the order added), until
+  /// the returned Registration ends.
+  [[nodiscard]] Registration addOverlayPass(int order, std::function<void()> pass);
   /// Creation rank of an object (for DrawItem::seq, shifted left by 20 bits).
   std::uint64_t objectRank(const Object& o) const;
 
   void queueGui(Rect screen, AssetRef<Texture> texture, Color color, int depth);
 
   // --- Frame --------------------------------------------------------------------------------
-  /// Draws world and overlays (the render stage). Public for tools that draw without a frame.
-  void renderWorld();
+  /// Draws world and overlays (the render stage). Public for tools that draw without a frame;
+  /// `overlays` off draws the world alone (a picture of the scene without its controls).
+  void renderWorld(bool overlays = true);
   void renderGui();
   void present();
   /// Reads the picture back (see RenderDevice::readPixels).
@@ -104,10 +108,18 @@ class Renderer : public Service {
   DeviceVertex toDevice(Vec2 screen, Vec2 uv, Color32 c) const;
 
   World& world_;
-  std::vector<int> hooks_;
+  Registration hooks_[3];
   Camera* camera_ = nullptr;
-  std::vector<WorldProvider> providers_;
+  struct Provider {
+    int id;
+    WorldProvider fn;
+  };
+  std::vector<Provider> providers_;
+  int nextExtensionId_ = 1;
+  /// Expires with the renderer: registrations that outlive it do nothing.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   struct Overlay {
+    int id;
     int order;
     std::function<void()> pass;
   };

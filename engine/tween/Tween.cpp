@@ -199,7 +199,7 @@ Tweens::Tweens(World& world) : s_(std::make_unique<State>()), world_(world) {
   hook_ = world_.addHook(FrameSlot::Tweens, [this] { update(world_.time().deltaTime); });
 }
 
-Tweens::~Tweens() { world_.removeHook(hook_); }
+Tweens::~Tweens() = default;
 
 TweenRef Tweens::to(TweenTarget target, std::function<float()> get, std::function<void(float)> set, float end,
                     float duration) {

@@ -138,7 +138,7 @@ class Tweens : public Service {
   struct State;
   std::unique_ptr<State> s_;
   World& world_;
-  int hook_;
+  Registration hook_;
 };
 
 // Transform helpers (the properties the game animates).

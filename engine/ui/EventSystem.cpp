@@ -75,7 +75,7 @@ EventSystem* EventSystem::current(World& world) {
 
 void EventSystem::onEnable() {
   world().service<UiSystem>();
-  hook_ = world().scopedHook(FrameSlot::UiPointer, [this] { process(); });
+  hook_ = world().addHook(FrameSlot::UiPointer, [this] { process(); });
 }
 
 void EventSystem::onDisable() {

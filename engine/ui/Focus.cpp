@@ -17,6 +17,10 @@ namespace {
 
 Vec2 centre(const Rect& r) { return {r.x + r.w * 0.5f, r.y + r.h * 0.5f}; }
 
+// The ring's depth in the GUI queue (lower is nearer): above everything else queued there, a
+// full-screen ad's creative included, whose close control the ring may be on.
+constexpr int kRingDepth = -8000000;
+
 // The press keys and the direction keys, on a keyboard and on a pad.
 constexpr std::initializer_list<const char*> kPressKeys = {"return", "space", "keypad-enter"};
 constexpr std::initializer_list<const char*> kPressPads = {"a"};
@@ -31,8 +35,8 @@ bool isOrBelow(const Object* hit, const Object* o) {
 }  // namespace
 
 Focus::Focus(World& world) : world_(world), self_(std::make_shared<Focus*>(this)) {
-  hook_ = world_.scopedHook(FrameSlot::Focus, [this] { frame(); });
-  ringHook_ = world_.scopedHook(FrameSlot::GuiPass, [this] { queueRing(); });
+  hook_ = world_.addHook(FrameSlot::Focus, [this] { frame(); });
+  ringHook_ = world_.addHook(FrameSlot::GuiPass, [this] { queueRing(); });
 }
 
 Focus::~Focus() { *self_ = nullptr; }
@@ -100,12 +104,19 @@ void Focus::refresh() {
     if (uiTargetAt(world_, centre(r))) continue;  // under the UI
     targets_.push_back({e.owner, r, e.id});
   }
-  // Scanning order: top to bottom in rows, left to right in a row.
-  std::stable_sort(targets_.begin(), targets_.end(), [](const Target& a, const Target& b) {
-    const Vec2 ca = centre(a.screen), cb = centre(b.screen);
-    const float rowA = std::floor(-ca.y / 60.0f), rowB = std::floor(-cb.y / 60.0f);
-    return rowA != rowB ? rowA < rowB : ca.x < cb.x;
-  });
+  // Scanning order: top to bottom in rows, left to right in a row. A row is what lies within half
+  // a target's height of the row's first (top) target.
+  std::stable_sort(targets_.begin(), targets_.end(),
+                   [](const Target& a, const Target& b) { return centre(a.screen).y > centre(b.screen).y; });
+  for (size_t rowStart = 0; rowStart < targets_.size();) {
+    const Rect& top = targets_[rowStart].screen;
+    const float reach = centre(top).y - top.h * 0.5f;
+    size_t rowEnd = rowStart + 1;
+    while (rowEnd < targets_.size() && centre(targets_[rowEnd].screen).y >= reach) ++rowEnd;
+    std::stable_sort(targets_.begin() + static_cast<long>(rowStart), targets_.begin() + static_cast<long>(rowEnd),
+                     [](const Target& a, const Target& b) { return centre(a.screen).x < centre(b.screen).x; });
+    rowStart = rowEnd;
+  }
 }
 
 int Focus::indexOfFocus() const {
@@ -278,8 +289,9 @@ void Focus::frame() {
   if (in.handPressed()) {
     if (!scanning()) visible_ = false;
     if (in.virtualPointerHeld()) {
+      // Let go far off screen: what it held is released, and no button under it is clicked.
       in.swallow();
-      in.driveVirtualPointer(false, pointerPos_);
+      in.driveVirtualPointer(false, {-1e6f, -1e6f});
       ++handTakeovers_;
     }
     pointerHeld_ = false;
@@ -290,6 +302,13 @@ void Focus::frame() {
     return;
   }
 
+  // A new scene starts the focus afresh, on what is nearest the middle of the screen.
+  if (world_.activeSceneName() != scene_) {
+    scene_ = world_.activeSceneName();
+    hasLastRect_ = false;
+    focused_ = nullptr;
+    focusedRegistration_ = 0;
+  }
   const bool keys = in.anyButtonDown();
   if (visible_ || keys || scanning() || !pressKey_.empty()) refresh();
   if (scanning()) visible_ = true;
@@ -359,11 +378,11 @@ void Focus::queueRing() {
     for (const Rect& p : parts) renderer->queueGui(p, {}, c, depth);
   };
   const Rect inner{r.x - gap, r.y - gap, r.w + 2 * gap, r.h + 2 * gap};
-  frameAround(inner, band, bright, -1000001);
-  frameAround(Rect{inner.x - band, inner.y - band, inner.w + 2 * band, inner.h + 2 * band}, band * 0.8f, dark, -1000000);
+  frameAround(inner, band, bright, kRingDepth - 1);
+  frameAround(Rect{inner.x - band, inner.y - band, inner.w + 2 * band, inner.h + 2 * band}, band * 0.8f, dark, kRingDepth);
   // A thin dark line inside the bright band as well: the ring reads on a yellow background.
   frameAround(Rect{inner.x + 1.5f * k, inner.y + 1.5f * k, inner.w - 3.0f * k, inner.h - 3.0f * k}, 1.5f * k, dark,
-              -1000002);
+              kRingDepth - 2);
 }
 
 }  // namespace engine

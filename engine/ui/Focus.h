@@ -9,7 +9,9 @@
 //
 // Keys: the arrows, a pad's d-pad or its left stick move the focus to the nearest target in that
 // direction; Enter, Space or the pad's A press it (down with the key, up with the key); the
-// first key or pad input only shows the ring, and a hand's press on the screen hides it. With
+// first key or pad input only shows the ring, and a hand's press on the screen hides it. In each
+// new scene it starts on the target nearest the middle of the screen; when the focused thing
+// goes away (a popup closes), the target nearest where it was takes the focus. With
 // scanning on, the focus steps through the targets by itself (top to bottom, left to right) every
 // few seconds, and any one key or pad button (but the back key and B) is the switch that presses.
 //
@@ -130,6 +132,7 @@ class Focus : public Service {
   Rect lastRect_;
   bool hasLastRect_ = false;
   bool visible_ = false;
+  std::string scene_;  // the scene the focus was last in
 
   std::string pressKey_;  // the key holding the press ("key:space", "pad:a"); empty: none
   int pressRegistration_ = 0;

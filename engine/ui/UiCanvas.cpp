@@ -23,12 +23,14 @@ Vec2 UiCanvas::screenSize() const {
 
 float UiCanvas::scaleFactor() const {
   const Vec2 s = screenSize();
-  if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
-  const float sw = s.x / referenceResolution.x, sh = s.y / referenceResolution.y;
+  Vec2 ref = referenceResolution;
+  if (ref.x <= 0 || ref.y <= 0) return 1;
+  if (turnReferenceInPortrait && s.y > s.x && ref.x > ref.y) ref = {ref.y, ref.x};
+  const float sw = s.x / ref.x, sh = s.y / ref.y;
   if (screenMatchMode == Expand) return std::min(sw, sh);
   if (screenMatchMode == Shrink) return std::max(sw, sh);
   const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-  const float lw = std::log(s.x / referenceResolution.x), lh = std::log(s.y / referenceResolution.y);
+  const float lw = std::log(s.x / ref.x), lh = std::log(s.y / ref.y);
   return std::exp(lw + (lh - lw) * m);
 }
 

@@ -11,6 +11,9 @@
 //   layout made for the reference fits every screen; the extra room goes to the anchors);
 // - Shrink: the canvas is never larger than the reference resolution in either direction. A canvas nested under another
 // canvas is drawn as part of the outer one.
+// turnReferenceInPortrait: on a screen taller than wide, a landscape reference resolution is
+// taken turned (width and height swapped), so a portrait screen scales its controls as the
+// landscape screen of the same short side does, instead of by its narrow width.
 #pragma once
 
 #include <string>
@@ -29,6 +32,8 @@ class UiCanvas : public Behaviour {
   RenderMode renderMode = Overlay;
   ScreenMatchMode screenMatchMode = MatchWidthOrHeight;
   float matchWidthOrHeight = 0.5f;
+  /// On a portrait screen, scale against the reference turned to portrait (see above).
+  bool turnReferenceInPortrait = false;
   /// Overlay canvases draw in this order (higher on top); world-space ones use it in their layer.
   int sortingOrder = 0;
   std::string sortingLayerName = "Default";
@@ -49,6 +54,7 @@ class UiCanvas : public Behaviour {
         .field("renderMode", &UiCanvas::renderMode)
         .field("screenMatchMode", &UiCanvas::screenMatchMode)
         .field("matchWidthOrHeight", &UiCanvas::matchWidthOrHeight)
+        .field("turnReferenceInPortrait", &UiCanvas::turnReferenceInPortrait)
         .field("sortingOrder", &UiCanvas::sortingOrder)
         .field("sortingLayerName", &UiCanvas::sortingLayerName);
   }

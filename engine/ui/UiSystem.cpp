@@ -223,8 +223,8 @@ bool uiWorldQuad(const Object& o, Vec3 out[4]) {
 
 UiSystem::UiSystem(World& world) : world_(world) {
   Renderer& r = world_.service<Renderer>();
-  r.addOverlayPass(0, [this] { drawOverlay(); });
-  r.addWorldProvider([this](std::vector<DrawItem>& out) { collectWorld(out); });
+  overlay_ = r.addOverlayPass(0, [this] { drawOverlay(); });
+  provider_ = r.addWorldProvider([this](std::vector<DrawItem>& out) { collectWorld(out); });
 }
 
 void UiSystem::canvasesInto(std::vector<UiCanvas*>& out) const {

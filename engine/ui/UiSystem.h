@@ -28,6 +28,7 @@ class UiSystem : public Service {
   void drawOverlay();
   void collectWorld(std::vector<struct DrawItem>& out);
   World& world_;
+  Registration overlay_, provider_;
   mutable std::vector<UiCanvas*> scratch_;  // the canvases of the current walk (storage kept)
   mutable bool walking_ = false;
 };

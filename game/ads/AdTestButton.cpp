@@ -8,16 +8,10 @@ ENGINE_COMPONENT(AdTestButton, engine::Behaviour)
 
 void AdTestButton::onStart() {
   if (auto* b = getComponent<engine::Button>()) {
-    b->onClick.subscribe(this, &AdTestButton::clicked);
-    subscribed_ = true;
+    listen(b->onClick, &AdTestButton::clicked, engine::ListenWhile::Alive);
   } else {
     engine::Log::error("AdTestButton needs a Button on the same object", &object());
   }
-}
-
-void AdTestButton::onDestroy() {
-  if (!subscribed_) return;
-  if (auto* b = getComponent<engine::Button>()) b->onClick.unsubscribe(this, &AdTestButton::clicked);
 }
 
 void AdTestButton::clicked() {

@@ -17,7 +17,6 @@ class AdTestButton : public engine::Behaviour {
   engine::Ref<AdsCallingScript> panel;
 
   void onStart() override;
-  void onDestroy() override;
   /// What a click does.
   void clicked();
 
@@ -25,9 +24,6 @@ class AdTestButton : public engine::Behaviour {
   static void reflect(engine::Fields<AdTestButton>& f) {
     f.field("action", &AdTestButton::action).field("panel", &AdTestButton::panel);
   }
-
- private:
-  bool subscribed_ = false;
 };
 
 template <>

@@ -76,11 +76,11 @@ void MobAdsNetwork::onDestroy() {
   // The end of the run: the ads go with the manager that filled them.
   resumeAfterAd();
   if (session().bannerView) {
-    unsubscribeBanner();
+    bannerHandlers_.clear();
     session().bannerView->destroy();
   }
   if (session().interstitial) {
-    unsubscribeInterstitial();
+    interstitialHandlers_.clear();
     session().interstitial->destroy();
   }
   if (session().rewardedAd) {
@@ -103,11 +103,12 @@ bool MobAdsNetwork::online() const {
 // --- Start-up -----------------------------------------------------------------------------------
 
 void MobAdsNetwork::InitializeAds() {
-  if (session().adsInitialized) return;
+  if (session().adsInitialized || starting_) return;
+  starting_ = true;
   engine::Prefs& prefs = world().prefs();
   bool consent = prefs.hasKey("ConsentSet") && prefs.getInt("ConsentSet") == 1;
   adsdk::Mediation::setConsent(world(), consent);
-  // Each call starts the SDK again, and each completion runs the loading steps.
+  // One start-up at a time: the loading steps below run once per start-up that completes.
   engine::Ref<MobAdsNetwork> self(this);
   adsdk::Ads::initialize(world(), [self](const adsdk::InitializationStatus& status) {
     if (MobAdsNetwork* m = self.get()) m->initializationComplete(status);
@@ -115,6 +116,7 @@ void MobAdsNetwork::InitializeAds() {
 }
 
 void MobAdsNetwork::initializationComplete(const adsdk::InitializationStatus& status) {
+  starting_ = false;
   session().adsInitialized = true;
   // Callers rely on `initialized`; a failed start-up still lets the loads below try.
   if (!status.success) Log::warning("Ads start-up reported a failure: " + status.message);
@@ -137,24 +139,16 @@ adsdk::AdRequest MobAdsNetwork::CreateAdRequest() {
 
 void MobAdsNetwork::loadBanner() {
   if (session().bannerView) {
-    unsubscribeBanner();
+    bannerHandlers_.clear();
     session().bannerView->destroy();
   }
   session().bannerView = std::make_shared<adsdk::BannerView>(world(), BannerID, adsdk::BannerSize::Smart, adsdk::BannerPosition::Top);
-  session().bannerView->loaded.subscribe(this, &MobAdsNetwork::HandleAdLoaded);
-  session().bannerView->failedToLoad.subscribe(this, &MobAdsNetwork::HandleAdFailedToLoad);
-  session().bannerView->opening.subscribe(this, &MobAdsNetwork::HandleAdOpened);
-  session().bannerView->closed.subscribe(this, &MobAdsNetwork::HandleAdClosed);
-  session().bannerView->leftApplication.subscribe(this, &MobAdsNetwork::HandleAdLeftApplication);
+  handle(bannerHandlers_, session().bannerView->loaded, &MobAdsNetwork::HandleAdLoaded);
+  handle(bannerHandlers_, session().bannerView->failedToLoad, &MobAdsNetwork::HandleAdFailedToLoad);
+  handle(bannerHandlers_, session().bannerView->opening, &MobAdsNetwork::HandleAdOpened);
+  handle(bannerHandlers_, session().bannerView->closed, &MobAdsNetwork::HandleAdClosed);
+  handle(bannerHandlers_, session().bannerView->leftApplication, &MobAdsNetwork::HandleAdLeftApplication);
   session().bannerView->loadAd(CreateAdRequest());
-}
-
-void MobAdsNetwork::unsubscribeBanner() {
-  session().bannerView->loaded.unsubscribe(this, &MobAdsNetwork::HandleAdLoaded);
-  session().bannerView->failedToLoad.unsubscribe(this, &MobAdsNetwork::HandleAdFailedToLoad);
-  session().bannerView->opening.unsubscribe(this, &MobAdsNetwork::HandleAdOpened);
-  session().bannerView->closed.unsubscribe(this, &MobAdsNetwork::HandleAdClosed);
-  session().bannerView->leftApplication.unsubscribe(this, &MobAdsNetwork::HandleAdLeftApplication);
 }
 
 void MobAdsNetwork::showBanner() {
@@ -199,16 +193,16 @@ void MobAdsNetwork::LoadInterstitial(int id) {
     return;
   }
   if (session().interstitial) {
-    unsubscribeInterstitial();
+    interstitialHandlers_.clear();
     session().interstitial->destroy();
   }
   interstitialRetryAt_ = -1;  // this load replaces any retry still waiting
   session().interstitial = std::make_shared<adsdk::InterstitialAd>(world(), InterstitialIds[static_cast<size_t>(id)]);
-  session().interstitial->loaded.subscribe(this, &MobAdsNetwork::HandleInterstitialLoaded);
-  session().interstitial->failedToLoad.subscribe(this, &MobAdsNetwork::HandleInterstitialFailedToLoad);
-  session().interstitial->opening.subscribe(this, &MobAdsNetwork::HandleInterstitialOpened);
-  session().interstitial->closed.subscribe(this, &MobAdsNetwork::HandleInterstitialClosed);
-  session().interstitial->leftApplication.subscribe(this, &MobAdsNetwork::HandleInterstitialLeftApplication);
+  handle(interstitialHandlers_, session().interstitial->loaded, &MobAdsNetwork::HandleInterstitialLoaded);
+  handle(interstitialHandlers_, session().interstitial->failedToLoad, &MobAdsNetwork::HandleInterstitialFailedToLoad);
+  handle(interstitialHandlers_, session().interstitial->opening, &MobAdsNetwork::HandleInterstitialOpened);
+  handle(interstitialHandlers_, session().interstitial->closed, &MobAdsNetwork::HandleInterstitialClosed);
+  handle(interstitialHandlers_, session().interstitial->leftApplication, &MobAdsNetwork::HandleInterstitialLeftApplication);
   session().interstitial->loadAd(CreateAdRequest());
 }
 
@@ -218,14 +212,6 @@ void MobAdsNetwork::LoadInterstitial() {
   if (interstitialCounter < 0 || static_cast<size_t>(interstitialCounter) >= InterstitialIds.size())
     interstitialCounter = 0;
   LoadInterstitial(interstitialCounter);
-}
-
-void MobAdsNetwork::unsubscribeInterstitial() {
-  session().interstitial->loaded.unsubscribe(this, &MobAdsNetwork::HandleInterstitialLoaded);
-  session().interstitial->failedToLoad.unsubscribe(this, &MobAdsNetwork::HandleInterstitialFailedToLoad);
-  session().interstitial->opening.unsubscribe(this, &MobAdsNetwork::HandleInterstitialOpened);
-  session().interstitial->closed.unsubscribe(this, &MobAdsNetwork::HandleInterstitialClosed);
-  session().interstitial->leftApplication.unsubscribe(this, &MobAdsNetwork::HandleInterstitialLeftApplication);
 }
 
 void MobAdsNetwork::ShowInterstitial() {
@@ -240,7 +226,7 @@ void MobAdsNetwork::HandleInterstitialLoaded(adsdk::InterstitialAd* sender, cons
 void MobAdsNetwork::HandleInterstitialFailedToLoad(adsdk::InterstitialAd* sender, const adsdk::AdEventArgs& args) {
   Log::info("HandleInterstitialFailedToLoad event received with message: " + args.message);
   if (sender != session().interstitial.get()) return;
-  unsubscribeInterstitial();
+  interstitialHandlers_.clear();
   // The next unit in rotation, after a pause that doubles with every failure in a row.
   interstitialRetryAt_ = world().time().realtimePrecise() + retryDelay(++interstitialFailures_);
 }
@@ -254,7 +240,7 @@ void MobAdsNetwork::HandleInterstitialClosed(adsdk::InterstitialAd* sender, cons
   Log::info("HandleInterstitialClosed event received");
   if (sender != session().interstitial.get()) return;
   resumeAfterAd();
-  unsubscribeInterstitial();
+  interstitialHandlers_.clear();
   LoadInterstitial();
 }
 
@@ -272,24 +258,16 @@ void MobAdsNetwork::CreateAndLoadRewardedAd() {
   }
   rewardedRetryAt_ = -1;
   session().rewardedAd = std::make_shared<adsdk::RewardedAd>(world(), RewardedVideoId);
-  session().rewardedAd->loaded.subscribe(this, &MobAdsNetwork::HandleRewardedAdLoaded);
-  session().rewardedAd->failedToLoad.subscribe(this, &MobAdsNetwork::HandleRewardedAdFailedToLoad);
-  session().rewardedAd->opening.subscribe(this, &MobAdsNetwork::HandleRewardedAdOpening);
-  session().rewardedAd->failedToShow.subscribe(this, &MobAdsNetwork::HandleRewardedAdFailedToShow);
-  session().rewardedAd->earnedReward.subscribe(this, &MobAdsNetwork::OnSuccess);
-  session().rewardedAd->closed.subscribe(this, &MobAdsNetwork::HandleRewardedAdClosed);
+  handle(rewardedHandlers_, session().rewardedAd->loaded, &MobAdsNetwork::HandleRewardedAdLoaded);
+  handle(rewardedHandlers_, session().rewardedAd->failedToLoad, &MobAdsNetwork::HandleRewardedAdFailedToLoad);
+  handle(rewardedHandlers_, session().rewardedAd->opening, &MobAdsNetwork::HandleRewardedAdOpening);
+  handle(rewardedHandlers_, session().rewardedAd->failedToShow, &MobAdsNetwork::HandleRewardedAdFailedToShow);
+  handle(rewardedHandlers_, session().rewardedAd->earnedReward, &MobAdsNetwork::OnSuccess);
+  handle(rewardedHandlers_, session().rewardedAd->closed, &MobAdsNetwork::HandleRewardedAdClosed);
   session().rewardedAd->loadAd(CreateAdRequest());
 }
 
-void MobAdsNetwork::RemoveRewardedEvents() {
-  if (!session().rewardedAd) return;
-  session().rewardedAd->loaded.unsubscribe(this, &MobAdsNetwork::HandleRewardedAdLoaded);
-  session().rewardedAd->failedToLoad.unsubscribe(this, &MobAdsNetwork::HandleRewardedAdFailedToLoad);
-  session().rewardedAd->opening.unsubscribe(this, &MobAdsNetwork::HandleRewardedAdOpening);
-  session().rewardedAd->failedToShow.unsubscribe(this, &MobAdsNetwork::HandleRewardedAdFailedToShow);
-  session().rewardedAd->earnedReward.unsubscribe(this, &MobAdsNetwork::OnSuccess);
-  session().rewardedAd->closed.unsubscribe(this, &MobAdsNetwork::HandleRewardedAdClosed);
-}
+void MobAdsNetwork::RemoveRewardedEvents() { rewardedHandlers_.clear(); }
 
 void MobAdsNetwork::ShowRewardedAd(AdAction Success, AdAction Fail) {
   if (!session().rewardedAd) {

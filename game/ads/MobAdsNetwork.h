@@ -16,6 +16,7 @@
 
 #include "adsdk/AdRequest.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Registration.h"
@@ -105,6 +106,8 @@ class MobAdsNetwork : public engine::Behaviour {
   AdAction failAction;
 
   // --- Operations -----------------------------------------------------------------------------
+  /// Starts the SDK with the stored consent; nothing once it has started, nor while a start-up
+  /// is on its way (the menu and the consent panel both ask at a launch).
   void InitializeAds();
   /// The SDK's request for this run: keyword "game", and "npa" = "1" unless "ConsentSet" is 1.
   adsdk::AdRequest CreateAdRequest();
@@ -169,8 +172,12 @@ class MobAdsNetwork : public engine::Behaviour {
  private:
   GameSession& session() const { return GameSession::of(world()); }
   void initializationComplete(const adsdk::InitializationStatus& status);
-  void unsubscribeBanner();
-  void unsubscribeInterstitial();
+  /// Subscribes a handler of this manager to one event of the current ad of a format; the
+  /// format's list ends them all when that ad is replaced or let go.
+  template <class A, class... P>
+  void handle(std::vector<engine::Connection>& into, engine::Event<A*, P...>& event, void (MobAdsNetwork::*member)(A*, P...)) {
+    into.push_back(event.subscribeScoped([this, member](A* sender, P... args) { (this->*member)(sender, args...); }));
+  }
   /// With no interstitial units: logs it (once) and returns true.
   bool interstitialUnitsMissing();
   void runFailAction();
@@ -185,7 +192,11 @@ class MobAdsNetwork : public engine::Behaviour {
   double interstitialRetryAt_ = -1;
   double rewardedRetryAt_ = -1;
   bool wasOnline_ = true;
+  // A start-up sent and not yet answered: a second caller waits for its answer rather than
+  // starting the SDK again (each start-up would request every ad once more).
+  bool starting_ = false;
   /// The ad's pause and silence while it is on screen.
   engine::Registration adPause_;
   std::weak_ptr<adsdk::Ad> pausedBy_;
+  std::vector<engine::Connection> bannerHandlers_, interstitialHandlers_, rewardedHandlers_;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -15,6 +16,10 @@ namespace {
 
 // The names the main menu scene goes by: the menu leaves its third button out there.
 bool isMainMenu(const std::string& scene) { return scene == "Main Menu" || scene == "MainMenu"; }
+
+// The loading screen must not be left half-way: its menu has no home button either (a button
+// that does nothing when a child presses it is worse than none).
+bool leavesHomeOut(const std::string& scene) { return isMainMenu(scene) || scene == "Loading"; }
 
 void setInteractable(const std::vector<engine::Ref<engine::Object>>& buttons, bool on) {
   for (const auto& r : buttons) {
@@ -76,7 +81,11 @@ void SettingPanel::settingsButton() {
   float offset = 0;
   const int last = static_cast<int>(menuButton.size()) - 1;
   for (int d = 0; d < listSize && d < last; ++d) {
-    if (d == 2 && isMainMenu(scene)) continue;
+    if (d == 2 && leavesHomeOut(scene)) {
+      // Shown in an earlier scene, it would rest under the settings button: put it away.
+      if (engine::Object* home = menuButton[2].get()) home->setActive(false);
+      continue;
+    }
     engine::Object* b = menuButton[static_cast<size_t>(d)].get();
     if (!b) {
       engine::Log::error("SettingPanel: menu button " + std::to_string(d) + " is missing", &object());
@@ -102,6 +111,16 @@ void SettingPanel::settingsButton() {
   }
   engine::tweenLocalMoveY(tweens, lastButton->transform(), offset + lastButton->transform().localPosition().y, 0.5f)
       .onComplete(finish);
+}
+
+void SettingPanel::onFrame() {
+  // The back key closes an open menu. The main menu and the home question (which travels with
+  // this panel) take the key themselves; on the loading screen the question is hidden, so the
+  // panel answers it there.
+  if (!openMenu || !world().service<engine::Input>().backPressed()) return;
+  engine::Object* question = confirmationObject.get();
+  if (isMainMenu(world().activeSceneName()) || (question && question->activeInHierarchy())) return;
+  startRoutine(CloseSettingsPanel());
 }
 
 void SettingPanel::TimeScaleOff() {

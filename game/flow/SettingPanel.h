@@ -2,7 +2,7 @@
 // (the settings button) is always shown. Tapping it fans the others out below it and dims the
 // scene; once the fan-out ends the game is paused and silent. The settings button again, the
 // close control, the back key, a scene change or a scene load collapse it and bring the sound
-// back as the music setting says.
+// back as the music setting says. The main menu and the loading screen show no home button.
 //
 // The panel's object lives for the whole run: the first one made is kept across scene loads and
 // any later copy (each scene carries one) destroys itself when it is created.
@@ -67,6 +67,8 @@ class SettingPanel : public engine::Behaviour {
   // --- Engine steps --------------------------------------------------------------------------
   void onCreate() override;
   void onStart() override;
+  /// The back key closes an open menu where nothing else takes it (the loading screen).
+  void onFrame() override;
   /// After each scene load but the panel's first: time runs, the buttons come back, the
   /// confirmation follows the new scene's camera, and an open menu collapses.
   void onSceneLoaded() override;

@@ -1,6 +1,7 @@
 #include "game/input/CameraController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -72,12 +73,27 @@ void CameraController::SetCameraRelatedSettings() {
     engine::Log::warning("CameraController: the screen height is 0; the camera limits stay as they were", &object());
     return;
   }
+  limitsScreen_ = {static_cast<int>(screen.x), static_cast<int>(screen.y)};
   const float halfView = cam->orthographicSize * screen.x / screen.y;
   const float bgX = bg->transform().position().x;
   const float width = sprite->bounds().size().x;
   minimum_CameraX = bgX - width * 0.5f + halfView;
   maximum_CameraX = bgX + width * 0.5f - halfView;
   MainScript::maxWidthFromCenter(world()) = width * 0.5f;
+}
+
+void CameraController::onFrame() {
+  engine::Platform* p = world().platform();
+  if (!p || p->screenSize() == limitsScreen_ || p->screenSize().y <= 0) return;
+  const float oldMax = maximum_CameraX;
+  const Vec3 at = transform().position();
+  SetCameraRelatedSettings();
+  // While the drive runs it owns the camera (its end frames the view again).
+  if (!allowPan) return;
+  panTween_.kill();
+  const float x = std::abs(at.x - oldMax) < 1e-3f ? maximum_CameraX
+                                                    : std::min(std::max(at.x, minimum_CameraX), maximum_CameraX);
+  transform().setPosition({x, at.y, at.z});
 }
 
 void CameraController::OnTouchBegin(Vec3 /*mousePosition*/) {

@@ -41,6 +41,9 @@ class CameraController : public engine::Behaviour {
   void onEnable() override;
   void onDisable() override;
   void onStart() override;
+  /// A screen of a new shape (a live resize, a turned phone) gets new limits; a camera at the
+  /// right end stays at the end, any other is kept within them.
+  void onFrame() override;
 
   ENGINE_CLONEABLE(CameraController)
   static void reflect(engine::Fields<CameraController>& f) {
@@ -64,4 +67,6 @@ class CameraController : public engine::Behaviour {
   [[maybe_unused]] int currentFingerID = 0;
   /// The pan tween of the last move: each move replaces it.
   engine::TweenRef panTween_;
+  /// The screen the limits were worked out for.
+  engine::Vec2i limitsScreen_;
 };

@@ -20,6 +20,7 @@ void startAds(const engine::Object& context) {
 }  // namespace
 
 void ConcentAndPolicy::onStart() {
+  markAnswer();
   if (world().prefs().hasKey("ConsentSet")) {
     startAds(object());
     if (engine::Object* p = consentPanel.get()) p->setActive(false);
@@ -48,5 +49,13 @@ void ConcentAndPolicy::PrivacyOkay() {
 }
 
 void ConcentAndPolicy::AskAgain() {
+  markAnswer();
   if (engine::Object* p = consentPanel.get()) p->setActive(true);
+}
+
+void ConcentAndPolicy::markAnswer() {
+  engine::Prefs& prefs = world().prefs();
+  const int stored = prefs.hasKey("ConsentSet") ? prefs.getInt("ConsentSet") : -1;
+  if (engine::Object* m = acceptedMark.get()) m->setActive(stored == 1);
+  if (engine::Object* m = declinedMark.get()) m->setActive(stored == 0);
 }

@@ -15,6 +15,10 @@ class ConcentAndPolicy : public engine::Behaviour {
   engine::Ref<engine::Object> consentPanel;
   /// A panel with the privacy text.
   engine::Ref<engine::Object> privacyPanel;
+  /// Marks on the accept and the decline button, shown on the answer in force when the panel
+  /// is opened again (optional).
+  engine::Ref<engine::Object> acceptedMark;
+  engine::Ref<engine::Object> declinedMark;
 
   void Accept();
   void Decline();
@@ -26,9 +30,14 @@ class ConcentAndPolicy : public engine::Behaviour {
   void onStart() override;
 
   static void reflect(engine::Fields<ConcentAndPolicy>& f) {
-    f.field("consentPanel", &ConcentAndPolicy::consentPanel).field("privacyPanel", &ConcentAndPolicy::privacyPanel);
+    f.field("consentPanel", &ConcentAndPolicy::consentPanel)
+        .field("privacyPanel", &ConcentAndPolicy::privacyPanel)
+        .field("acceptedMark", &ConcentAndPolicy::acceptedMark)
+        .field("declinedMark", &ConcentAndPolicy::declinedMark);
   }
 
  private:
   void answer(int value);
+  /// Shows the mark on the stored answer, none when there is none.
+  void markAnswer();
 };

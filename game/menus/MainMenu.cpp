@@ -56,8 +56,9 @@ void MainMenu::PopupButtons() {
 }
 
 void MainMenu::onFrame() {
-  if (!blExitPopup || !world().service<engine::Input>().backPressed()) return;
-  // An open parent gate is the thing on top: the back key closes it and nothing else.
+  if (!world().service<engine::Input>().backPressed()) return;
+  // An open parent gate is the thing on top: the back key closes it and nothing else, whether
+  // the star or the privacy notice (where the menu is inert) opened it.
   if (ParentGate* gate = parentGate.get(); gate && gate->isOpen()) {
     gate->close();
     return;
@@ -67,6 +68,7 @@ void MainMenu::onFrame() {
     settings->close();
     return;
   }
+  if (!blExitPopup) return;
   engine::Object* popup = exitPopup.get();
   if (!popup || popup->activeSelf()) return;
   SettingPanel* panel = SettingPanel::instance(world()).get();

@@ -52,14 +52,45 @@ void ParentGate::ask(std::function<void()> passed) {
   panel->setActive(true);
 }
 
+namespace {
+
+/// For each tile, the rank of its number (0 = the smallest): the order a grown-up taps.
+std::vector<int> ranksOf(const std::vector<int>& numbers) {
+  std::vector<int> ranks(numbers.size(), 0);
+  for (size_t i = 0; i < numbers.size(); ++i)
+    for (int v : numbers) ranks[i] += v < numbers[i];
+  return ranks;
+}
+
+}  // namespace
+
 void ParentGate::newPuzzle() {
-  numbers_.clear();
-  solved_ = 0;
-  while (numbers_.size() < numberButtons.size()) {
-    int v = world().random().range(10, 100);
-    if (std::find(numbers_.begin(), numbers_.end(), v) == numbers_.end()) numbers_.push_back(v);
+  // Nothing of the last puzzle carries over: no number comes back, and no tile keeps its place
+  // in the tapping order. A child who watched a grown-up (or learnt the tiles by heart) cannot
+  // repeat the taps.
+  const std::vector<int> last = numbers_;
+  const std::vector<int> lastRanks = ranksOf(last);
+  auto movedEverywhere = [&lastRanks](const std::vector<int>& ranks) {
+    for (size_t i = 0; i < ranks.size(); ++i)
+      if (ranks[i] == lastRanks[i]) return false;
+    return true;
+  };
+  const size_t n = numberButtons.size();
+  // Two-digit numbers: 90 of them, so a new set avoiding the last one needs n <= 45.
+  const bool avoidLast = 2 * n <= 90;
+  for (int attempt = 0;; ++attempt) {
+    numbers_.clear();
+    while (numbers_.size() < n) {
+      int v = world().random().range(10, 100);
+      if (std::find(numbers_.begin(), numbers_.end(), v) == numbers_.end() &&
+          (!avoidLast || std::find(last.begin(), last.end(), v) == last.end()))
+        numbers_.push_back(v);
+    }
+    const std::vector<int> ranks = ranksOf(numbers_);
+    if (last.size() != n || movedEverywhere(ranks) || attempt > 1000) break;
   }
-  for (size_t i = 0; i < numberButtons.size(); ++i) {
+  solved_ = 0;
+  for (size_t i = 0; i < n; ++i) {
     engine::Button* b = numberButtons[i].get();
     if (!b) continue;
     b->interactable = true;

@@ -1,8 +1,9 @@
 // A grown-up check before anything that leaves the game or changes the advertising consent.
 // Four two-digit numbers are shown on buttons in a random order; they must be tapped from the
 // smallest to the largest; a tile once tapped greys out. A wrong tap closes the gate (a new
-// puzzle next time), so a small child tapping tiles at random gets through at most about once
-// in 24 tries, and nothing has to be read but digits. With `required` off the gate lets
+// puzzle next time: new numbers, every tile in a new place of the order), so a small child
+// tapping tiles at random gets through at most about once in 24 tries, a learnt order never
+// helps, and nothing has to be read but digits. With `required` off the gate lets
 // everything through at once.
 #pragma once
 

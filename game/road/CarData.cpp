@@ -68,6 +68,7 @@ void CarData::slideEnded() {
   engine::Object* layer = ls ? ls->buttonsCanvas.get() : nullptr;
   if (layer) {
     layer->setActive(true);
+    ls->slideEnded();
   } else {
     engine::Log::error("CarData: no LevelSelection with a buttonsCanvas on the main camera", &object());
   }

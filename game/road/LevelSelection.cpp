@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "game/road/CarData.h"
 
 ENGINE_COMPONENT(LevelSelection, engine::Behaviour)
@@ -45,15 +46,29 @@ LevelSelection* LevelSelection::onMainCamera(engine::World& world) {
 void LevelSelection::onStart() { selectedCar(world()) = 0; }
 
 void LevelSelection::onFrame() {
+  if (sliding_) return;
   if (engine::Button* b = btnRight.get()) b->interactable = carsCounter != 3;
   if (engine::Button* b = btnLeft.get()) b->interactable = carsCounter != 0;
+}
+
+void LevelSelection::setSliding(bool on) {
+  // The arrows stay in view while the row slides (a child sees where they are), greyed by
+  // their buttons' disabled tint and taking no press until the row stops.
+  sliding_ = on;
+  engine::Object* layer = buttonsCanvas.get();
+  if (!layer) return;
+  for (engine::Button* b : layer->getComponentsInChildren<engine::Button>(true)) b->interactable = !on;
+  if (!on) onFrame();  // each arrow as the row's place says
+}
+
+void LevelSelection::slideEnded() {
+  if (sliding_) setSliding(false);
 }
 
 void LevelSelection::MoveForward() {
   if (carsCounter > 2) return;
   playChime(world(), object());
-  if (engine::Button* b = btnLeft.get()) b->interactable = true;
-  if (engine::Object* layer = buttonsCanvas.get()) layer->setActive(false);
+  setSliding(true);
   ++carsCounter;
   forEachCar(cars, object(), [](CarData& c) { c.MoveForward(); });
 }
@@ -61,8 +76,7 @@ void LevelSelection::MoveForward() {
 void LevelSelection::MoveBackward() {
   if (carsCounter < 1) return;
   playChime(world(), object());
-  if (engine::Button* b = btnRight.get()) b->interactable = true;
-  if (engine::Object* layer = buttonsCanvas.get()) layer->setActive(false);
+  setSliding(true);
   --carsCounter;
   forEachCar(cars, object(), [](CarData& c) { c.MoveBackward(); });
 }

@@ -19,7 +19,8 @@ class LevelSelection : public engine::Behaviour {
 
   /// The cars of the row, each with a CarData.
   std::vector<engine::Ref<engine::Object>> cars;
-  /// The layer holding the arrow buttons; hidden while the cars move.
+  /// The layer holding the arrow buttons; in view while the cars move, its buttons greyed and
+  /// taking no press.
   engine::Ref<engine::Object> buttonsCanvas;
   /// Moves the row forward / back.
   engine::Ref<engine::Button> btnRight;
@@ -32,6 +33,10 @@ class LevelSelection : public engine::Behaviour {
 
   /// How many places the row has moved forward: 0 to 3.
   int position() const { return carsCounter; }
+  /// A slide is under way: the arrow layer's buttons stay on screen, dimmed and taking no press.
+  bool sliding() const { return sliding_; }
+  /// The first car to end its slide gives the buttons back (CarData calls it).
+  void slideEnded();
   /// The LevelSelection on the main camera object, or nullptr.
   static LevelSelection* onMainCamera(engine::World& world);
 
@@ -48,4 +53,6 @@ class LevelSelection : public engine::Behaviour {
 
  private:
   int carsCounter = 0;
+  bool sliding_ = false;
+  void setSliding(bool on);
 };

@@ -7,6 +7,7 @@
 #include "game/road/ParallaxLayer.h"
 #include "game/road/RoadMud.h"
 #include "game/road/RoadScene.h"
+#include "game/road/RoadTaps.h"
 
 void registerRoadComponents(engine::TypeRegistry& r) {
   using engine::Behaviour;
@@ -16,4 +17,5 @@ void registerRoadComponents(engine::TypeRegistry& r) {
   r.add<ParallaxLayer, Behaviour>("ParallaxLayer");
   r.add<RoadMud, Behaviour>("RoadMud");
   r.add<RoadScene, Behaviour>("RoadScene");
+  r.add<RoadTaps, Behaviour>("RoadTaps");
 }

@@ -75,6 +75,16 @@ void RoadScene::SceneStart() {
   });
 }
 
+void RoadScene::onFrame() {
+  if (!ended_) return;
+  CameraController* cc = controllerOf(camera.get());
+  Object* c = car.get();
+  if (!cc || !c || cc->maximum_CameraX == parkedAt_) return;
+  const Vec3 p = c->transform().position();
+  c->transform().setPosition({p.x + cc->maximum_CameraX - parkedAt_, p.y, p.z});
+  parkedAt_ = cc->maximum_CameraX;
+}
+
 void RoadScene::driveEnd() {
   ended_ = true;
   if (Object* c = car.get()) {
@@ -82,6 +92,17 @@ void RoadScene::driveEnd() {
       Object* tyre = c->child(i);
       if (auto* anim = tyre ? tyre->getComponent<engine::Animator>() : nullptr) anim->setEnabled(false);
     }
+    // The screen may have changed shape during the drive: the view ends at the right end it
+    // has now, with the car in it.
+    if (engine::Camera* cam = camera.get())
+      if (CameraController* cc = controllerOf(cam)) {
+        const Vec3 at = cam->transform().position();
+        cam->transform().setPosition({cc->maximum_CameraX, at.y, at.z});
+        parkedAt_ = cc->maximum_CameraX;
+      }
+    // The drive carried the car on the camera. From here on a drag pans the camera alone, to
+    // look back along the road: the car keeps its place at the car wash, its wheels still.
+    c->transform().setParent(nullptr, true);
   }
   if (Object* n = next.get()) n->setActive(true);
   if (CameraController* cc = controllerOf(camera.get())) cc->allowPan = true;

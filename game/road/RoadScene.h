@@ -34,6 +34,9 @@ class RoadScene : public engine::Behaviour {
   bool driveEnded() const { return ended_; }
 
   void onStart() override;
+  /// After the drive: a screen of a new shape moves the car to where the drive ends on it, at
+  /// the car wash, as a start on that screen would have left it.
+  void onFrame() override;
 
   ENGINE_CLONEABLE(RoadScene)
   static void reflect(engine::Fields<RoadScene>& f) {
@@ -45,4 +48,5 @@ class RoadScene : public engine::Behaviour {
 
   int myCar = 0;
   bool ended_ = false;
+  float parkedAt_ = 0;  // the camera's right end the car was parked for
 };

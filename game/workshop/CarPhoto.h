@@ -1,6 +1,7 @@
 // The photo of the clean car: once a sticker is on, a camera button appears; pressing it saves
-// the car as it stands on screen (the canvas's screen export) as a PNG in the player's pictures
-// folder, with a white flash and a shutter sound.
+// the car with its stickers as a PNG in the player's pictures folder, with a white flash and a
+// shutter sound. The photo frames the car with a margin of the workshop around it, drawn afresh
+// (without the controls) at the screen's resolution, and at least 1024 pixels wide.
 #pragma once
 
 #include <string>
@@ -30,9 +31,10 @@ class CarPhoto : public engine::Behaviour {
 
   void onStart() override;
   void onFrame() override;
-  /// Saves the photo; returns the file written. When nothing could be saved: "", one error line
-  /// in the log with the file and the reason, and the camera button's locked wobble (its
-  /// LockedWobble) in place of the flash and the shutter.
+  /// Saves the photo; returns the file written. The button calls it once per press, and not
+  /// again until the flash is over. When nothing could be saved: "", one error line in the log
+  /// with the file and the reason, and the camera button's locked wobble (its LockedWobble) in
+  /// place of the flash and the shutter.
   std::string TakePhoto();
 
   /// The last file saved in this run (tests, the app's summary).
@@ -51,6 +53,9 @@ class CarPhoto : public engine::Behaviour {
 
  private:
   bool stickerOn() const;
+  std::vector<engine::SpriteRenderer*> stickersOn() const;
+  /// Draws the car's frame into a picture (bottom row first); false without a device.
+  bool shoot(VelmorMasking& canvas, std::vector<std::uint8_t>& rgbaBottomUp, int& w, int& h);
   std::string refuse(const std::string& why);
   float flashLeft_ = 0;
 };

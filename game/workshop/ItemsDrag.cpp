@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
+#include "game/workshop/ActiveTyreHint.h"
 #include "game/workshop/ScaleUpDownIndication.h"
 #include "game/workshop/Tyre.h"
 #include "game/workshop/WorkShop.h"
@@ -46,6 +47,19 @@ bool overCheckedTyre(engine::Object& car, int index, Vec3 p) {
   return sprite && tyre && sprite->bounds().contains(p) && tyre->check;
 }
 
+/// `p` is over a tyre whose turn it is not, while the other one is due (a tyre activity is on).
+bool overTyreNotDue(engine::Object& car, Vec3 p) {
+  for (int index : {7, 8}) {
+    engine::Object* here = car.child(index);
+    engine::Object* other = car.child(index == 7 ? 8 : 7);
+    auto* sprite = here ? here->getComponent<SpriteRenderer>() : nullptr;
+    auto* tyre = here ? here->getComponent<Tyre>() : nullptr;
+    auto* due = other ? other->getComponent<Tyre>() : nullptr;
+    if (sprite && tyre && due && !tyre->check && due->check && sprite->bounds().contains(p)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // Copies keep the configuration; the event handlers belong to the original.
@@ -68,6 +82,7 @@ void ItemsDrag::setSpriteLayer(const char* layer) {
 void ItemsDrag::onPointerDown() {
   if (isColide) return;
   isColide = true;
+  overWrongTyre_ = false;
   Vec3 pointer = pointerWorldPoint();
   Vec3 pos = transform().position();
   offset = pos - pointer;
@@ -132,6 +147,11 @@ void ItemsDrag::onPointerDrag() {
   } else if (isBrush && popUpSound && popUp) {
     popUp->stop();
   }
+  // The brush brought onto the other tyre gets an answer: the hint hops on the tyre that is due.
+  const bool wrongTyre = isBrush && overTyreNotDue(*car, p);
+  if (wrongTyre && !overWrongTyre_)
+    if (auto* hint = car->getComponentInChildren<ActiveTyreHint>(true)) hint->hop();
+  overWrongTyre_ = wrongTyre;
 
   ActionMoveEvent.raise();
 }

@@ -85,6 +85,8 @@ class ItemsDrag : public engine::Behaviour {
   void setSpriteLayer(const char* layer);
 
   engine::Vec3 offset;
+  // The brush is over the tyre that is not due (its hint hops once on each arrival there).
+  bool overWrongTyre_ = false;
   engine::Event<> ActionDownEvent;
   engine::Event<> ActionMoveEvent;
   engine::Event<> ActionUpEvent;

@@ -143,8 +143,12 @@ void ToolAutoWork::stop() {
 }
 
 void ToolAutoWork::onFrame() {
-  if (state_ == State::Idle) return;
   engine::Focus& focus = world().service<engine::Focus>();
+  // A tool that has just come in takes the ring from a player on keys: it is what comes next.
+  const bool rest = atRest();
+  if (rest && !wasAtRest_ && state_ == State::Idle && focus.visible() && !focus.scanning()) focus.focus(&object());
+  wasAtRest_ = rest;
+  if (state_ == State::Idle) return;
   if (state_ == State::Waiting) {
     if (!atRest() || focus.pointerHeld() || world().service<engine::Input>().mouseButton()) return;
     // Pressed where it rests, as a finger would: the tool takes the press and follows.

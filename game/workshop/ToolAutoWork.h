@@ -63,6 +63,7 @@ class ToolAutoWork : public engine::Behaviour {
   float clock_ = 0;
   int framesPressed_ = 0;
   bool pickedUp_ = false;
+  bool wasAtRest_ = false;
   engine::Vec2 from_, lo_, hi_;
   int strokes_ = 1;
   engine::Vec2 handDown_;

@@ -13,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Focus.h"
 #include "game/canvas/VelmorMasking.h"
 #include "game/road/LevelSelection.h"
 #include "game/workshop/GeneralFunctions.h"
@@ -140,6 +141,9 @@ void WorkShop::ActivateButton() {
     if (!b) return;
     b->interactable = true;
     if (auto* anim = b->getComponent<engine::Animator>()) anim->setEnabled(true);
+    // A player on keys finds the ring on what comes next (scanning goes round by itself).
+    if (auto* focus = world().findService<engine::Focus>(); focus && focus->visible() && !focus->scanning())
+      focus->focus(&b->object());
   }
 }
 
@@ -317,6 +321,9 @@ void WorkShop::refreshFinishedSurfaces(Object& t) {
 }
 
 void WorkShop::showDecorationButton() {
+  // The car is clean: the way on shows now, as every other button does when its time comes,
+  // rather than waiting for a sticker.
+  if (Object* next = btnNext.get()) next->setActive(true);
   Object* w = btnWork.get();
   if (!w) return;
   w->setActive(true);
@@ -349,6 +356,33 @@ void WorkShop::CloseDecoration() {
     engine::tweenScale(tweens, panel->transform(), Vec3{0, 0, 1}, 0.3f);
   }
   showDecorationButton();
+}
+
+bool WorkShop::PlaceSticker(const engine::AssetRef<engine::Sprite>& sticker, engine::Vec3 at) {
+  Object* c = car.get();
+  Object* model = carChild(4);
+  auto* body = c ? c->getComponent<SpriteRenderer>() : nullptr;
+  auto* look = model ? model->getComponent<SpriteRenderer>() : nullptr;
+  if (!body || !look || !sticker) return false;
+  const engine::Bounds b = body->bounds();
+  if (at.x < b.min.x || at.x > b.max.x || at.y < b.min.y || at.y > b.max.y) return false;
+  std::vector<Object*> placed;
+  for (int i = 0; i < c->childCount(); ++i)
+    if (c->child(i)->name() == "Placed Sticker" && !c->child(i)->destroyRequested()) placed.push_back(c->child(i));
+  if (static_cast<int>(placed.size()) >= kMostPlacedStickers) world().destroy(*placed.front());
+  // A sibling of the sticker's own place (car child 4), after the children the workshop counts
+  // by index, looking as that one does; each later one on top of the earlier ones.
+  Object& s = world().createObject("Placed Sticker", c);
+  s.transform().setLocalScale(model->transform().localScale());
+  const engine::Vec3 local = c->transform().inverseTransformPoint(at);
+  s.transform().setLocalPosition({local.x, local.y, model->transform().localPosition().z});
+  auto& r = s.addComponent<SpriteRenderer>();
+  r.sprite = sticker;
+  r.color = kOpaque;
+  r.sortingLayerName = look->sortingLayerName;
+  r.sortingOrder = look->sortingOrder + 1 + static_cast<int>(placed.size());
+  if (GeneralFunctions* gf = GeneralFunctions::instance(world()).get()) gf->yahoo();
+  return true;
 }
 
 void WorkShop::Decoration(const engine::AssetRef<engine::Sprite>& sticker) {

@@ -43,6 +43,12 @@ class WorkShop : public engine::Behaviour {
   void StartDecoration();
   /// Each sticker button, with its sticker.
   void Decoration(const engine::AssetRef<engine::Sprite>& sticker);
+  /// A sticker dragged out of the tray and let go at a world point: when the point is on the
+  /// car's body the sticker stays there (with the stickers put on before it) and is praised;
+  /// false, and nothing put on, anywhere else.
+  bool PlaceSticker(const engine::AssetRef<engine::Sprite>& sticker, engine::Vec3 at);
+  /// The most stickers placed by dragging that stay on the car; the oldest goes for a new one.
+  static constexpr int kMostPlacedStickers = 12;
   /// The sticker panel's close control: the panel shrinks away and btnWork comes back.
   void CloseDecoration();
   /// Activities ended so far in this scene (each activity-end step counts one).

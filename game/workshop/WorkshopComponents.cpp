@@ -11,6 +11,7 @@
 #include "game/workshop/ShapeHints.h"
 #include "game/workshop/SoundParticlesController.h"
 #include "game/workshop/StickerButton.h"
+#include "game/workshop/StickerTray.h"
 #include "game/workshop/ToolAutoWork.h"
 #include "game/workshop/Tyre.h"
 #include "game/workshop/WorkShop.h"
@@ -29,6 +30,7 @@ void registerWorkshopComponents(engine::TypeRegistry& r) {
   r.add<ShapeHints, Behaviour>("ShapeHints");
   r.add<SoundParticlesController, Behaviour>("SoundParticlesController");
   r.add<StickerButton, Behaviour>("StickerButton");
+  r.add<StickerTray, Behaviour>("StickerTray");
   r.add<ToolAutoWork, Behaviour>("ToolAutoWork");
   r.add<Tyre, Behaviour>("Tyre");
   r.add<WorkShop, Behaviour>("WorkShop");

@@ -55,7 +55,7 @@ Session play(const std::string& name, long frames, const std::string& extra = ""
   std::remove(log.c_str());
   std::remove(req.c_str());
   std::remove(r.shot.c_str());
-  const std::string cmd = kBinary + "/app/carwash --headless --scene AdTest --replay " + kReplay + " --frames " +
+  const std::string cmd = kBinary + "/app/carwash --headless --seed 1 --scene AdTest --replay " + kReplay + " --frames " +
                           std::to_string(frames) + " --prefs " + kBinary + "/" + name + "-prefs --log " + log +
                           " --ads-requests " + req + " --screenshot " + r.shot + " " + extra + " 2>/dev/null";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;

@@ -17,6 +17,7 @@
 #include "game/workshop/ItemsDrag.h"
 #include "game/workshop/WorkShop.h"
 #include "support/TestWorld.h"
+#include "support/GameLogs.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ constexpr float kShowerX = 964, kShowerY = 285.8f;  // the shower at rest, once 
 class InputAbuse : public ::testing::Test {
  protected:
   void SetUp() override {
+    tw.allowLog(testkit::kCanvasStrokeWarning);
     tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
     tw.world().service<engine::SceneLibrary>().install(CARWASH_SOURCE_DIR "/assets");
     ASSERT_TRUE(tw.world().loadSceneNow("Workshop"));
@@ -209,6 +211,7 @@ TEST_F(InputAbuse, AQuitInTheFrameOfASceneChangeEndsCleanly) {
   EXPECT_FALSE(oldCamera.get()) << "the old workshop is gone";
 
   testkit::TestWorld again;
+  again.allowLog(testkit::kCanvasStrokeWarning);
   again.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
   again.world().service<engine::SceneLibrary>().install(CARWASH_SOURCE_DIR "/assets");
   ASSERT_TRUE(again.world().loadSceneNow("Workshop"));

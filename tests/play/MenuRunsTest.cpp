@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -68,14 +69,24 @@ TEST(MenuRuns, TheGameItselfStoresTheAnswersAndShowsTheBannerOnTheSecondRun) {
     EXPECT_TRUE(has("INFO: HandleAdLoaded event received")) << "the banner loaded";
     for (const std::string& l : logged) EXPECT_NE(l.rfind("ERROR", 0), 0u) << l;
     EXPECT_EQ(readFile(prefs + "/prefs.txt"), kPrefsAfter);
-    // The request log: every request of the run is non-personalised.
+    // The request log ("<n> <seconds> <format> <unit> ..."): every request of the run is
+    // non-personalised, and the start-up asks for each ad once, though the consent panel and
+    // the menu both start the ads.
     int requested = 0;
+    std::string startUp;
+    std::map<std::string, int> atStartUp;
     for (const std::string& l : lines(readFile(requests))) {
       if (l.empty() || l[0] == '#') continue;
       ++requested;
       EXPECT_NE(l.find(" extras=npa=1 "), std::string::npos) << l;
+      std::istringstream fields(l);
+      std::string n, when, format;
+      fields >> n >> when >> format;
+      if (startUp.empty()) startUp = when;
+      if (when == startUp) ++atStartUp[format];
     }
     EXPECT_GE(requested, 3) << "banner, interstitial and rewarded ad were requested";
+    EXPECT_EQ(atStartUp, (std::map<std::string, int>{{"banner", 1}, {"interstitial", 1}, {"rewarded", 1}}));
 
     if (run == 1) {
       // The exit popup was opened and answered No; the banner is up at the top.
@@ -137,6 +148,45 @@ TEST(MenuRuns, EveryAdRequestOfADeclinedConsentIsNonPersonalised) {
     EXPECT_EQ(readFile(prefs + "/prefs.txt"), kPrefsAfter);
   }
   std::filesystem::remove_all(prefs);
+}
+
+// A child who learnt the gate's taps by heart (or watched them) must not pass it at the next
+// launch: each launch shows new numbers in new places, and only --seed repeats a launch. The
+// gate is opened by the star on a second run's menu and the picture of the open gate compared.
+TEST(MenuRuns, EachLaunchShowsANewParentGateUnlessTheSeedIsGiven) {
+  const std::string dir = kBinary + "/gate-launches";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir + "/prefs");
+  {
+    std::ofstream prefs(dir + "/prefs/prefs.txt");
+    prefs << kPrefsAfter;
+    std::ofstream replay(dir + "/star.replay");
+    replay << "30 mouse-down 1190 630\n32 mouse-up 1190 630\n";
+  }
+  auto launch = [&](const std::string& name, const std::string& seed) {
+    const std::string shot = dir + "/" + name + ".png";
+    const std::string cmd = kBinary + "/app/carwash --headless --offline --prefs " + dir + "/prefs --replay " + dir +
+                            "/star.replay --frames 90 --screenshot " + shot + seed + " 2>/dev/null";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    engine::SdlImageDecoder decoder;
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> px;
+    std::string why;
+    EXPECT_TRUE(decoder.decode(shot, 0, 0, w, h, px, why)) << why;
+    return px;
+  };
+  struct Case {
+    const char* name;
+    std::string seed;
+    bool same;
+  };
+  for (const Case& c : {Case{"no seed", "", false}, Case{"the same seed", " --seed 12", true}}) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::uint8_t> first = launch("first", c.seed), second = launch("second", c.seed);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first == second, c.same);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

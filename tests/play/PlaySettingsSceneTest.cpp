@@ -16,11 +16,13 @@
 #include "game/flow/PlaySettings.h"
 #include "game/workshop/GeneralFunctions.h"
 #include "support/TestWorld.h"
+#include "support/GameLogs.h"
 
 namespace {
 
 struct Scene {
   Scene(const char* name, bool on, const char* setting = PlaySettings::kReducedMotion) {
+    tw.allowLog(testkit::kCanvasStrokeWarning);
     tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
     tw.world().service<engine::SceneLibrary>().install(CARWASH_SOURCE_DIR "/assets");
     tw.world().prefs().setInt("FirstTimeGamePlay", 1);

@@ -81,14 +81,15 @@ TEST(RoadTripReplay, FromTheCarouselThroughTheRoadToTheWorkshopWithCarTwo) {
   EXPECT_GT(loading.shot.count(300, 420, 980, 700, 3, green), 100) << "the loading bar fills";
 
   // The drive is over: the car stands before the car wash, covered in mud, the next button
-  // shows; then the drag takes the view back along the road, leaving the car wash off screen.
+  // shows; then the drag takes the view back along the road, leaving the car wash off screen and
+  // the car with it (it stays where the drive left it; some road mud is in view there).
   GameRun end = replay("drive_end", 1815);
   EXPECT_GT(end.shot.count(440, 400, 840, 520, 3, mudBrown), 400) << "mud on the car";
   EXPECT_GT(end.shot.count(1120, 570, 1220, 670, 3, green), 150) << "the next button";
   EXPECT_GT(end.shot.count(820, 150, 1200, 400, 3, pink), 40) << "the car wash's rollers in view";
   GameRun panned = replay("road_panned", 1960);
   EXPECT_EQ(panned.shot.count(820, 150, 1200, 400, 3, pink), 0) << "panned back along the road";
-  EXPECT_GT(panned.shot.count(440, 400, 840, 520, 3, mudBrown), 400) << "the car rides along";
+  EXPECT_LT(panned.shot.count(440, 400, 840, 520, 3, mudBrown), 200) << "the car stays at the car wash";
 
   EXPECT_GT(replay("loading2", 2090).shot.count(300, 420, 980, 700, 3, green), 30) << "the second loading screen";
 

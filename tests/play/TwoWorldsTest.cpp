@@ -16,11 +16,13 @@
 #include "game/road/RoadScene.h"
 #include "game/workshop/WorkShop.h"
 #include "support/TestWorld.h"
+#include "support/GameLogs.h"
 
 namespace {
 
 struct GameRun {
   explicit GameRun(std::map<std::string, int> prefs) {
+    tw.allowLog(testkit::kCanvasStrokeWarning);
     tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
     for (const auto& [k, v] : prefs) tw.world().prefs().setInt(k, v);
     tw.world().service<engine::SceneLibrary>().install(CARWASH_SOURCE_DIR "/assets");

@@ -5,11 +5,13 @@
 //   activities, the preferences, the photos saved, and a screenshot of each scene;
 // - the first run played without dragging (whole_game_keys/scan/pad/taps.replay, recorded from
 //   --autoplay-with): by the arrow keys and Enter, by one key in scanning mode, by a gamepad, by
-//   taps alone; each takes the same course as the run played by pointing and dragging;
+//   taps alone; each takes the same course as the run played by pointing and dragging; on the
+//   keys' run the ring stands round a full-screen ad's close control, above the ad;
 // - the game playing itself for many loops: no error, a photo per loop; and with every kind of
 //   ad fault.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -228,6 +230,53 @@ TEST(WholeGame, TheFirstRunPlayedWithoutDraggingTakesThePointersCourse) {
     EXPECT_EQ(course(got), want);
     EXPECT_EQ(filesIn(dir + "/photos"), 1u);
   }
+}
+
+// The keys' run closes the loading screen's full-screen ad with Enter: in the frame before, the
+// ring stands round the ad's close control, drawn above the ad (a ring under the ad's creative
+// was a ring nobody saw).
+TEST(WholeGame, OnAFullScreenAdTheRingStandsRoundItsCloseControl) {
+  const Replay r = readReplay("whole_game_keys");
+  long loading = -1, back = -1;
+  for (const auto& [scene, from] : r.scenes) {
+    if (scene == "Loading") loading = from;
+    if (scene == "CarSelection") back = from;
+  }
+  ASSERT_GT(loading, 0);
+  long close = -1;
+  for (const std::string& e : r.events) {
+    std::istringstream in(e);
+    long frame = 0;
+    std::string kind, name;
+    in >> frame >> kind >> name;
+    if (close < 0 && frame > loading && frame < back && kind == "key-down" && name == "return") close = frame;
+  }
+  ASSERT_GT(close, 0) << "a press in the last loading screen";
+  const std::string dir = kBinary + "/whole-game-ad-ring", png = dir + "/shot.png", log = dir + "/log.txt";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  ASSERT_EQ(run("--prefs " + dir + "/prefs --photos " + dir + "/photos --replay " + r.path + " --frames " +
+                std::to_string(close) + " --screenshot " + png + " --log " + log),
+            0);
+  const std::string logged = readFile(log);
+  ASSERT_NE(logged.find("HandleInterstitialOpened"), std::string::npos) << "the ad is up";
+  EXPECT_EQ(logged.find("HandleInterstitialClosed"), std::string::npos) << "and not closed yet";
+  engine::SdlImageDecoder decoder;
+  Picture p;
+  std::string why;
+  ASSERT_TRUE(decoder.decode(png, 0, 0, p.w, p.h, p.px, why)) << why;
+  // The close control's square (window pixels, top-left origin) and the band round it.
+  const float side = std::max(48.0f, std::min(static_cast<float>(p.w), static_cast<float>(p.h)) * 0.12f);
+  const int x0 = static_cast<int>(p.w - side * 1.25f), y0 = static_cast<int>(side * 0.25f), s = static_cast<int>(side);
+  int bright = 0;
+  for (int y = std::max(0, y0 - 24); y < std::min(p.h, y0 + s + 24); ++y)
+    for (int x = std::max(0, x0 - 24); x < std::min(p.w, x0 + s + 24); ++x) {
+      if (x >= x0 - 2 && x < x0 + s + 2 && y >= y0 - 2 && y < y0 + s + 2) continue;  // the control itself
+      const size_t row = static_cast<size_t>(p.h - 1 - y);  // the decoder's rows run bottom first
+      const std::uint8_t* px = &p.px[(row * static_cast<size_t>(p.w) + static_cast<size_t>(x)) * 4];
+      bright += px[0] > 200 && px[1] > 170;  // the band, yellow turning white, on the ad's dark blue
+    }
+  EXPECT_GT(bright, 4 * s * 3) << "a bright band at least three pixels thick all round";
 }
 
 TEST(WholeGame, PlayingItselfForManyLoopsLogsNoErrorAndSavesAPhotoEachLoop) {

@@ -9,6 +9,7 @@ orthographic size 5 (72 pixels per world unit, the world origin at the screen ce
 UI's 1280x720 reference resolution (canvas units are pixels from the centre).
 """
 
+import math
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -87,6 +88,11 @@ def rows(x0, x1, y0, y1, gap):
     return pts
 
 
+def circles(cx, cy, r, turns):
+    """A small child's scrubbing: `turns` little circles of radius r round one spot."""
+    return [(cx + r * math.cos(math.pi * k / 8), cy + r * math.sin(math.pi * k / 8)) for k in range(16 * turns)]
+
+
 def disk(cx, cy, r, gap):
     return rows(cx - r, cx + r, cy + r, cy - r, gap)
 
@@ -106,7 +112,7 @@ sweep("scrub the foam off with the sponge", REST, SPONGE, rows(-4.7, 1.85, -0.2,
 wait(50)
 click(ui(-560, 0), "button 2: the tyre brush")
 wait(70)
-sweep("brush the first tyre", BRUSH_REST, HEAD, disk(TYRE1[0], TYRE1[1], 0.62, 0.15) * 2, step=0.15)
+sweep("brush the first tyre in small circles", BRUSH_REST, HEAD, circles(TYRE1[0], TYRE1[1], 0.15, 12), step=0.05)
 wait(50)
 sweep("brush the second tyre", BRUSH_REST, HEAD, disk(TYRE2[0], TYRE2[1], 0.62, 0.15) * 2, step=0.15)
 wait(50)

@@ -1,5 +1,7 @@
 #include "support/TestWorld.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -18,6 +20,32 @@ TestWorld::TestWorld(engine::Vec2i screen, float step)
 }
 
 TestWorld::~TestWorld() = default;
+
+TestWorld::LogCheck::LogCheck() {
+  sink_ = engine::Log::addSink([this](const engine::LogEntry& e) {
+    if (e.level != engine::LogLevel::Info) lines_.push_back(e);
+  });
+}
+
+TestWorld::LogCheck::~LogCheck() {
+  engine::Log::removeSink(sink_);
+  // A declaration covers its lines whether it was made before or after they came.
+  std::vector<engine::LogEntry> stray;
+  for (const engine::LogEntry& e : lines_) {
+    bool declared = false;
+    for (Expected& x : expected_)
+      if (e.text.find(x.text) != std::string::npos) {
+        ++x.seen;
+        declared = true;
+      }
+    if (!declared) stray.push_back(e);
+  }
+  for (const engine::LogEntry& e : stray)
+    ADD_FAILURE() << "undeclared " << engine::logLevelName(e.level) << " line: " << e.text
+                  << (e.hasContext ? " (on " + e.context + ")" : "") << " - declare it with expectLog() if the test causes it";
+  for (const Expected& x : expected_)
+    if (x.required && x.seen == 0) ADD_FAILURE() << "declared log line never came: " << x.text;
+}
 
 void TestWorld::build(const std::function<void(engine::World&)>& builder, const std::string& name) {
   world_.registerScene(name, [builder](engine::World& w) {

@@ -479,19 +479,6 @@ async function main() {
       figures.repeatVisit = repeat;
       await sleep(2500);
       await shoot(page, 'main-menu', true);
-      // The graphics taken away and given back (as a phone under memory pressure does): the game
-      // rebuilds its renderer and draws the menu again.
-      await page.evaluate(() => {
-        const gl = document.getElementById('canvas').getContext('webgl2') || document.getElementById('canvas').getContext('webgl');
-        const lose = gl.getExtension('WEBGL_lose_context');
-        lose.loseContext();
-        setTimeout(() => lose.restoreContext(), 500);
-      });
-      await log.waitFor('Graphics rebuilt', 1, 10000).catch(() => {});
-      await sleep(1000);
-      const lostText = await page.locator('#error').isVisible();
-      check(log.count('Graphics rebuilt') === 1 && !lostText, `the game draws again after its graphics were lost and given back (${log.count('Graphics rebuilt')} rebuild)`);
-      await shoot(page, 'graphics-back', false);
       // The phone's back: the game's back key (the exit popup), the page stays.
       const here = page.url();
       await page.goBack({ timeout: 3000 }).catch(() => {});

@@ -40,12 +40,6 @@ EM_JS(int, engine_open_tab, (const char* url), {
 });
 // The page says while its own screen (the tap to start, the end) lies over the canvas.
 EM_JS(int, engine_page_covers, (), { return Module.gameCovered ? 1 : 0; });
-// The browser gave back the WebGL context it had taken (the page counts each one): once, true.
-EM_JS(int, engine_graphics_restored, (), {
-  if (!Module.graphicsRestored) return 0;
-  Module.graphicsRestored = 0;
-  return 1;
-});
 // A page sees no network interfaces; the browser knows whether it is online.
 EM_JS(int, engine_browser_online, (), { return navigator.onLine ? 1 : 0; });
 // Hands a file of the page's own file system to the player as a download named like it.
@@ -161,21 +155,6 @@ bool SdlPlatform::open(const Config& config, std::string& error) {
 }
 
 RenderDevice* SdlPlatform::renderDevice() { return device_.get(); }
-
-bool SdlPlatform::rebuildRenderer() {
-  if (!window_) return false;
-  device_.reset();
-  std::string error;
-  device_ = SdlRenderDevice::forWindow(window_, error);
-  if (!device_) {
-    Log::error("Cannot draw again after the graphics were lost: " + error);
-    return false;
-  }
-  vsync_ = device_->vsync();
-  updateSizes();
-  Log::info("Graphics rebuilt");
-  return true;
-}
 
 std::string SdlPlatform::systemPicturesFolder() const {
   // The desktop's pictures folder: $XDG_PICTURES_DIR when the session exports it, else
@@ -423,7 +402,16 @@ void SdlPlatform::enterBackground(bool background) {
     else
       audio_->resumeAll();
   }
-  for (auto& fn : lifecycle_) fn(background);
+  // A listener may let itself or another go while it runs: walk a copy of the ids.
+  std::vector<int> ids;
+  for (auto& l : lifecycle_) ids.push_back(l.id);
+  for (int id : ids)
+    for (auto& l : lifecycle_)
+      if (l.id == id) {
+        auto fn = l.fn;
+        fn(background);
+        break;
+      }
 }
 
 void SdlPlatform::collectAudioDevice() {
@@ -501,9 +489,6 @@ void SdlPlatform::pumpEvents(Input& input) {
   // A page cannot wait inside a frame (nothing else would run, not even the event that wakes
   // it): the browser itself stops calling a hidden page's frames. The time away is not played.
   pageCovers_ = engine_page_covers() != 0;
-  // A restored context has none of the old one's textures: a new renderer is made, and every
-  // texture, finding a device it has not been on, uploads itself again when next drawn.
-  if (engine_graphics_restored()) rebuildRenderer();
   if (paused()) {
     wasPaused_ = true;
   } else if (wasPaused_) {
@@ -577,6 +562,15 @@ void SdlPlatform::setSleepTimeout(int seconds) {
     SDL_DisableScreenSaver();
   else
     SDL_EnableScreenSaver();
+}
+
+Registration SdlPlatform::addLifecycleListener(std::function<void(bool background)> fn) {
+  const int id = nextListenerId_++;
+  lifecycle_.push_back({id, std::move(fn)});
+  return Registration([this, id, alive = std::weak_ptr<bool>(alive_)] {
+    if (alive.expired()) return;
+    std::erase_if(lifecycle_, [id](const LifecycleListener& l) { return l.id == id; });
+  });
 }
 
 }  // namespace engine

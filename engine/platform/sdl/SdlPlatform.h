@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/core/Registration.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/SdlAudioDevice.h"
 
@@ -93,9 +94,9 @@ class SdlPlatform : public Platform {
   void setPreferenceFolder(std::string f) { prefFolder_ = std::move(f); }
   /// Forces reachability (the --offline switch); nullopt asks the system.
   void setOnlineOverride(std::optional<bool> online) { online_ = online; }
-  /// Called with true when the app goes to the background, false when it is back. Audio is
-  /// paused and resumed before these run.
-  void addLifecycleListener(std::function<void(bool background)> fn) { lifecycle_.push_back(std::move(fn)); }
+  /// Called with true when the app goes to the background, false when it is back, in the order
+  /// added, until the returned Registration ends. Audio is paused and resumed before these run.
+  [[nodiscard]] Registration addLifecycleListener(std::function<void(bool background)> fn);
 
   /// Maps one SDL event to an engine event, if it is one. `pointScale` converts window points
   /// to pixels; finger ids are made small and stable per press. Keys are named by the
@@ -113,9 +114,6 @@ class SdlPlatform : public Platform {
   SDL_Window* window() const { return window_; }
   /// Whether the window is hidden or minimised, or the app is in the background.
   bool paused() const { return hidden_ || background_; }
-  /// A new renderer for the window (the graphics context was lost and given back); textures
-  /// upload themselves to it when next drawn. False, with an error logged, when none can be made.
-  bool rebuildRenderer();
   /// Whether frames are paced by sleeping (no working vsync).
   bool frameCapActive() const;
   /// Whether the frames run at the rest rate now.
@@ -170,7 +168,13 @@ class SdlPlatform : public Platform {
   std::map<int, Pad> pads_;  // by joystick instance id
   bool padsStarted_ = false;
   std::vector<InputEvent> padEvents_;  // of the event being handled (storage kept)
-  std::vector<std::function<void(bool)>> lifecycle_;
+  struct LifecycleListener {
+    int id;
+    std::function<void(bool)> fn;
+  };
+  std::vector<LifecycleListener> lifecycle_;
+  int nextListenerId_ = 1;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace engine

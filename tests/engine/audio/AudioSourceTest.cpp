@@ -133,6 +133,7 @@ TEST(AudioSource, ClipSwapTakesEffectAtTheNextPlay) {
 
 TEST(AudioSource, DisablingStopsAndEnablingPlaysOnAwakeAgain) {
   Scene s(true, AudioClip::load(std::string(CARWASH_SOURCE_DIR) + "/assets/audio/click.ogg"));
+  s.tw.expectLog("Can not play a disabled audio source");
   EXPECT_EQ(s.device->played, 1);
   s.source->setEnabled(false);
   EXPECT_FALSE(s.source->isPlaying());

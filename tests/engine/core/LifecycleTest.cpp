@@ -166,6 +166,7 @@ TEST_F(LifecycleTest, DuplicateThatDestroysItselfInCreateGetsNoLaterStep) {
 }
 
 TEST_F(LifecycleTest, UnknownSceneIsLoggedAndTheCurrentSceneStays) {
+  tw.expectLog("Scene 'Nowhere' couldn't be loaded because it is not in the build");
   tw.build([](World& w) { w.createObject("Stay"); }, "Here");
   tw.world().loadScene("Nowhere");
   tw.step();
@@ -222,6 +223,7 @@ TEST_F(LifecycleTest, FindSkipsInactiveObjectsAndTagsFindTheCamera) {
 namespace {
 
 TEST_F(LifecycleTest, SceneThatFailsToBuildLeavesTheCurrentOneRunning) {
+  tw.expectLog("Scene 'Broken' failed to load");
   tw.world().registerScene("Good", [](World& w) {
     w.createObject("Player").addComponent<Recorder>();
     return true;

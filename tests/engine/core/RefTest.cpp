@@ -39,15 +39,24 @@ TEST(RefTest, RefToDestroyedObjectAndItsComponentsReadsEmpty) {
   EXPECT_FALSE(obj);
   EXPECT_FALSE(comp);
 
+#ifdef NDEBUG
+  // A release build reads a harmless stand-in and says so.
+  tw.expectLog("Reference to a destroyed or unset");
   tw.log().clear();
-  int v = comp->value;  // reads a harmless stand-in
+  int v = comp->value;
   EXPECT_EQ(v, 42);
   EXPECT_EQ(tw.log().lines(engine::LogLevel::Error).size(), 1u);
+#else
+  // A debug build stops at the mistake.
+  EXPECT_DEATH((void)comp->value, "read through an empty Ref<.*Payload.*> \\(its target was destroyed or never set\\)");
+#endif
 }
 
+#ifdef NDEBUG
 TEST(RefTest, EmptyRefsShareNothing) {
   // Writes through one empty ref must not be read back through it or through another one.
   testkit::TestWorld tw;
+  tw.expectLog("Reference to a destroyed or unset");
   Ref<Payload> first;
   Ref<Payload> second;
   first->value = 7;
@@ -66,6 +75,15 @@ TEST(RefTest, EmptyRefsShareNothing) {
   tw.step();  // the frame's end frees what was handed out
   EXPECT_EQ(second->value, 42);
 }
+#else
+TEST(RefTest, ReadingThroughAnEmptyRefStopsADebugBuild) {
+  Ref<Payload> unset;
+  Ref<Object> gone;
+  EXPECT_DEATH(unset->value = 7, "read through an empty Ref");
+  EXPECT_DEATH((void)gone->name(), "read through an empty Ref");
+  EXPECT_EQ(unset.get(), nullptr);  // asking is always fine
+}
+#endif
 
 TEST(RefTest, RefsCompareByTarget) {
   testkit::TestWorld tw;

@@ -3,6 +3,7 @@
 // scene requests a frame may make.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,7 @@ TEST(Schedule, EverySlotRunsInTheWrittenOrderWithTheWorldsStepsInTheirs) {
   testkit::TestWorld tw;
   std::vector<Registration> hooks;
   for (FrameSlot slot : kFrameOrder)
-    hooks.push_back(tw.world().scopedHook(slot, [slot] { trail.push_back(frameSlotName(slot)); }));
+    hooks.push_back(tw.world().addHook(slot, [slot] { trail.push_back(frameSlotName(slot)); }));
   tw.build([](World& w) {
     w.createObject("Stepper").addComponent<Stepper>();
     w.createObject("Doomed").addComponent<Doomed>();
@@ -72,17 +73,16 @@ TEST(Schedule, HooksOfOneSlotRunInTheOrderAddedAndChangesWaitOrSkip) {
   testkit::TestWorld tw;
   World& w = tw.world();
   std::vector<std::string> ran;
-  int second = 0;
-  int added = 0;
-  const int first = w.addHook(FrameSlot::Tweens, [&] {
+  Registration first, second, third, added;
+  first = w.addHook(FrameSlot::Tweens, [&] {
     ran.push_back("first");
-    w.removeHook(second);  // removed before its turn: not called
-    if (!added) added = w.addHook(FrameSlot::Tweens, [&] { ran.push_back("added"); });  // next frame
+    second.end();  // removed before its turn: not called
+    if (!added.active()) added = w.addHook(FrameSlot::Tweens, [&] { ran.push_back("added"); });  // next frame
   });
   second = w.addHook(FrameSlot::Tweens, [&] { ran.push_back("second"); });
-  w.addHook(FrameSlot::Tweens, [&] {
+  third = w.addHook(FrameSlot::Tweens, [&] {
     ran.push_back("third");
-    w.removeHook(first);  // removing the one that already ran this frame
+    first.end();  // removing the one that already ran this frame
   });
   tw.step();
   EXPECT_EQ(ran, (std::vector<std::string>{"first", "third"}));
@@ -91,10 +91,39 @@ TEST(Schedule, HooksOfOneSlotRunInTheOrderAddedAndChangesWaitOrSkip) {
   EXPECT_EQ(ran, (std::vector<std::string>{"third", "added"}));
   EXPECT_EQ(w.hookCount(FrameSlot::Tweens), 2u);
   {
-    Registration r = w.scopedHook(FrameSlot::Tweens, [&] { ran.push_back("scoped"); });
+    Registration r = w.addHook(FrameSlot::Tweens, [&] { ran.push_back("scoped"); });
     EXPECT_EQ(w.hookCount(FrameSlot::Tweens), 3u);
   }
   EXPECT_EQ(w.hookCount(FrameSlot::Tweens), 2u);
+}
+
+// A hook's place in its slot is what it names, not when it was made: the platform's events come
+// first and what covers the screen last, whoever was made first; one added at a place while the
+// slot runs takes that place from the next frame.
+TEST(Schedule, HooksRunByTheirNamedPlaceInTheSlot) {
+  testkit::TestWorld tw;  // its runner's platform hook is at the Platform place
+  World& w = tw.world();
+  std::vector<std::string> ran;
+  Registration late, cover, plain, early;
+  cover = w.addHook(FrameSlot::AfterBehaviours, [&] { ran.push_back("cover"); }, HookOrder::Cover);
+  plain = w.addHook(FrameSlot::AfterBehaviours, [&] {
+    ran.push_back("plain");
+    if (!early.active()) early = w.addHook(FrameSlot::AfterBehaviours, [&] { ran.push_back("early"); }, HookOrder::Platform);
+  });
+  late = w.addHook(FrameSlot::AfterBehaviours, [&] { ran.push_back("second plain"); });
+  tw.step();
+  EXPECT_EQ(ran, (std::vector<std::string>{"plain", "second plain", "cover"}));
+  ran.clear();
+  tw.step();
+  EXPECT_EQ(ran, (std::vector<std::string>{"early", "plain", "second plain", "cover"}));
+  // A registration that outlives its world does nothing when it ends.
+  std::optional<Registration> outlives;
+  {
+    testkit::TestWorld gone;
+    outlives = gone.world().addHook(FrameSlot::Tweens, [] {});
+  }
+  outlives->end();
+  EXPECT_FALSE(outlives->active());
 }
 
 class Loader : public Behaviour {
@@ -114,6 +143,8 @@ class Loader : public Behaviour {
 
 TEST(Schedule, SceneRequestsInAFrame) {
   testkit::TestWorld tw;
+  tw.expectLog("Scene 'A' was requested and then replaced by 'B' in the same frame; only 'B' loads");
+  tw.expectLog("loadSceneNow('B') was called inside a frame and refused; use loadScene");
   World& w = tw.world();
   w.registerScene("A", [](World& world) {
     world.createObject("InA");

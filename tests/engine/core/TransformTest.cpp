@@ -36,6 +36,7 @@ TEST(TransformTest, WorldPositionThroughScaledRotatedParents) {
 
 TEST(TransformTest, ChildrenKeepTheirOrderAndBadIndexesAreLogged) {
   testkit::TestWorld tw;
+  tw.expectLog("Root has no child at index 3");
   engine::Object* root = nullptr;
   tw.build([&](engine::World& w) {
     root = &w.createObject("Root");

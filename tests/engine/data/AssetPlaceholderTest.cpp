@@ -45,6 +45,10 @@ class AssetPlaceholders : public ::testing::Test {
 };
 
 TEST_F(AssetPlaceholders, MissingAndDamagedArtIsACheckerboardAtTheAskedSize) {
+  fx.tw.expectLog("missing asset file 'art/none.svg'; a placeholder stands in");
+  fx.tw.expectLog("missing asset file 'art/none.png'; a placeholder stands in");
+  fx.tw.expectLog("cannot load Sprite 'art/broken.png'");
+  fx.tw.expectLog("cannot load Sprite 'art/cut.png'");
   struct Case {
     std::string ref;
     int w, h;
@@ -80,6 +84,7 @@ TEST_F(AssetPlaceholders, MissingAndDamagedArtIsACheckerboardAtTheAskedSize) {
 }
 
 TEST_F(AssetPlaceholders, ADeclaredSpriteOnMissingArtCoversThePlaceholderWhole) {
+  fx.tw.expectLog("sprites \"s\", field \"texture\": missing asset file 'art/none.svg'; a placeholder stands in");
   ASSERT_TRUE(fx.load(R"({"sprites": {"s": {"texture": "art/none.svg@32x16", "rect": [30, 0, 20, 20]}},
                           "objects": [{"name": "A", "components": [{"type": "SpriteRenderer", "sprite": "#s"}]}]})"))
       << fx.firstError();
@@ -89,6 +94,9 @@ TEST_F(AssetPlaceholders, ADeclaredSpriteOnMissingArtCoversThePlaceholderWhole) 
 }
 
 TEST_F(AssetPlaceholders, MissingAndDamagedSoundsAreShortSilence) {
+  fx.tw.expectLog("missing asset file 'audio/none.ogg'");
+  fx.tw.expectLog("cannot load AudioClip 'audio/broken.ogg'");
+  fx.tw.expectLog("cannot load AudioClip 'audio/cut.ogg'");
   for (const std::string ref : {"audio/none.ogg", "audio/broken.ogg", "audio/cut.ogg"}) {
     SCOPED_TRACE(ref);
     fx.tw.log().clear();
@@ -110,6 +118,9 @@ TEST_F(AssetPlaceholders, MissingAndDamagedSoundsAreShortSilence) {
 }
 
 TEST_F(AssetPlaceholders, TextInAMissingOrDamagedFontIsDrawnAsBoxes) {
+  fx.tw.expectLog("field \"font\": missing asset file 'fonts/none.ttf'; a placeholder stands in");
+  fx.tw.expectLog("cannot load Font 'fonts/broken.ttf'");
+  fx.tw.expectLog("Couldn't load font file; drawing boxes instead");
   fx.tw.platform().setTextRasterizer(std::make_shared<engine::SdlTextRasterizer>());
   fx.root.write("fonts/good.ttf", readBytes(kFontPath));
   const std::vector<std::pair<std::string, std::string>> cases = {
@@ -174,6 +185,10 @@ TEST(ScenePlaceholders, TheRunningGameLoadsAroundMissingFilesAndKeepsItsSceneWhe
   root.write("scenes/Good.json", R"({"objects": [{"name": "Keeper", "components": [{"type": "SpriteRenderer", "sprite": "art/gone.svg@10x10"}]}]})");
   root.write("scenes/Broken.json", R"({"objects": [{"name": "X", )");
   testkit::TestWorld tw;
+  tw.expectLog("missing asset file 'art/gone.svg'; a placeholder stands in");
+  tw.expectLog("scenes/Broken.json: line 1, column 28: malformed JSON");
+  tw.expectLog("Scene 'Broken' failed to load");
+  tw.expectLog("Scene 'Missing' couldn't be loaded because it is not in the build");
   tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
   tw.world().service<engine::SceneLibrary>().install(root.path());
   ASSERT_TRUE(tw.world().loadSceneNow("Good")) << "a missing file does not stop the scene";

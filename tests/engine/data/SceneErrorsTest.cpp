@@ -204,6 +204,8 @@ TEST(SceneErrors, AFailedSceneFromTheLibraryIsLoggedAndNotLoaded) {
   TempRoot root("lib");
   root.write("scenes/Main Menu.json", scene(R"({"type": "Probe", "count": "x"})"));
   testkit::TestWorld tw;
+  tw.expectLog("field \"count\": expected a whole number");
+  tw.expectLog("Scene 'Main Menu' failed to load");
   tw.world().service<engine::SceneLibrary>().install(root.path());
   ASSERT_TRUE(tw.world().sceneExists("Main Menu"));
   EXPECT_FALSE(tw.world().loadSceneNow("Main Menu"));

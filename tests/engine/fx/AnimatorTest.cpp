@@ -43,6 +43,7 @@ struct Tyre {
 
 TEST(Animator, PlaysTheDefaultAndSwitchesStatesByName) {
   Tyre t;
+  t.tw.expectLog("Animator has no state 'Sideways'");
   EXPECT_EQ(t.anim->currentState(), "TireForward");
   EXPECT_NEAR(t.rot(), 0, 1e-4f);  // first pose shown at once
   t.tw.run(0.25f);
@@ -120,6 +121,7 @@ TEST(Animator, RebindRestoresTheInitialValuesAndRestartsTheDefault) {
 
 TEST(Animator, ClipsReachChildrenAndBadKeyListsAreCutNotRead) {
   TestWorld tw;
+  tw.expectLog("Animator state 'Drive': rotation has 3 times and 2 values; using 2");
   Ref<Object> wheel;
   tw.build([&](World& w) {
     Object& car = w.createObject("Car");

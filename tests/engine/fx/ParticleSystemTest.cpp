@@ -2,6 +2,9 @@
 // replay, and destroying the object once the last particle has died.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "engine/core/Object.h"
 #include "engine/fx/ParticleSystem.h"
 #include "support/TestWorld.h"
@@ -176,4 +179,30 @@ TEST(ParticleSystem, DestroyOnStopRemovesTheObjectAfterTheLastParticle) {
   });
   idle.tw.run(1.0f);
   EXPECT_TRUE(idle.obj);
+}
+
+TEST(ParticleSystem, APaletteGivesEachParticleOneOfItsColoursOverTheBlend) {
+  const std::vector<Color> palette = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+  Fx fx([&](ParticleSystem& p) {
+    p.burstCount = 60;
+    p.rateOverTime = 0;
+    p.startLifetime = 2;
+    p.startColor = {1, 1, 1, 1};
+    p.endColor = {0.5f, 0.5f, 0.5f, 0};
+    p.palette = palette;
+  });
+  fx.tw.run(1.0f);  // half-way through their lives: half the colour, half the alpha
+  int seen[3] = {0, 0, 0};
+  for (const Particle& p : fx.ps->particles()) {
+    int match = -1;
+    for (int k = 0; k < 3; ++k) {
+      const Color want{palette[k].r * 0.75f, palette[k].g * 0.75f, palette[k].b * 0.75f, 0.5f};
+      if (std::abs(p.color.r - want.r) < 0.02f && std::abs(p.color.g - want.g) < 0.02f &&
+          std::abs(p.color.b - want.b) < 0.02f && std::abs(p.color.a - want.a) < 0.02f)
+        match = k;
+    }
+    ASSERT_GE(match, 0) << p.color.r << " " << p.color.g << " " << p.color.b << " " << p.color.a;
+    ++seen[match];
+  }
+  for (int k = 0; k < 3; ++k) EXPECT_GT(seen[k], 5) << "colour " << k << " is among the particles";
 }

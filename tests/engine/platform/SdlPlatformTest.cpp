@@ -119,7 +119,7 @@ TEST_F(SdlPlatformEvents, TouchWithItsSyntheticMouseIsOnePress) {
 
 TEST_F(SdlPlatformEvents, BackgroundPausesAudioHookAndQuitEndsTheRun) {
   std::vector<bool> seen;
-  platform_.addLifecycleListener([&](bool bg) { seen.push_back(bg); });
+  engine::Registration listening = platform_.addLifecycleListener([&](bool bg) { seen.push_back(bg); });
   Input input;
   SDL_Event bg{}, fg{}, quit{};
   bg.type = SDL_APP_WILLENTERBACKGROUND;
@@ -146,6 +146,8 @@ TEST_F(SdlPlatformEvents, DeviceServices) {
   platform_.setOnlineOverride(true);
   EXPECT_TRUE(platform_.internetReachable());
   testkit::TestWorld tw;  // log capture
+  tw.expectLog("Refusing to open link 'no-scheme'");
+  tw.expectLog("Refusing to open link");
   EXPECT_FALSE(platform_.openUrl("https://example.org/a\nrm -rf"));
   EXPECT_FALSE(platform_.openUrl("no-scheme"));
   EXPECT_EQ(tw.log().lines(LogLevel::Error).size(), 2u);
@@ -167,7 +169,7 @@ TEST(HeadlessServices, OfflineSwitchAndQuit) {
 
 TEST_F(SdlPlatformEvents, AHiddenWindowSleepsUntilShownWithTimeAndSoundHeld) {
   std::vector<bool> seen;
-  platform_.addLifecycleListener([&](bool bg) { seen.push_back(bg); });
+  engine::Registration listening = platform_.addLifecycleListener([&](bool bg) { seen.push_back(bg); });
   Input input;
   platform_.frameDelta();
   SDL_Event hidden{}, shown{}, quit{};
@@ -303,7 +305,9 @@ TEST_F(SdlPlatformEvents, KeysAreNamedByTheLayoutAndRepeatsAreNotPresses) {
 }
 
 // A virtual gamepad attached through SDL: it arrives as a hot-plugged controller, its buttons
-// and its left stick reach the input by name, and what it holds is let go when it leaves.
+// and its left stick reach the input by name, and what it holds is let go when it leaves. (The
+// suite runs it with the dummy video driver; with a display, SDL_VIDEODRIVER=x11 runs it in a
+// real window.)
 TEST_F(SdlPlatformEvents, AVirtualGamepadIsPluggedInPlayedAndPulledOut) {
   const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                               SDL_CONTROLLER_BUTTON_MAX, 0);
@@ -339,6 +343,8 @@ TEST_F(SdlPlatformEvents, AVirtualGamepadIsPluggedInPlayedAndPulledOut) {
   EXPECT_FALSE(input.padHeld("a")) << "a pad pulled out lets go of its buttons";
   EXPECT_FALSE(input.padHeld("b"));
   std::vector<std::string> names;
-  for (const InputEvent& e : seen) names.push_back((e.type == InputEvent::PadDown ? "+" : "-") + e.name);
+  for (const InputEvent& e : seen)  // a real window adds events of its own (the pointer entering)
+    if (e.type == InputEvent::PadDown || e.type == InputEvent::PadUp)
+      names.push_back((e.type == InputEvent::PadDown ? "+" : "-") + e.name);
   EXPECT_EQ(names, (std::vector<std::string>{"+stickleft", "+a", "-stickleft", "+b", "-a", "-b"})) << "axes before buttons";
 }

@@ -55,6 +55,8 @@ TEST(DrawOrder, LayerThenOrderThenCreation) {
   };
   for (const OrderCase& c : cases) {
     OffscreenWorld ow({200, 100});
+    for (const Layered& l : c.sprites)
+      if (std::string(l.layer) == "Nope") ow.expectLog("Unknown sorting layer 'Nope' is drawn as Default");
     ow.build([&](World& w) {
       SortingLayers::of(w).add("Above", 1);
       SortingLayers::of(w).add("Top", 5);
@@ -186,6 +188,10 @@ TEST(DrawOrder, LineAndMeshRenderers) {
   EXPECT_EQ(mr->bounds().max, (Vec3{1, 3, 0}));
 
   testkit::TestWorld plain;  // out-of-range positions are logged, not a crash
+  for (testkit::TestWorld* w : {static_cast<testkit::TestWorld*>(&ow), &plain}) {  // both worlds hear them
+    w->expectLog("LineRenderer::getPosition: index 3 out of range");
+    w->expectLog("LineRenderer::setPosition: index -1 out of range");
+  }
   LineRenderer lr;
   EXPECT_EQ(lr.getPosition(3), (Vec3{}));
   lr.setPosition(-1, {1, 1, 1});

@@ -28,6 +28,7 @@ void registerScenes(World& w) {
 TEST(SortingLayers, BelongToTheWorldAndToItsCurrentScene) {
   {
     testkit::TestWorld first;
+    first.expectLog("Scene 'Broken' failed to load");
     registerScenes(first.world());
     ASSERT_TRUE(first.world().loadSceneNow("WithDrag"));
     EXPECT_TRUE(SortingLayers::of(first.world()).exists("Drag"));
@@ -46,6 +47,7 @@ TEST(SortingLayers, BelongToTheWorldAndToItsCurrentScene) {
     EXPECT_TRUE(SortingLayers::of(first.world()).exists("Drag"));
   }
   testkit::TestWorld second;
+  second.expectLog("Unknown sorting layer 'Drag' is drawn as Default");
   EXPECT_FALSE(SortingLayers::of(second.world()).exists("Drag"));
   second.log().clear();
   EXPECT_EQ(SortingLayers::of(second.world()).order("Drag"), 0);

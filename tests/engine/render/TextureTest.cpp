@@ -61,6 +61,8 @@ TEST(Texture, UploadRectCopiesOnlyTheClippedRectangle) {
 
 TEST(Texture, WrongSizedPixelsAreRefusedAndLogged) {
   testkit::TestWorld tw;  // captures the log
+  tw.expectLog("Texture::setPixels32: 3 pixels given for a 4x4 texture");
+  tw.expectLog("Texture::uploadRect: source stride 8 is shorter than a row");
   auto t = Texture::create(4, 4);
   t->setPixels32(std::vector<Color32>(3, Color32{9, 9, 9, 9}));
   EXPECT_EQ(t->pixels()[0], 0);
@@ -142,6 +144,8 @@ TEST_F(TextureFiles, SvgIsRasterisedAtTheRequestedSizeAndCachedPerSize) {
 
 TEST_F(TextureFiles, MissingFileOrNoDecoderIsALoggedNull) {
   testkit::TestWorld tw;
+  tw.expectLog("none.png': cannot open the file");
+  tw.expectLog("none.png': no image decoder");
   EXPECT_EQ(Texture::load(&decoder_, (dir_ / "none.png").string()), nullptr);
   EXPECT_EQ(tw.log().lines(LogLevel::Error).size(), 1u);
   EXPECT_EQ(Texture::load(nullptr, (dir_ / "none.png").string()), nullptr);
@@ -192,6 +196,7 @@ TEST_F(TextureFiles, SvgIsDecodedWhenNeededAndItsCopyDroppedAfterUploadUnlessUse
 // placeholder when it is first needed, with one error in the log.
 TEST_F(TextureFiles, ArtThatFailsItsLateDecodeShowsThePlaceholder) {
   testkit::TestWorld tw;
+  tw.expectLog("gone.svg': cannot open the file");
   const std::string path = (dir_ / "gone.svg").string();
   std::ofstream(path) << "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
                          "<rect width='16' height='16' fill='#00ff00'/></svg>";

@@ -21,7 +21,9 @@ class PanelTest : public AdsTest {
   AdsCallingScript& panel() {
     tw.build(
         [](engine::World& w) {
-          w.createObject("Ads").addComponent<MobAdsNetwork>().InterstitialIds = {"unit/i0"};
+          auto& ads = w.createObject("Ads").addComponent<MobAdsNetwork>();
+          ads.InterstitialIds = {"unit/i0"};
+          ads.PackageName = "com.example.carwash";
           engine::Object& p = w.createObject("Panel");
           auto& script = p.addComponent<AdsCallingScript>();
           auto& s = w.createObject("Rewards", &p).addComponent<engine::Text>();

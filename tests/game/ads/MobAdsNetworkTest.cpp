@@ -35,6 +35,7 @@ TEST_F(AdsTest, ConsentSetsTheMediationFlagAndTheNpaExtraOfEveryRequest) {
     local.build([](engine::World& w) {
       auto& m = w.createObject("Ads").addComponent<MobAdsNetwork>();
       m.InterstitialIds = {"unit/i0"};
+      m.PackageName = "com.example.carwash";
     });
     local.step();
     MobAdsNetwork::instance(local.world())->InitializeAds();
@@ -94,6 +95,7 @@ TEST_F(AdsTest, FormatsSwitchedOffInTheSceneDoNotLoad) {
   tw.build([](engine::World& w) {
     auto& m = w.createObject("Ads").addComponent<MobAdsNetwork>();
     m.InterstitialIds = {"unit/i0"};
+    m.PackageName = "com.example.carwash";
     m.bannerUsed = false;
     m.rewardedAdUsed = false;
   });
@@ -108,21 +110,22 @@ TEST_F(AdsTest, FormatsSwitchedOffInTheSceneDoNotLoad) {
   EXPECT_EQ(fails, 1);
 }
 
-TEST_F(AdsTest, InitializeTwiceBeforeCompletionStartsTwiceAndReplacesEachAd) {
+TEST_F(AdsTest, AStartUpAskedForAgainWhileOnItsWayRequestsEachAdOnce) {
   MobAdsNetwork& m = make();
   m.InitializeAds();
-  m.InitializeAds();
+  tw.step(3);
+  m.InitializeAds();  // the consent panel and the main menu both ask at a launch
   settle();
-  EXPECT_EQ(net.initializeCalls(), 2);
-  EXPECT_EQ(net.consentCalls(), 2);
-  EXPECT_EQ(units(AdFormat::Interstitial), (std::vector<std::string>{"unit/i0", "unit/i0"}));
-  EXPECT_EQ(net.requestCount(AdFormat::Banner), 2);
-  EXPECT_EQ(net.requestCount(AdFormat::Rewarded), 2);
-  // Each replaced ad was destroyed, not just dropped.
+  EXPECT_EQ(net.initializeCalls(), 1);
+  EXPECT_EQ(net.consentCalls(), 1);
+  EXPECT_EQ(units(AdFormat::Interstitial), std::vector<std::string>{"unit/i0"});
+  EXPECT_EQ(net.requestCount(AdFormat::Banner), 1);
+  EXPECT_EQ(net.requestCount(AdFormat::Rewarded), 1);
   EXPECT_EQ(net.liveAds(AdFormat::Banner), 1);
   EXPECT_EQ(net.liveAds(AdFormat::Interstitial), 1);
   EXPECT_EQ(net.liveAds(AdFormat::Rewarded), 1);
   EXPECT_EQ(m.interstitialCounter, 0);
+  EXPECT_TRUE(MobAdsNetwork::initialized(tw.world()));
 }
 
 TEST_F(AdsTest, ShowOperationsBeforeStartUpDoNothing) {
@@ -229,7 +232,9 @@ TEST_F(AdsTest, RewardedOutcomes) {
     net.latency = 0.1;
     net.rewardedLength = 2;
     local.build([](engine::World& w) {
-      w.createObject("Ads").addComponent<MobAdsNetwork>().InterstitialIds = {"unit/i0"};
+      auto& ads = w.createObject("Ads").addComponent<MobAdsNetwork>();
+      ads.InterstitialIds = {"unit/i0"};
+      ads.PackageName = "com.example.carwash";
     });
     MobAdsNetwork& m = *MobAdsNetwork::instance(local.world());
     m.InitializeAds();
@@ -334,6 +339,7 @@ TEST_F(AdsTest, EveryLogLineOfASession) {
 }
 
 TEST_F(AdsTest, PackageNameCheckBeforeTheFirstFrame) {
+  tw.expectLog("Enter a valid package name in inspector view!");
   make({"unit/i0"}, "");
   EXPECT_EQ(tw.log().lines(engine::LogLevel::Error),
             std::vector<std::string>{"Enter a valid package name in inspector view!"});
@@ -369,6 +375,7 @@ TEST_F(AdsTest, ADuplicateManagerLeavesTheFirstUntouched) {
 }
 
 TEST_F(AdsTest, EmptyInterstitialListLoadsNoneAndTheRestStartsUp) {
+  tw.expectLog("InterstitialIds is empty: no interstitial is loaded");
   MobAdsNetwork& m = started({});
   EXPECT_TRUE(MobAdsNetwork::initialized(tw.world()));
   EXPECT_EQ(net.requestCount(AdFormat::Interstitial), 0);
@@ -387,11 +394,12 @@ TEST_F(AdsTest, EmptyInterstitialListLoadsNoneAndTheRestStartsUp) {
 TEST_F(AdsTest, EventsFromReplacedAdsAreIgnored) {
   MobAdsNetwork& m = make();
   m.InitializeAds();
-  tw.step(3);
-  m.InitializeAds();  // a second start-up before the first completes
   while (!MobAdsNetwork::initialized(tw.world())) tw.step();
   auto oldRewarded = MobAdsNetwork::rewardedAd(tw.world());
   auto oldInterstitial = MobAdsNetwork::interstitial(tw.world());
+  // Both replaced while their loads are still on their way.
+  m.LoadInterstitial(0);
+  m.CreateAndLoadRewardedAd();
   settle();
   ASSERT_NE(MobAdsNetwork::rewardedAd(tw.world()), oldRewarded);
   ASSERT_NE(MobAdsNetwork::interstitial(tw.world()), oldInterstitial);
@@ -422,6 +430,7 @@ TEST_F(AdsTest, EventsFromReplacedAdsAreIgnored) {
 }
 
 TEST_F(AdsTest, OfflineForTwoMinutesBacksOffAndKeepsOneRewardedAd) {
+  tw.expectLog("Ads start-up reported a failure: Network error: the device is offline");
   tw.platform().setOnline(false);
   MobAdsNetwork& m = make();
   m.InitializeAds();
@@ -482,6 +491,7 @@ TEST_F(AdsTest, RetryDelayDoublesToAMinuteAndASuccessResetsIt) {
 }
 
 TEST_F(AdsTest, AFailedStartUpStillInitializesAndWarns) {
+  tw.expectLog("Ads start-up reported a failure: Start-up failed (injected by the test network)");
   std::string error;
   ASSERT_TRUE(net.addFailure("init:1", error)) << error;
   MobAdsNetwork& m = started();
@@ -521,6 +531,8 @@ TEST_F(AdsTest, RateUsOpensTheStoreAppWithTheEncodedPackageOnceTheGateIsPassed) 
                {"com.example car&wash=1", "market://details?id=com.example%20car%26wash%3D1"},
                {"", nullptr}};
   MobAdsNetwork& m = make();
+  tw.expectLog("MobAdsNetwork.RateUs: no parent gate in this scene");
+  tw.expectLog("MobAdsNetwork.RateUs: refusing to open the link 'market://details?id='");
   // No gate in the scene: nothing opens, and the log says why.
   m.PackageName = "com.example.carwash";
   m.RateUs();
@@ -604,7 +616,7 @@ TEST_F(AdsTest, AFullScreenAdPausesAndSilencesAndLeavesWhatTheOthersHold) {
     EXPECT_FLOAT_EQ(volume(), 0.7f);
   }
 
-  // An ad replaced while on screen (a second start-up completing) does not leave the game paused.
+  // An ad replaced while on screen (a new load of its unit) does not leave the game paused.
   settle();
   m.ShowInterstitial();
   settle(0.1f);

@@ -19,6 +19,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/canvas/VelmorMasking.h"
 #include "support/TestWorld.h"
+#include "support/GameLogs.h"
 
 namespace canvastest {
 
@@ -40,6 +41,7 @@ struct SceneOptions {
 class CanvasScene {
  public:
   explicit CanvasScene(SceneOptions o = {}) : options(std::move(o)), tw(options.screen) {
+    tw.allowLog(testkit::kCanvasStrokeWarning);
     tw.build([this](engine::World& w) {
       if (options.camera) {
         engine::Object& camObj = w.createObject("Main Camera");

@@ -106,6 +106,7 @@ TEST(CanvasSetup, EveryValidationMessageWithItsObject) {
     SceneOptions o;
     k.setup(o);
     CanvasScene s(o);
+    s.tw.expectLog(k.expected.text);
     expectLogged(s.tw.log(), k.expected);
     // The canvas goes on working whatever was reported.
     EXPECT_TRUE(s.canvas->enabled());
@@ -126,6 +127,10 @@ TEST(CanvasSetup, OverrideSizesAndTheirRepairs) {
     CanvasScene s({.configure = [k](VelmorMasking& c) {
       c.overrideResolution = true, c.overrideWidth = k.w, c.overrideHeight = k.h, c.resolutionScaler = k.scaler;
     }});
+    // What each repair says is the validation test's; here only what it leaves counts.
+    s.tw.allowLog("Invalid overrideWidth:");
+    s.tw.allowLog("overrideWidth or overrideWidth is invalid");
+    s.tw.allowLog("Cannot use resolutionScaler with OverrideResolution");
     EXPECT_EQ(s.canvas->texWidth, k.texW);
     EXPECT_EQ(s.canvas->texHeight, k.texH);
     EXPECT_EQ(s.canvas->overrideWidth, k.overrideW);
@@ -137,6 +142,7 @@ TEST(CanvasSetup, OverrideSizesAndTheirRepairs) {
 TEST(CanvasSetup, ClearingImageGivesSizeAndContent) {
   auto image = canvastest::patternImage(40, 30);
   CanvasScene s({.image = image, .configure = [](VelmorMasking& c) { c.overrideResolution = true, c.overrideWidth = 500; }});
+  s.tw.expectLog("overrideResolution is not used, when canvas texture is assiged to material");
   VelmorMasking& c = *s.canvas;
   EXPECT_TRUE(c.usingClearingImage);
   EXPECT_EQ(c.texWidth, 40);

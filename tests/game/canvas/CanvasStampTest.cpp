@@ -190,6 +190,7 @@ TEST(CanvasStamp, CustomBrushRepairs) {
   // A selected brush that is not in the list: a warning naming the canvas, stamps write nothing.
   {
     CanvasScene s = customCanvas(8, 8, [](VelmorMasking& c) { c.selectedBrush = 3; });
+    s.tw.expectLog("selectedBrush 3 is not one of the 1 customBrushes");
     const auto& e = s.tw.log().entries();
     auto it = std::find_if(e.begin(), e.end(), [](const engine::LogEntry& x) { return x.text.find("selectedBrush 3") == 0; });
     ASSERT_NE(it, e.end());

@@ -118,6 +118,7 @@ TEST(LoadingBar, LabelAndInterstitialByVisitNetworkAndAdFlag) {
     SCOPED_TRACE(testing::Message() << "visit " << c.visit << (c.online ? " online" : " offline")
                                     << (c.showAd ? " ad allowed" : ""));
     LoadingScene s(c.visit - 1, c.online, c.showAd);
+    if (c.asks) s.tw.expectLog("LoadingBar: no advertising manager in this run");
     s.tw.step(1);
     EXPECT_EQ(s.label->text, std::string(c.prefix) + "0%");
     s.tw.run(2.0f);
@@ -130,6 +131,7 @@ TEST(LoadingBar, LabelAndInterstitialByVisitNetworkAndAdFlag) {
 // and only once however long the screen stays.
 TEST(LoadingBar, TheInterstitialIsAskedForOnceJustPastThirtyPercent) {
   LoadingScene s(1, true, true, 0.3f);
+  s.tw.expectLog("LoadingBar: no advertising manager in this run");
   s.tw.step(1);
   EXPECT_EQ(s.label->text, "Loading Ad: 30%");
   EXPECT_FALSE(s.bar->adShowedState());
@@ -171,6 +173,7 @@ TEST(LoadingBar, AnEmptyOrUnknownTargetEndsInTheMainMenu) {
   for (const char* target : {"", "NoSuchScene"}) {
     SCOPED_TRACE(target);
     LoadingScene s(0, true, false, 1.0f);
+    s.tw.expectLog("to load, going to MainMenu");
     NextButtonEventClick::nextScene(s.w()) = target;
     s.tw.run(1.0f);
     EXPECT_EQ(s.w().activeSceneName(), "MainMenu");
@@ -182,6 +185,7 @@ TEST(LoadingBar, AnEmptyOrUnknownTargetEndsInTheMainMenu) {
 // The mend: without a fader the cover is skipped with an error and the wait is 0.8 s.
 TEST(LoadingBar, WithoutAFaderItWaitsTheDefaultAndStillLoads) {
   LoadingScene s(0, true, false, 1.0f, false);
+  s.tw.expectLog("LoadingBar: no ScreenFader in the scene, waiting 0.8 s");
   NextButtonEventClick::nextScene(s.w()) = "Road";
   s.tw.step(1);
   EXPECT_TRUE(s.tw.log().contains("LoadingBar: no ScreenFader in the scene, waiting 0.8 s"));
@@ -193,6 +197,7 @@ TEST(LoadingBar, WithoutAFaderItWaitsTheDefaultAndStillLoads) {
 
 TEST(LoadingBar, WithoutItsBarItSaysSoOnceAndLoadsTheTarget) {
   LoadingScene s;
+  s.tw.expectLog("LoadingBar: no fillBar, loading at once");
   s.bar->fillBar = nullptr;
   NextButtonEventClick::nextScene(s.w()) = "Road";
   s.tw.run(1.0f);

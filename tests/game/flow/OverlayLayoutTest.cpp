@@ -14,6 +14,7 @@
 #include "support/TestWorld.h"
 #include "tests/game/flow/FlowScene.h"
 #include "support/ScreenShapes.h"
+#include "support/GameLogs.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ TEST(OverlayLayout, TheSettingsMenuFitsEveryScreenInEveryScene) {
     for (const Screen& s : kScreens) {
       SCOPED_TRACE(std::string(scene) + ", " + s.name);
       testkit::TestWorld tw(s.size);
+      tw.allowLog(testkit::kCanvasStrokeWarning);
       tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
       tw.platform().setSafeAreaInsets(s.left, s.bottom, s.right, s.top);
       tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
@@ -83,13 +85,17 @@ TEST(OverlayLayout, TheSettingsMenuFitsEveryScreenInEveryScene) {
         }
       }
 
-      // Opened: every button on screen, one below the other, each taking its own press.
+      // Opened: every button on screen, one below the other, each taking its own press (the
+      // loading screen's menu has no home button).
       panel->settingsButton();
       tw.run(0.6f);
       ASSERT_TRUE(panel->canStartNowState());
       std::vector<Rect> placed;
       for (int i = 0; i < 4; ++i) {
         engine::Object* b = menuButton(*panel, i);
+        const bool leftOut = i == 2 && std::string(scene) == "Loading";
+        EXPECT_EQ(b->activeInHierarchy(), !leftOut) << i;
+        if (leftOut) continue;
         const Rect br = rectOf(b);
         EXPECT_TRUE(inside(br, safe)) << i;
         for (const Rect& other : placed) EXPECT_FALSE(overlap(br, other)) << i;

@@ -127,6 +127,7 @@ TEST(NextButtonEventClick, GoToNextSceneLeavesTheMenuAndTheAdFlagAlone) {
 
 TEST(NextButtonEventClick, DirectChangeSoundsTheButtonBurstsParticlesAndKeepsNextScene) {
   ChangeScene s;
+  s.tw.expectLog("NextButtonEventClick: no selected button with a sound to play");
   NextButtonEventClick::nextScene(s.w()) = "Workshop";
   engine::ParticleSystem* burst = nullptr;
   s.tw.world().registerScene("Here", [&](engine::World& w) {
@@ -167,6 +168,8 @@ TEST(NextButtonEventClick, DirectChangeSoundsTheButtonBurstsParticlesAndKeepsNex
 // is no FadingSpeed to wait: each use is skipped with an error and the wait is the default 0.8 s.
 TEST(NextButtonEventClick, NothingSelectedAndNoFaderAreLoggedAndTheChangeStillHappens) {
   ChangeScene s(false);
+  s.tw.expectLog("NextButtonEventClick: no selected button to switch off");
+  s.tw.expectLog("NextButtonEventClick: no ScreenFader in the scene, waiting 0.8 s");
   s.parts.changer->nextButtonClickEvent("Road");
   EXPECT_TRUE(s.tw.log().contains("NextButtonEventClick: no selected button to switch off"));
   EXPECT_TRUE(s.tw.log().contains("NextButtonEventClick: no ScreenFader in the scene, waiting 0.8 s"));

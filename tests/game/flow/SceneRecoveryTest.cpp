@@ -34,18 +34,27 @@ TEST(SceneRecovery, EachBrokenSceneOfTheChainLeadsSomewhereToPlay) {
     std::set<std::string> broken, missing;
     std::string from, request, next;  // the scene played, the one asked for, the loading screen's target
     std::string endsIn;
+    std::vector<std::string> said;  // what the log says on the way
   };
+  const std::string toMenu = "could not be loaded; going to the main menu";
   const std::vector<Case> cases = {
-      {"a damaged workshop after the loading screen", {"Workshop"}, {}, "Loading", "Workshop", "Workshop", "MainMenu"},
-      {"a damaged loading screen", {"Loading"}, {}, "MainMenu", "Loading", "CarSelection", "CarSelection"},
+      {"a damaged workshop after the loading screen", {"Workshop"}, {}, "Loading", "Workshop", "Workshop", "MainMenu",
+       {"Scene 'Workshop' failed to load", "Scene \"Workshop\" " + toMenu}},
+      {"a damaged loading screen", {"Loading"}, {}, "MainMenu", "Loading", "CarSelection", "CarSelection",
+       {"Scene 'Loading' failed to load", "The loading screen could not be loaded; going to \"CarSelection\" directly"}},
       {"a damaged loading screen and a damaged target", {"Loading", "Road"}, {}, "CarSelection", "Loading", "Road",
-       "MainMenu"},
-      {"a deleted road", {}, {"Road"}, "Loading", "Road", "Road", "MainMenu"},
-      {"a damaged carousel from the menu", {"CarSelection"}, {}, "Loading", "CarSelection", "CarSelection", "MainMenu"},
+       "MainMenu",
+       {"Scene 'Loading' failed to load", "going to \"Road\" directly", "Scene 'Road' failed to load",
+        "Scene \"Road\" " + toMenu}},
+      {"a deleted road", {}, {"Road"}, "Loading", "Road", "Road", "MainMenu",
+       {"Scene 'Road' couldn't be loaded because it is not in the build", "Scene \"Road\" " + toMenu}},
+      {"a damaged carousel from the menu", {"CarSelection"}, {}, "Loading", "CarSelection", "CarSelection", "MainMenu",
+       {"Scene 'CarSelection' failed to load", "Scene \"CarSelection\" " + toMenu}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     testkit::TestWorld tw;
+    for (const std::string& line : c.said) tw.expectLog(line);
     registerChain(tw.world(), c.broken, c.missing);
     std::vector<std::string> endOfRoad;
     installSceneRecovery(tw.world(), [&](const std::string& s) { endOfRoad.push_back(s); });
@@ -61,6 +70,9 @@ TEST(SceneRecovery, EachBrokenSceneOfTheChainLeadsSomewhereToPlay) {
 
 TEST(SceneRecovery, AMainMenuThatCannotBeLoadedIsTheEndOfTheRoad) {
   testkit::TestWorld tw;
+  tw.expectLog("Scene 'Workshop' failed to load");
+  tw.expectLog("Scene \"Workshop\" could not be loaded; going to the main menu");
+  tw.expectLog("Scene 'MainMenu' failed to load");
   registerChain(tw.world(), {"MainMenu", "Workshop"}, {});
   std::vector<std::string> endOfRoad;
   installSceneRecovery(tw.world(), [&](const std::string& s) { endOfRoad.push_back(s); });

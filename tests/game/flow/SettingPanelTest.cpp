@@ -89,13 +89,14 @@ TEST(SettingPanel, FanOutPlacesTheButtonsOneGapApartThenPausesAndSilences) {
 }
 
 // The main menu leaves the home button (index 2) where it is; the next button closes the gap.
-// The mend: the game's main menu is "MainMenu", so that name skips it as well as "Main Menu".
-TEST(SettingPanel, TheMainMenuSkipsTheButtonAtIndexTwoUnderEitherName) {
+// The mend: the game's main menu is "MainMenu", so that name skips it as well as "Main Menu";
+// and the loading screen, which must not be left half-way, shows no home button either.
+TEST(SettingPanel, TheMainMenuAndTheLoadingScreenSkipTheButtonAtIndexTwo) {
   struct Case {
     const char* scene;
     bool skips;
   };
-  for (Case c : {Case{"Main Menu", true}, Case{"MainMenu", true}, Case{"Workshop", false}, Case{"Loading", false}}) {
+  for (Case c : {Case{"Main Menu", true}, Case{"MainMenu", true}, Case{"Workshop", false}, Case{"Loading", true}}) {
     PanelScene s(c.scene);
     const float y0 = s.ov.y(0);
     s.open();

@@ -94,6 +94,7 @@ TEST(CameraLimits, FromTheBackgroundTheCameraAndTheScreen) {
 
 TEST(CameraLimits, AScreenHeightOfZeroKeepsTheLastLimits) {
   Road r;
+  r.tw.expectLog("CameraController: the screen height is 0; the camera limits stay as they were");
   r.tw.platform().setScreenSize({2000, 0});  // a minimised window
   r.controller->SetCameraRelatedSettings();
   EXPECT_FLOAT_EQ(r.controller->minimum_CameraX, -5);
@@ -108,6 +109,7 @@ TEST(CameraLimits, AScreenHeightOfZeroKeepsTheLastLimits) {
 
 TEST(CameraLimits, WithoutALiveHubTheLimitsAndTheExtentsStay) {
   Road r;  // leaves its extents (15 x 5) in the run, and its hub goes with its scene
+  r.tw.expectLog("CameraController: the scene has no live touch hub (MainScript); the camera limits stay as they were");
   r.load(50, 0, {0.5f, 0.5f}, /*withHub=*/false, "Road without a hub");
   EXPECT_EQ(MainScript::instance(r.tw.world()).get(), nullptr);
   EXPECT_TRUE(r.tw.log().contains("CameraController: the scene has no live touch hub (MainScript); the camera limits stay as they were"));

@@ -136,6 +136,7 @@ TEST(ConfirmationPopup, YesLeavesNoPopupOrBlockerInTheMainMenu) {
 
 TEST(ConfirmationPopup, TheBackKeyDuringASceneChangeDoesNothing) {
   Play p;
+  p.m.tw.expectLog("NextButtonEventClick: no selected button to switch off");
   p.m.at("Changer").getComponent<NextButtonEventClick>()->nextButtonClickEvent("Play");
   p.m.run(0.3f);
   p.m.back();
@@ -181,6 +182,32 @@ TEST(ConfirmationPopup, TheHomeButtonOnTheLoadingScreenOpensNothing) {
   EXPECT_FALSE(p.shown());
   EXPECT_FALSE(p.m.active(kCollider));
   EXPECT_TRUE(SettingPanel::canTapSettings(p.m.world()));
+}
+
+TEST(ConfirmationPopup, OnTheLoadingScreenTheMenuHasNoHomeAndTheBackKeyClosesIt) {
+  Play p;
+  p.openMenu();  // the home button is shown in a play scene
+  ASSERT_TRUE(p.m.active("Settings/Menu/Home"));
+  p.closeMenu();
+  NextButtonEventClick::nextScene(p.m.world()) = "Play";
+  p.m.world().loadScene("Loading");
+  p.m.step(2);
+  ASSERT_EQ(p.m.world().activeSceneName(), "Loading");
+  p.openMenu();
+  EXPECT_TRUE(p.m.active("Settings/Menu/Music"));
+  EXPECT_TRUE(p.m.active("Settings/Menu/Close"));
+  EXPECT_FALSE(p.m.active("Settings/Menu/Home")) << "a button that could do nothing here";
+  EXPECT_EQ(p.timeScale(), 0.0f);
+  p.m.back();
+  p.m.run(0.6f);
+  EXPECT_FALSE(p.panel().openMenu);
+  EXPECT_EQ(p.timeScale(), 1.0f) << "the bar runs on";
+  EXPECT_FALSE(p.shown());
+  // And the load goes on to its scene, where back asks the home question again.
+  p.m.run(4.0f);
+  ASSERT_EQ(p.m.world().activeSceneName(), "Play");
+  p.m.back();
+  EXPECT_TRUE(p.shown());
 }
 
 }  // namespace

@@ -88,6 +88,9 @@ TEST(Links, RateUsAndTheWebsiteOpenAtOnceWithTheGateOff) {
 
 TEST(Links, RefusedLinksOpenNothingAndSayWhy) {
   MenuWorld m({{"FirstTimeGamePlay", 1}, {"ConsentSet", 0}});
+  m.tw.expectLog("Can not play a disabled audio source");
+  m.tw.expectLog("btnVisitWebsite: refusing to open the link");
+  m.tw.expectLog("MainMenu.btnRateUsClicked: refusing to open the link");
   m.loadMenu();
   gateOf(m).required = false;
   auto* notice = m.at("Notice/Privacy Notice").getComponent<PrivacyPolicyController>();
@@ -116,6 +119,8 @@ TEST(Links, WithoutAParentGateNoLinkOpens) {
   MenuWorld m({{"FirstTimeGamePlay", 1}, {"ConsentSet", 0}});
   m.loadMenu();
   gateOf(m).required = false;
+  m.tw.expectLog("no parent gate in this scene, so the link");
+  m.tw.allowLog("Can not play a disabled audio source");  // the notice's button, pressed while it is hidden
   m.tw.world().destroy(m.at("Gate UI/Parent Gate"));
   m.tw.step(1);
   m.tw.log().clear();
@@ -194,6 +199,41 @@ TEST(ParentGate, RandomTapsRarelyGetThrough) {
   }
   // Random success is 1/256 for four independent taps; well under one in twenty here.
   EXPECT_LT(passed, tries / 20);
+}
+
+TEST(ParentGate, EachPuzzleHasNewNumbersAndMovesEveryTileInTheOrder) {
+  // Whatever the seed, nothing of one puzzle helps with the next: none of its numbers comes
+  // back and no tile keeps its place in the tapping order (the smallest's tile, the next's...).
+  struct Case {
+    int buttons;
+    unsigned seed;
+  };
+  for (const Case& c : {Case{4, 1u}, Case{4, 5489u}, Case{4, 77u}, Case{2, 3u}}) {
+    SCOPED_TRACE(std::to_string(c.buttons) + " tiles, seed " + std::to_string(c.seed));
+    MenuWorld m({{"FirstTimeGamePlay", 1}, {"ConsentSet", 0}});
+    m.loadMenu();
+    m.world().random().seed(c.seed);
+    ParentGate& g = gateOf(m);
+    g.numberButtons.resize(static_cast<size_t>(c.buttons));
+    std::vector<int> lastNumbers, lastOrder;
+    for (int t = 0; t < 300; ++t) {
+      g.ask([] {});
+      ASSERT_EQ(g.numbers().size(), static_cast<size_t>(c.buttons));
+      const std::vector<int> order = ascending(g);
+      for (int v : g.numbers())
+        EXPECT_EQ(std::count(lastNumbers.begin(), lastNumbers.end(), v), 0) << "puzzle " << t << ": " << v;
+      for (size_t r = 0; r < order.size() && !lastOrder.empty(); ++r)
+        EXPECT_NE(order[r], lastOrder[r]) << "puzzle " << t << ": tile of rank " << r;
+      lastNumbers = g.numbers();
+      lastOrder = order;
+      // Every way a puzzle ends: closed, a wrong tap, solved.
+      if (t % 3 == 0) g.close();
+      if (t % 3 == 1) g.tapNumber(order.back());
+      if (t % 3 == 2)
+        for (int i : order) g.tapNumber(i);
+      EXPECT_FALSE(g.isOpen());
+    }
+  }
 }
 
 }  // namespace

@@ -6,8 +6,9 @@
 
 #include "MenuFixture.h"
 #include "adsdk/TestNetwork.h"
-#include "game/ads/MobAdsNetwork.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiRect.h"
+#include "game/ads/MobAdsNetwork.h"
 #include "engine/platform/Platform.h"
 #include "game/flow/SettingPanel.h"
 #include "game/menus/ExitPopup.h"
@@ -159,6 +160,23 @@ TEST(MainMenu, NoOnTheExitPopupGivesTheButtonsBackOnlyAfterTheSlideOut) {
   EXPECT_NEAR(m.at("UI/Exit Popup/Panel").transform().position().x, 0.0f, 1e-3f);
   m.tap("UI/Exit Popup/Panel/Yes");
   EXPECT_TRUE(m.tw.platform().quitRequested());
+}
+
+// The banner's strip at the top centre is the banner's: the title (its little cars on top
+// included) hangs under it on every screen shape, the strip being 9 % of the screen's height.
+TEST(MainMenu, TheTitleIsClearOfTheBannerStripOnEveryShape) {
+  for (const engine::Vec2i size : {engine::Vec2i{1024, 768}, engine::Vec2i{1080, 720}, engine::Vec2i{1280, 720},
+                                   engine::Vec2i{2520, 1080}, engine::Vec2i{480, 360}, engine::Vec2i{720, 1280}}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    MenuWorld m({{"FirstTimeGamePlay", 1}, {"ConsentSet", 0}}, "", size);
+    m.loadMenu();
+    const engine::Rect title = m.at("UI/Title").getComponent<engine::UiRect>()->screenRect();
+    const engine::Rect strip = adsdk::TestNetwork::bannerRect(
+        adsdk::BannerSize::Smart, adsdk::BannerPosition::Top, {static_cast<float>(size.x), static_cast<float>(size.y)});
+    EXPECT_LE(title.y + title.h, strip.y + 0.5f) << "the title's top " << title.y + title.h << ", the strip from "
+                                                 << strip.y;
+    EXPECT_GT(title.y, size.y * 0.5f) << "still in the top half";
+  }
 }
 
 }  // namespace

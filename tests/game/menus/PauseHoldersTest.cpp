@@ -78,6 +78,7 @@ TEST(PauseHolders, TheMenuClosingWhileAnAdIsUpLeavesTheAdsPause) {
 
 TEST(PauseHolders, ASceneChangeUnderAnAdWaitsForItToClose) {
   Holders h;
+  h.m.tw.expectLog("NextButtonEventClick: no selected button to switch off");
   h.showAd();
   h.m.at("Changer").getComponent<NextButtonEventClick>()->nextButtonClickEvent("Play");
   EXPECT_EQ(h.timeScale(), 0.0f) << "a scene change does not run the game under an ad";

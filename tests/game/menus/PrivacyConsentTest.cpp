@@ -236,4 +236,61 @@ TEST(ConsentPanel, ThePrivacyTextOpensAndCloses) {
   EXPECT_EQ(m.pref("ConsentSet"), -1);
 }
 
+TEST(ParentGateBack, TheBackKeyClosesTheGateWhereverItWasOpened) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> taps;  // what opens the gate
+    const char* under;              // what stays open under it
+  };
+  for (const Case& c : {Case{"the star", {"UI/btnRateUs"}, "UI"},
+                        Case{"the privacy notice", {"UI/btnPrivacyPolicy", "Notice/Privacy Notice/Panel/Ads Choice"},
+                             kNotice}}) {
+    SCOPED_TRACE(c.name);
+    MenuWorld m({{"FirstTimeGamePlay", 1}, {"ConsentSet", 1}});
+    m.loadMenu();
+    for (const char* t : c.taps) {
+      m.answer(t);
+      m.run(0.6f);
+    }
+    ASSERT_TRUE(m.active("Gate UI/Parent Gate/Panel"));
+    m.back();
+    EXPECT_FALSE(m.active("Gate UI/Parent Gate/Panel"));
+    EXPECT_TRUE(m.active(c.under));
+    EXPECT_FALSE(m.active("UI/Exit Popup")) << "the back key closed the gate, nothing else";
+    EXPECT_FALSE(m.active(kConsentPanel));
+    EXPECT_EQ(m.pref("ConsentSet"), 1);
+  }
+}
+
+TEST(ConsentPanel, OpenedAgainItMarksTheAnswerInForce) {
+  const std::string accepted = std::string(kAccept) + "/Chosen", declined = std::string(kDecline) + "/Chosen";
+  {
+    SCOPED_TRACE("the first run: nothing to mark");
+    MenuWorld m;
+    m.loadMenu();
+    ASSERT_TRUE(m.active(kConsentPanel));
+    EXPECT_FALSE(m.active(accepted));
+    EXPECT_FALSE(m.active(declined));
+  }
+  for (int stored : {0, 1}) {
+    SCOPED_TRACE(stored);
+    MenuWorld m({{"FirstTimeGamePlay", 1}, {"ConsentSet", stored}});
+    m.loadMenu();
+    m.tap("UI/btnPrivacyPolicy");
+    m.run(0.6f);
+    m.answer("Notice/Privacy Notice/Panel/Ads Choice");
+    solveGate(m);
+    ASSERT_TRUE(m.active(kConsentPanel));
+    EXPECT_EQ(m.active(accepted), stored == 1);
+    EXPECT_EQ(m.active(declined), stored == 0);
+    // Changed, and asked once more: the mark has moved.
+    m.answer(stored == 1 ? kDecline : kAccept);
+    m.answer("Notice/Privacy Notice/Panel/Ads Choice");
+    solveGate(m);
+    ASSERT_TRUE(m.active(kConsentPanel));
+    EXPECT_EQ(m.active(accepted), stored == 0);
+    EXPECT_EQ(m.active(declined), stored == 1);
+  }
+}
+
 }  // namespace

@@ -103,6 +103,7 @@ struct Carousel {
   Animator* tyre(int car, int k) const { return cars[static_cast<size_t>(car)]->child(k)->getComponent<Animator>(); }
   float x(int i) const { return cars[static_cast<size_t>(i)]->transform().localPosition().x; }
   bool arrowsShown() const { return ls->buttonsCanvas->activeSelf(); }
+  bool arrowsInert() const { return !ls->btnLeft->interactable && !ls->btnRight->interactable && ls->sliding(); }
   int tweens() { return tw.world().service<Tweens>().count(); }
   /// A whole slide: its delay and its 3 s.
   void slide() { tw.run(CarData::kSlideDelay + CarData::kSlideTime + 0.05f); }
@@ -157,11 +158,14 @@ TEST(Carousel, AMovePastEitherEndDoesNothing) {
   EXPECT_FLOAT_EQ(c.x(0), 6000);
 }
 
+// While the row slides the arrows stay in view, greyed and taking no press (a child sees where
+// they are and that they will come back); they come back at the slide's end.
 TEST(Carousel, ASlideLocksTheRowTurnsTheTyresAndOnlyTheMiddleCarSpeaks) {
   Carousel c;
   c.ls->MoveForward();
   EXPECT_TRUE(c.chime->isPlaying());
-  EXPECT_FALSE(c.arrowsShown());
+  EXPECT_TRUE(c.arrowsShown());
+  EXPECT_TRUE(c.arrowsInert());
   EXPECT_EQ(c.ls->position(), 1);
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
@@ -170,10 +174,11 @@ TEST(Carousel, ASlideLocksTheRowTurnsTheTyresAndOnlyTheMiddleCarSpeaks) {
     EXPECT_EQ(c.tyre(i, 2)->currentState(), "TireForward");
   }
   c.tw.run(3.0f);  // the delay keeps it short of its end
-  EXPECT_FALSE(c.arrowsShown());
+  EXPECT_TRUE(c.arrowsShown());
+  EXPECT_TRUE(c.arrowsInert());
   EXPECT_LT(c.x(1), 0);
   c.tw.run(0.15f);
-  EXPECT_TRUE(c.arrowsShown()) << "the arrow layer is back";
+  EXPECT_TRUE(c.ls->btnLeft->interactable && c.ls->btnRight->interactable) << "the arrows are back";
   const float at[4] = {2000, 0, -2000, -4000};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
@@ -186,11 +191,13 @@ TEST(Carousel, ASlideLocksTheRowTurnsTheTyresAndOnlyTheMiddleCarSpeaks) {
   c.quiet();
   c.ls->MoveBackward();
   EXPECT_EQ(c.tyre(2, 1)->currentState(), "TireBackward");
-  EXPECT_TRUE(c.ls->btnRight->interactable);
+  EXPECT_TRUE(c.arrowsInert());
   c.slide();
   EXPECT_EQ(c.ls->position(), 0);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(c.horn(i)->isPlaying(), i == 0);
   EXPECT_TRUE(c.arrowsShown());
+  EXPECT_TRUE(c.ls->btnRight->interactable);
+  EXPECT_FALSE(c.ls->btnLeft->interactable) << "at the first place";
 }
 
 TEST(Carousel, TappingACarChoosesItAndALaterTapReplacesIt) {

@@ -163,11 +163,13 @@ TEST(RoadDrive, TheCameraPansFromLimitToLimitAndTheNextButtonShowsAt17Point1Seco
 
 TEST(RoadDrive, ASelectedCarOutsideTheListDrivesCarZero) {
   Road r(7);
+  r.tw.expectLog("in the road's car list; driving car 0");
   r.tw.run(0.15f);
   EXPECT_TRUE(r.tw.log().contains("RoadScene: no car 7 in the road's car list; driving car 0"));
   EXPECT_TRUE(r.cars[0]->activeSelf());
   EXPECT_FALSE(r.cars[1]->activeSelf());
   Road negative(-1);
+  negative.tw.expectLog("RoadScene: no car -1 in the road's car list; driving car 0");
   negative.tw.run(0.15f);
   EXPECT_TRUE(negative.cars[0]->activeSelf());
 }
@@ -248,6 +250,34 @@ TEST(RoadDrive, DragsPanTheRoadOnlyAfterTheDrive) {
   r.tw.run(1.1f);
   EXPECT_NEAR(r.camX(), Road::kMax - 5, 1e-3);
   r.tw.mouseUp(560, 360);
+}
+
+TEST(RoadDrive, AfterTheDriveTheCarStaysAtTheCarWashWhileTheRoadIsPanned) {
+  Road r;
+  r.tw.run(18);
+  ASSERT_TRUE(r.road->driveEnded());
+  Object* car = r.cars[1];
+  const Vec3 parked = car->transform().position();
+  EXPECT_NEAR(parked.x, Road::kMax, 1e-3) << "where the drive left it";
+  EXPECT_EQ(car->transform().parent(), nullptr) << "no longer carried by the camera";
+  CarData& data = *car->getComponent<CarData>();
+  const float muddy = data.mud[0]->color.a;
+  // Drags both ways: the camera goes back along the road over the mud, and returns.
+  struct Drag {
+    float from, to;
+  };
+  for (const Drag& d : {Drag{200, 1100}, Drag{300, 1200}, Drag{1100, 100}}) {
+    r.tw.mouseDown(d.from, 360);
+    r.tw.mouseMove((d.from + d.to) / 2, 360);
+    r.tw.mouseMove(d.to, 360);
+    r.tw.mouseUp(d.to, 360);
+    r.tw.run(1.1f);
+    const Vec3 now = car->transform().position();
+    EXPECT_NEAR(now.x, parked.x, 1e-4f);
+    EXPECT_NEAR(now.y, parked.y, 1e-4f);
+  }
+  EXPECT_LT(r.camX(), Road::kMax - 5) << "the drags did pan the road";
+  EXPECT_EQ(data.mud[0]->color.a, muddy) << "the parked car went through no more mud";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // that the drive runs to the right on every shape.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/sdl/SdlImageDecoder.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
@@ -190,6 +193,120 @@ TEST(RoadScene, TheDriveRunsRightOnEveryShapeThroughTheMudToTheNextButton) {
     ASSERT_TRUE(road->next->activeSelf());
     checkControls(tw, {road->next.get()});
   }
+}
+
+// A window resized to portrait (or a phone turned) on the road: the view is framed again as a
+// portrait start frames it, the car wash at its right end with the car parked before it, whether
+// the screen turned during the drive or after it.
+TEST(RoadScene, AResizedScreenIsFramedAgainWithTheCarAtTheCarWash) {
+  struct Case {
+    const char* name;
+    float turnAt;  // seconds after the start
+  };
+  for (const Case& c : {Case{"during the drive", 8}, Case{"after the drive", 19}}) {
+    SCOPED_TRACE(c.name);
+    testkit::TestWorld tw({1280, 720});
+    LevelSelection::selectedCar(tw.world()) = 1;
+    load(tw, kScreens[1], "Road");
+    engine::Camera* cam = engine::Camera::main(tw.world());
+    ASSERT_NE(cam, nullptr);
+    RoadScene* road = cam->object().getComponent<RoadScene>();
+    CameraController* cc = cam->object().getComponent<CameraController>();
+    const float wideEnd = cc->maximum_CameraX;
+    tw.run(c.turnAt);
+    tw.platform().setScreenSize({720, 1280});
+    tw.run(20 - c.turnAt);
+    ASSERT_TRUE(road->driveEnded());
+    EXPECT_GT(cc->maximum_CameraX, wideEnd + 1) << "a narrower view ends further right";
+    EXPECT_FLOAT_EQ(cam->transform().position().x, cc->maximum_CameraX) << "the car wash in view";
+    const float halfView = cam->orthographicSize * 720.0f / 1280.0f;
+    const float carX = road->car->transform().position().x;
+    EXPECT_NEAR(carX, cam->transform().position().x, 1e-3f) << "the car before the car wash, in view";
+    EXPECT_LT(std::abs(carX - cam->transform().position().x), halfView);
+  }
+}
+
+// The showroom's wall pictures are whole on the screen or not on it at all, from 4:3 to 21:9
+// and in portrait: never a sliver cut by a screen's edge.
+TEST(CarSelectionScene, TheWallPicturesAreWholeOrLeftOut) {
+  struct Case {
+    engine::Vec2i size;
+    bool shown;  // both pictures in view
+  };
+  for (const Case& c : {Case{{1024, 768}, true}, Case{{1080, 720}, true}, Case{{1280, 800}, true},
+                        Case{{1280, 720}, true}, Case{{1440, 720}, true}, Case{{2520, 1080}, true},
+                        Case{{720, 1280}, false}, Case{{768, 1024}, false}}) {
+    SCOPED_TRACE(std::to_string(c.size.x) + "x" + std::to_string(c.size.y));
+    testkit::TestWorld tw(c.size);
+    load(tw, Screen{"", c.size}, "CarSelection");
+    engine::Camera* cam = engine::Camera::main(tw.world());
+    ASSERT_NE(cam, nullptr);
+    const float half = cam->viewSize() * cam->aspect(), x0 = cam->transform().position().x;
+    int pictures = 0;
+    for (Object* o : tw.world().allObjects()) {
+      if (o->name().rfind("Poster", 0) != 0) continue;
+      ++pictures;
+      const engine::Bounds b = o->getComponent<engine::SpriteRenderer>()->bounds();
+      const bool whole = b.min.x >= x0 - half && b.max.x <= x0 + half;
+      const bool out = b.max.x <= x0 - half || b.min.x >= x0 + half;
+      EXPECT_TRUE(whole || out) << o->name() << " from " << b.min.x << " to " << b.max.x << " in a view of +-" << half;
+      EXPECT_EQ(whole, c.shown) << o->name();
+    }
+    EXPECT_EQ(pictures, 2);
+  }
+}
+
+// While the car drives itself a child can play along: a tap on the car honks and hops it (one
+// hop however fast the taps come), a tap on a mud patch splashes it.
+TEST(RoadScene, ATapOnTheCarHonksAndHopsItAndATapOnTheMudSplashes) {
+  testkit::TestWorld tw({1280, 720});
+  LevelSelection::selectedCar(tw.world()) = 2;
+  load(tw, kScreens[1], "Road");
+  engine::World& w = tw.world();
+  engine::Camera* cam = engine::Camera::main(w);
+  RoadScene* road = cam->object().getComponent<RoadScene>();
+  tw.run(1.0f);
+  Object* car = road->car.get();
+  ASSERT_NE(car, nullptr);
+  auto toWindow = [&](engine::Vec3 p) {
+    const engine::Vec3 s = cam->worldToScreenPoint(p);
+    return engine::Vec2{s.x, 720 - s.y};
+  };
+  auto tap = [&](engine::Vec2 at) {
+    tw.mouseDown(at.x, at.y);
+    tw.mouseUp(at.x, at.y);
+  };
+  auto* horn = car->getComponent<engine::AudioSource>();
+  const float restY = car->transform().localPosition().y;
+  const engine::Vec3 body = car->getComponent<engine::SpriteRenderer>()->bounds().center();
+  tap(toWindow(body));
+  tap(toWindow(body));  // a second tap while it hops
+  EXPECT_TRUE(horn->isPlaying());
+  tw.run(0.1f);
+  EXPECT_GT(car->transform().localPosition().y, restY + 0.1f) << "up it goes";
+  EXPECT_LT(car->transform().localPosition().y, restY + 0.5f) << "one hop, not two stacked";
+  tw.run(0.5f);
+  EXPECT_FLOAT_EQ(car->transform().localPosition().y, restY) << "and back on its wheels";
+
+  // A patch in view, away from the car.
+  Object* patch = nullptr;
+  for (int k = 0; k < 20 * 60 && !patch; ++k) {
+    for (Object* o : w.allObjects()) {
+      if (!o->getComponent<RoadMud>()) continue;
+      const engine::Vec2 at = toWindow(o->transform().position());
+      const engine::Vec2 carAt = toWindow(car->transform().position());
+      if (at.x > 100 && at.x < 1180 && std::abs(at.x - carAt.x) > 400) patch = o;
+    }
+    if (!patch) tw.step();
+  }
+  ASSERT_NE(patch, nullptr);
+  auto* splat = patch->getComponent<engine::AudioSource>();
+  auto* drops = patch->child(0)->getComponent<engine::ParticleSystem>();
+  splat->stop();
+  drops->clear();
+  tap(toWindow(patch->transform().position()));
+  EXPECT_TRUE(splat->isPlaying());
+  EXPECT_GT(drops->particleCount(), 5);
 }
 
 }  // namespace

@@ -287,3 +287,37 @@ TEST(ChildPlay, TheTyreHintPointsAtTheWorkedTyre) {
   s.settle();
   EXPECT_NEAR(hand->transform().position().x, tyre2.x, 1e-4f);
 }
+
+// The brush on the tyre whose turn it is not: the hint hops on the due tyre with the soft "not
+// now" sound, once each time the brush arrives there; the due tyre takes the brush quietly.
+TEST(ChildPlay, TheOtherTyreAnswersTheBrushWithAHopOfTheHint) {
+  Workshop s;
+  Object* hand = s.child(5)->child(0);
+  auto& hint = hand->addComponent<ActiveTyreHint>();
+  hint.tyres = {s.child(7), s.child(8)};
+  hint.sound = s.lockedSound;
+  finishActivities(s, 2);
+  s.bringIn(2);
+  const Vec3 due = s.child(7)->transform().position(), other = s.child(8)->transform().position();
+  s.press(s.tools[2]->transform().position());
+  struct Step {
+    const char* name;
+    Vec3 at;
+    bool hops;
+  };
+  for (const Step& st : {Step{"on the due tyre", due, false}, Step{"on the other tyre", other, true},
+                         Step{"scrubbing on there", other + Vec3{0.2f, 0.1f, 0}, false},
+                         Step{"back on the due tyre", due, false}, Step{"the other again", other, true}}) {
+    SCOPED_TRACE(st.name);
+    s.lockedSound->stop();
+    s.tw.run(0.5f);  // any hop before has ended
+    s.drag(st.at);
+    EXPECT_EQ(hint.hopping(), st.hops);
+    EXPECT_EQ(s.lockedSound->isPlaying(), st.hops);
+    if (st.hops) {
+      s.tw.run(0.1f);
+      EXPECT_GT(hand->transform().position().y, due.y + hint.offset.y + 0.05f) << "in the air";
+      EXPECT_NEAR(hand->transform().position().x, due.x + hint.offset.x, 1e-4f) << "over the due tyre";
+    }
+  }
+}

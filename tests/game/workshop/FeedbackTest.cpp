@@ -12,6 +12,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/flow/ScreenFader.h"
 #include "game/workshop/SoundParticlesController.h"
+#include "support/GameLogs.h"
 
 using namespace engine;
 using wstest::Workshop;
@@ -83,6 +84,7 @@ TEST(Feedback, BlinkRunsScaleTweensAndStoppingOnlyPausesTheSpritesTweens) {
 
 TEST(Feedback, ColliderAndAnimatorSwitches) {
   Workshop s;
+  s.tw.expectLog("GeneralFunctions.turnAnimation: no animator");
   Object* tool = s.tools[0];
   s.gf->turnColider(tool, 0);
   EXPECT_FALSE(tool->getComponent<Collider2D>()->enabled());
@@ -100,6 +102,7 @@ TEST(Feedback, ColliderAndAnimatorSwitches) {
 
 TEST(Feedback, ShowAdIsResetByEachSceneThatHoldsGeneralFunctions) {
   testkit::TestWorld tw;
+  tw.allowLog(testkit::kCanvasStrokeWarning);
   GeneralFunctions::showAd(tw.world()) = true;
   tw.build([](World& w) { w.createObject("Loading"); }, "Loading");
   tw.step(2);
@@ -119,6 +122,7 @@ TEST(Feedback, ShowAdIsResetByEachSceneThatHoldsGeneralFunctions) {
 
 TEST(Feedback, NextButtonWithoutBlackSoundsThePressedButtonAndLoadsAtOnce) {
   testkit::TestWorld tw;
+  tw.allowLog(testkit::kCanvasStrokeWarning);
   AudioSource* click = nullptr;
   tw.build([&](World& w) {
     w.createObject("GeneralFunctions").addComponent<GeneralFunctions>();
@@ -152,6 +156,7 @@ TEST(Feedback, RandomSoundLogsAndPlaysAPraiseClip) {
 
 TEST(Feedback, StartFadingTurnsTheFaderOutAndWaitsItsSpeedInRealTime) {
   testkit::TestWorld tw;
+  tw.allowLog(testkit::kCanvasStrokeWarning);
   GeneralFunctions* gf = nullptr;
   ScreenFader* fader = nullptr;
   tw.build([&](World& w) {
@@ -175,6 +180,7 @@ TEST(Feedback, StartFadingTurnsTheFaderOutAndWaitsItsSpeedInRealTime) {
 
 TEST(Feedback, SoundParticlesButtonPlaysOverlappingSoundsAndMovesItsEffect) {
   testkit::TestWorld tw;
+  tw.allowLog(testkit::kCanvasStrokeWarning);
   AudioSource* src = nullptr;
   ParticleSystem* ps = nullptr;
   tw.build([&](World& w) {
@@ -213,6 +219,7 @@ TEST(Feedback, SoundParticlesButtonPlaysOverlappingSoundsAndMovesItsEffect) {
 
 TEST(Feedback, SoundParticlesButtonToleratesMissingPieces) {
   testkit::TestWorld tw;
+  tw.allowLog(testkit::kCanvasStrokeWarning);
   SoundParticlesController* spc = nullptr;
   tw.build([&](World& w) { spc = &w.createObject("Bare").addComponent<SoundParticlesController>(); });
   tw.step(1);

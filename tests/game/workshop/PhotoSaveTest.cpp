@@ -48,6 +48,7 @@ class FileSizeLimit {
 
 struct PhotoWorkshop {
   PhotoWorkshop() {
+    tw.allowLog("Custom mesh used, but connectBrushStokes is enabled");  // the workshop's own canvases
     std::string error;
     std::shared_ptr<engine::RenderDevice> dev = engine::SdlRenderDevice::offscreen(640, 360, error);
     EXPECT_TRUE(dev) << error;
@@ -116,6 +117,7 @@ TEST(PhotoSave, APhotoThatCannotBeSavedLeavesNothingAndWobbles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PhotoWorkshop ws;
+    ws.tw.expectLog("Cannot save the photo");
     const fs::path dir = scratch("fail");
     const std::string folder = c.prepare(dir);
     ws.tw.platform().setPicturesFolder(folder);

@@ -12,6 +12,7 @@
 #include "engine/data/SceneLibrary.h"
 #include "engine/platform/sdl/SdlImageDecoder.h"
 #include "support/TestWorld.h"
+#include "support/GameLogs.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ class CountingDevice : public testkit::FakeAudioDevice {
 
 TEST(WorkshopScene, EverySoundIsDecodedDuringTheLoadAndOnlyOnce) {
   testkit::TestWorld tw;
+  tw.allowLog(testkit::kCanvasStrokeWarning);
   auto device = std::make_shared<CountingDevice>();
   tw.platform().setAudioDevice(device);
   tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());

@@ -8,11 +8,13 @@
 #include "game/canvas/VelmorMasking.h"
 #include "game/workshop/terynaam.h"
 #include "support/TestWorld.h"
+#include "support/GameLogs.h"
 
 namespace {
 
 TEST(WorkshopScene, EveryWatcherEndsAtFourFifthsOfItsLayer) {
   testkit::TestWorld tw;
+  tw.allowLog(testkit::kCanvasStrokeWarning);
   tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
   tw.world().service<engine::SceneLibrary>().install(CARWASH_SOURCE_DIR "/assets");
   ASSERT_TRUE(tw.world().loadSceneNow("Workshop"));

@@ -15,6 +15,7 @@
 #include "engine/ui/UiRect.h"
 #include "support/TestWorld.h"
 #include "support/ScreenShapes.h"
+#include "support/GameLogs.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ TEST(WorkshopScreenLayout, EveryControlOnScreenApartAndReachableOnEveryShape) {
   for (const Screen& s : kScreens) {
     SCOPED_TRACE(s.name);
     testkit::TestWorld tw(s.size);
+    tw.allowLog(testkit::kCanvasStrokeWarning);
     tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
     tw.platform().setSafeAreaInsets(s.left, s.bottom, s.right, s.top);
     tw.world().service<engine::SceneLibrary>().install(CARWASH_SOURCE_DIR "/assets");
@@ -155,6 +157,40 @@ TEST(WorkshopScreenLayout, EveryControlOnScreenApartAndReachableOnEveryShape) {
       EXPECT_TRUE(inside(tool, screen)) << "tool at x " << x << " " << text(tool);
       EXPECT_EQ(engine::uiTargetAt(w, {c.x, c.y}), nullptr) << "a control over the tool at x " << x;
     }
+  }
+}
+
+// A portrait screen sizes the controls by its short side, as the landscape screen of the same
+// short side does: none is smaller turned upright (the stickers included, in their rows).
+TEST(WorkshopScreenLayout, ControlsAreAsLargeInPortraitAsInLandscapeOfTheSameShortSide) {
+  auto sizes = [](engine::Vec2i screen) {
+    testkit::TestWorld tw(screen);
+    tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
+    tw.world().service<engine::SceneLibrary>().install(CARWASH_SOURCE_DIR "/assets");
+    EXPECT_TRUE(tw.world().loadSceneNow("Workshop"));
+    engine::World& w = tw.world();
+    at(w, "UI/Decorations/Panel 0")->transform().setLocalScale({1, 1, 1});
+    std::vector<float> out;
+    std::vector<std::string> paths(std::begin(kControls), std::end(kControls));
+    paths.push_back("Settings/Menu/Settings");
+    for (const char* p : {"heart", "star", "seven"}) paths.push_back(std::string("UI/Decorations/Panel 0/Sticker ") + p);
+    for (const std::string& path : paths) {
+      engine::Object* o = at(w, path);
+      EXPECT_NE(o, nullptr) << path;
+      if (!o) continue;
+      const Rect r = o->getComponent<engine::UiRect>()->screenRect();
+      out.push_back(std::min(r.w, r.h));
+    }
+    return std::make_pair(paths, out);
+  };
+  for (const auto& [landscape, portrait] : {std::pair{engine::Vec2i{1280, 720}, engine::Vec2i{720, 1280}},
+                                            std::pair{engine::Vec2i{1920, 1080}, engine::Vec2i{1080, 1920}},
+                                            std::pair{engine::Vec2i{2520, 1080}, engine::Vec2i{1080, 2520}}}) {
+    SCOPED_TRACE(std::to_string(portrait.x) + "x" + std::to_string(portrait.y));
+    const auto [paths, wide] = sizes(landscape);
+    const auto tall = sizes(portrait).second;
+    ASSERT_EQ(wide.size(), tall.size());
+    for (size_t i = 0; i < wide.size(); ++i) EXPECT_GE(tall[i], wide[i] - 0.5f) << paths[i];
   }
 }
 

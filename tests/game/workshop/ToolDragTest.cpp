@@ -127,6 +127,7 @@ TEST(ToolDrag, TheBrushSoundsOnlyOverTheTyreBeingWorked) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Workshop s;
+    s.tw.expectLog("ItemsDrag: the indicator has no sprite");  // the fixture's brush has none
     s.tools[2]->setActive(true);
     s.tools[2]->transform().setPosition({2.74f, 1.03f, 0});
     s.tw.step(1);

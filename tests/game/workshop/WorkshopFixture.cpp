@@ -18,6 +18,7 @@
 #include "game/road/LevelSelection.h"
 #include "game/workshop/LockedWobble.h"
 #include "game/workshop/WorkshopButton.h"
+#include "support/GameLogs.h"
 
 using namespace engine;
 
@@ -151,6 +152,7 @@ AssetRef<Sprite> boxSprite(float wu, float hu) {
 Vec2 toWindow(Vec3 p) { return {640 + p.x * kPixelsPerUnit, 360 - p.y * kPixelsPerUnit}; }
 
 Workshop::Workshop(int selectedCar) {
+  tw.allowLog(testkit::kCanvasStrokeWarning);
   LevelSelection::selectedCar(tw.world()) = selectedCar;
   tw.build([this](World& w) {
     engine::SortingLayers::of(w).add("Drag", 10);  // as the workshop scene declares it
