@@ -32,7 +32,7 @@ const char* usageText() {
          "               [--screenshot PATH] [--replay FILE] [--record FILE] [--log FILE]\n"
          "               [--prefs DIR] [--assets DIR] [--seed N] [--car N] [--offline] [--check]\n"
          "               [--fps N] [--verbose] [--autoplay] [--autoplay-with HANDS] [--photos DIR]\n"
-         "               [--components]\n";
+         "               [--components] [--lang CODE]\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -73,6 +73,9 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.autoplay = true;
     } else if (a == "--photos") {
       if (!value(o.photos)) return false;
+    } else if (a == "--lang") {
+      // Checked against the catalogues once the assets root is known.
+      if (!value(o.lang)) return false;
     } else if (a == "--fps") {
       long long n;
       if (!value(v)) return false;

@@ -37,6 +37,7 @@ struct Options {
   /// --autoplay-with: how it plays ("pointer", "keys", "pad", "scan" or "taps").
   std::string autoplayHands = "pointer";
   std::string photos;          ///< folder for the car's photos; empty: the platform's pictures folder
+  std::string lang;            ///< the language of the grown-ups' words; empty: the stored or the device's
   AdOptions ads;               ///< the --ads-* switches (the test ad network)
 };
 

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
+#include <malloc.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -33,6 +36,7 @@
 #include "game/flow/ErrorScreen.h"
 #include "game/flow/PlaySettings.h"
 #include "game/flow/SceneRecovery.h"
+#include "game/menus/LanguageChoice.h"
 #include "game/road/LevelSelection.h"
 #include "game/workshop/CarPhoto.h"
 
@@ -166,6 +170,13 @@ struct Failure {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
+  // Large buffers (art rasters, painting canvases, photo read-backs) come and go with every scene
+  // and loop. The allocator would otherwise raise its own threshold after the first and carve
+  // them from the heap, where they leave holes no later buffer fits: a long run's resident
+  // memory kept growing. From this size up a buffer gets its own pages, returned when freed.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   std::vector<std::string> args(argv + 1, argv + argc);
   app::Options opt;
   std::string error;
@@ -261,6 +272,10 @@ int main(int argc, char** argv) {
 
   world.registerScene("Placeholder", buildPlaceholder);
   app::installSceneFiles(world, app::assetsRoot(opt));
+  if (!LanguageChoice::start(world, app::assetsRoot(opt) + "/lang", opt.lang, error)) {
+    std::fprintf(stderr, "carwash: %s\n", error.c_str());
+    return 1;
+  }
   // The demo now lives in scenes/Demo.json; the code version stays for a root without it.
   if (!world.sceneExists("Demo")) demo::registerDemoScene(world, {0, demo::findDemoFont(opt.assets)});
   if (opt.car) LevelSelection::selectedCar(world) = *opt.car;

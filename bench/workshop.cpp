@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/data/InputFile.h"
 #include "engine/data/SceneLibrary.h"
 #include "engine/platform/Runner.h"
@@ -218,12 +219,14 @@ void logicIdle(benchmark::State& state) {
 }
 BENCHMARK(logicIdle)->Name("WorkshopFrame/logic/idle")->Unit(benchmark::kMicrosecond);
 
-// The whole car-0 course, frame by frame (logic only): time per frame, heap calls per frame, and
-// the peak heap of the whole session from before its scene load.
+// The whole car-0 course, frame by frame (logic only): time per frame, heap calls per frame, the
+// frames of a drag under way (the finger held since an earlier frame) and how many of them made a
+// heap call, and the peak heap of the whole session from before its scene load.
 void logicReplay(benchmark::State& state) {
   long frames = 0;
   const std::vector<TimedInputEvent> replay = carZeroReplay(frames);
   double perFrameUs = 0, allocsPerFrame = 0, peakMb = 0;
+  long paintingFrames = 0, paintingWithHeap = 0;
   for (auto _ : state) {
     state.PauseTiming();
     gPeakBytes.store(gLiveBytes.load());
@@ -238,7 +241,17 @@ void logicReplay(benchmark::State& state) {
     const long allocsBefore = gAllocations.load();
     gTrace = std::getenv("BENCH_TRACE_ALLOCS") && std::string(std::getenv("BENCH_TRACE_ALLOCS")) == "replay";
     const auto t0 = std::chrono::steady_clock::now();
-    for (long f = 1; f < frames; ++f) s.runner->tick();
+    paintingFrames = paintingWithHeap = 0;
+    for (long f = 1; f < frames; ++f) {
+      const long before = gAllocations.load(std::memory_order_relaxed);
+      s.runner->tick();
+      // A frame of a drag already under way (the finger held since an earlier frame).
+      const Input& in = s.world->service<Input>();
+      if (in.mouseButton() && !in.mouseButtonDown()) {
+        ++paintingFrames;
+        paintingWithHeap += gAllocations.load(std::memory_order_relaxed) != before;
+      }
+    }
     const auto t1 = std::chrono::steady_clock::now();
     gTrace = false;
     perFrameUs = std::chrono::duration<double, std::micro>(t1 - t0).count() / static_cast<double>(frames - 1);
@@ -249,6 +262,8 @@ void logicReplay(benchmark::State& state) {
   state.counters["allocs_per_frame"] = allocsPerFrame;
   state.counters["peak_heap_MB"] = peakMb;
   state.counters["frames"] = static_cast<double>(frames);
+  state.counters["drag_frames"] = static_cast<double>(paintingFrames);
+  state.counters["drag_frames_with_heap_calls"] = static_cast<double>(paintingWithHeap);
 }
 BENCHMARK(logicReplay)->Name("WorkshopFrame/logic/replay")->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -15,9 +15,10 @@ What it holds:
   Notice          the privacy notice ("Notice/Privacy Notice"), shown on the first run
   Consent UI      the consent panel ("Consent UI/Consent"), asked until answered
   Gate UI         the parent gate before links that leave the game, before a consent change and
-                  before the grown-ups' play settings
-  Grown-ups UI    the grown-ups' play settings ("Grown-ups UI/Grown-ups"), opened by the sliders
-                  button beside the privacy button (art: tools/make_access_art.py)
+                  before the grown-ups' settings
+  Grown-ups UI    the grown-ups' settings ("Grown-ups UI/Grown-ups": play settings and the
+                  language), opened by the sliders button beside the privacy button (art:
+                  tools/make_access_art.py)
   Ads             the advertising manager, created here first and kept for the whole run
   Settings, BGSound  the persistent settings menu (with the home confirmation) and the music
 
@@ -30,6 +31,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import catalogue  # noqa: E402
 import settings_overlay  # noqa: E402
 from scene_json import obj, write_scene
 
@@ -68,6 +70,15 @@ def text(s, size, font_size, color=INK, **kw):
                                                       "color": color}], **kw)
 
 
+def words(key, size, font_size, color=INK, wrap=False, **kw):
+    """A text for grown-ups: the catalogue's words under `key` (English in the scene itself)."""
+    t = text(catalogue.text(key), size, font_size, color, **kw)
+    t["components"][1]["key"] = key
+    if wrap:
+        t["components"][1]["wrap"] = True
+    return t
+
+
 def click():
     return {"type": "AudioSource", "clip": "audio/click.ogg", "playOnAwake": False}
 
@@ -94,9 +105,11 @@ def dim(alpha=0.45):
                                                         "raycastTarget": True}])
 
 
-def wide(name, art, label, action, children=(), **kw):
+def wide(name, art, label_key, action, children=(), **kw):
+    # A button with a mark on its corner (`children`) keeps its label clear of the mark.
+    size, x = ([170, 60], 25) if children else ([200, 60], 40)
     return button(name, "art/menus/%s.svg" % art, [320, 120], action,
-                  children=[text(label, [200, 60], 34, WHITE, position=[40, 4, 0], name="Label")] + list(children),
+                  children=[words(label_key, size, 34, WHITE, position=[x, 4, 0], name="Label")] + list(children),
                   **kw)
 
 
@@ -134,7 +147,7 @@ def menu_ui():
 
     panel = obj("Panel", [rect([700, 440]), image("art/menus/panel_question.svg", [700, 440], raycastTarget=True)], [
         obj("Door", [rect([140, 140]), image("art/menus/door.svg", [140, 140])], position=[0, 100, 0]),
-        text("Leave the game?", [600, 70], 46, position=[0, 0, 0], name="Question"),
+        words("exit.question", [600, 60], 46, wrap=True, position=[0, 0, 0], name="Question"),
         button("Yes", "art/ui/btn_ok.svg", [140, 140], "ExitYes", position=[-140, -115, 0]),
         button("No", "art/ui/btn_no.svg", [140, 140], "ExitNo", position=[140, -115, 0]),
     ], position=[EXIT_AWAY, 0, 0])
@@ -146,24 +159,15 @@ def menu_ui():
     return canvas("UI", 0, [title, play, privacy, grownups, rate, exit_btn, exit_popup])
 
 
-NOTICE_LINES = [
-    "Car Wash keeps two small settings on this device.",
-    "It shows ads from our advertising partner; they are",
-    "picked for the player only if a grown-up says yes.",
-    "The full privacy policy is on our website.",
-]
-
-
 def notice():
-    lines = [text(s, [820, 44], 30, position=[0, 140 - 46 * i, 0], name="Line %d" % i)
-             for i, s in enumerate(NOTICE_LINES)]
+    # The body wraps in the room between the title and the buttons (five lines of any language).
     panel = obj("Panel", [rect([900, 600]), image("art/menus/panel_notice.svg", [900, 600], raycastTarget=True)], [
-        obj("Shield", [rect([100, 100]), image("art/menus/shield.svg", [100, 100])], position=[-330, 212, 0]),
-        text("Privacy", [400, 70], 52, position=[0, 212, 0], name="Title"),
-    ] + lines + [
-        wide("Website", "btn_link_wide", "Website", "VisitWebsite", position=[-180, -95, 0], guard=True),
-        wide("Ads Choice", "btn_link_wide", "Ads", "ChangeConsent", position=[180, -95, 0], guard=True),
-        button("OK", "art/ui/btn_ok.svg", [120, 120], "PrivacyOk", position=[0, -218, 0], guard=True),
+        obj("Shield", [rect([88, 88]), image("art/menus/shield.svg", [88, 88])], position=[-335, 228, 0]),
+        words("notice.title", [560, 60], 46, position=[0, 228, 0], name="Title"),
+        words("notice.body", [800, 220], 30, wrap=True, position=[0, 70, 0], name="Body"),
+        wide("Website", "btn_link_wide", "notice.website", "VisitWebsite", position=[-180, -102, 0], guard=True),
+        wide("Ads Choice", "btn_link_wide", "notice.ads", "ChangeConsent", position=[180, -102, 0], guard=True),
+        button("OK", "art/ui/btn_ok.svg", [120, 120], "PrivacyOk", position=[0, -226, 0], guard=True),
     ], position=[NOTICE_AWAY, 0, 0])
     controller = {"type": "PrivacyPolicyController", "mainObject": "Notice/Privacy Notice/Panel",
                   "mainMenu": "Main Camera", "btnPrivacyPolicy": "UI/btnPrivacyPolicy", "btnPlay": "UI/btnPlay",
@@ -174,37 +178,22 @@ def notice():
                                      [dim(0.35), panel], active=False)])
 
 
-CONSENT_LINES = [
-    "Grown-ups: may the ads be picked",
-    "for this player? You can change",
-    "the answer later in the privacy notice.",
-]
-PRIVACY_TEXT = [
-    "We store only two numbers on this device:",
-    "whether the privacy notice was read, and",
-    "your answer about ads. Ads come from our",
-    "partner; without a yes they are not personal.",
-]
-
-
 def consent():
-    lines = [text(s, [700, 44], 30, position=[0, 95 - 44 * i, 0], name="Line %d" % i)
-             for i, s in enumerate(CONSENT_LINES)]
     # Accepting and declining are the same size, side by side: one tap either way.
     dialog = obj("Dialog", [rect([760, 480]), image("art/menus/panel_question.svg", [760, 480], raycastTarget=True)], [
-        text("Ads", [300, 70], 52, position=[0, 170, 0], name="Title"),
+        words("consent.title", [480, 70], 52, position=[0, 170, 0], name="Title"),
         button("More", "art/menus/btn_privacy.svg", [96, 96], "ShowPrivacy", position=[300, 170, 0], guard=True),
-    ] + lines + [
-        wide("Accept", "btn_yes_wide", "Yes", "Accept", [chosen_mark()], position=[-180, -125, 0], guard=True),
-        wide("Decline", "btn_no_wide", "No", "Decline", [chosen_mark()], position=[180, -125, 0], guard=True),
+        # Below the "More" button's corner: five lines of any language.
+        words("consent.question", [660, 188], 30, wrap=True, position=[0, 26, 0], name="Question"),
+        wide("Accept", "btn_yes_wide", "consent.yes", "Accept", [chosen_mark()], position=[-180, -130, 0], guard=True),
+        wide("Decline", "btn_no_wide", "consent.no", "Decline", [chosen_mark()], position=[180, -130, 0], guard=True),
     ])
-    text_lines = [text(s, [700, 44], 30, position=[0, 90 - 44 * i, 0], name="Line %d" % i)
-                  for i, s in enumerate(PRIVACY_TEXT)]
     privacy = obj("Privacy Panel", [dict(rect([0, 0]), **STRETCH)], [
         dim(0.3),
         obj("Dialog", [rect([760, 480]), image("art/menus/panel_notice.svg", [760, 480], raycastTarget=True)],
-            [text("Privacy", [300, 70], 52, position=[0, 170, 0], name="Title")] + text_lines +
-            [button("OK", "art/ui/btn_ok.svg", [120, 120], "PrivacyOkay", position=[0, -150, 0], guard=True)])],
+            [words("privacy.title", [660, 70], 52, position=[0, 170, 0], name="Title"),
+             words("privacy.body", [660, 226], 30, wrap=True, position=[0, 21, 0], name="Body"),
+             button("OK", "art/ui/btn_ok.svg", [120, 120], "PrivacyOkay", position=[0, -158, 0], guard=True)])],
         active=False)
     panel = obj("Consent Panel", [dict(rect([0, 0]), **STRETCH)], [dim(0.45), dialog], active=False)
     return canvas("Consent UI", 30, [
@@ -216,17 +205,25 @@ def consent():
             [panel, privacy])])
 
 
+# The gate's dialog reaches lower than the tiles need, to hold the instruction for grown-ups
+# under them (two lines of any language); its other parts stay where they were on screen.
+GATE_ROOM = 60
+
+
 def gate():
+    up = GATE_ROOM / 2
     tiles = []
     for i in range(4):
         tiles.append(button("Number %d" % i, "art/menus/tile.svg", [150, 150], guard=True, extra=[
             {"type": "MenuButton", "action": "GateNumber", "index": i}],
             children=[text("00", [130, 90], 64, position=[0, 6, 0], name="Digits")],
-            position=[-255 + 170 * i, -50, 0]))
-    dialog = obj("Dialog", [rect([800, 460]), image("art/menus/panel_gate.svg", [800, 460], raycastTarget=True)], [
-        obj("Hint", [rect([216, 120]), image("art/menus/ascending.svg", [216, 120])], position=[0, 130, 0]),
-        button("Close", "art/ui/btn_close.svg", [100, 100], "GateClose", position=[330, 165, 0], guard=True),
-    ] + tiles)
+            position=[-255 + 170 * i, -50 + up, 0]))
+    size = [800, 460 + GATE_ROOM]
+    dialog = obj("Dialog", [rect(size), image("art/menus/panel_gate.svg", size, raycastTarget=True)], [
+        obj("Hint", [rect([216, 120]), image("art/menus/ascending.svg", [216, 120])], position=[0, 130 + up, 0]),
+        button("Close", "art/ui/btn_close.svg", [100, 100], "GateClose", position=[330, 165 + up, 0], guard=True),
+        words("gate.instruction", [700, 84], 28, wrap=True, position=[0, -205 + up, 0], name="Instruction"),
+    ] + tiles, position=[0, -up, 0])
     return canvas("Gate UI", 40, [
         obj("Parent Gate", [dict(rect([0, 0]), **STRETCH),
                             {"type": "ParentGate", "required": True, "panel": "Gate UI/Parent Gate/Panel",
@@ -235,18 +232,20 @@ def gate():
 
 
 def grownups_settings():
-    """The board of play settings for a grown-up. Its rows are made by GrownUpSettings from the
+    """The board of settings for a grown-up. Its rows are made by GrownUpSettings from the
     inactive "Row" below (a label and a button that steps through the row's choices)."""
     base = "Grown-ups UI/Grown-ups/Panel/Dialog"
+    # Label and choice wrap to two lines, for the longer languages.
     row = obj("Row", [rect([800, 76])], [
-        obj("Label", [rect([470, 70]), {"type": "Text", "text": "", "font": FONT, "fontSize": 36, "color": INK,
-                                        "alignment": "Left"}], position=[-155, 0, 0]),
+        obj("Label", [rect([470, 76]), {"type": "Text", "text": "", "font": FONT, "fontSize": 30, "color": INK,
+                                        "alignment": "Left", "wrap": True}], position=[-155, 0, 0]),
         button("Value", "art/menus/btn_choice.svg", [300, 76], position=[250, 0, 0],
-               children=[text("", [210, 60], 32, INK, position=[-26, 2, 0], name="Words")]),
+               children=[obj("Words", [rect([216, 66]), {"type": "Text", "text": "", "font": FONT, "fontSize": 26,
+                                                        "color": INK, "wrap": True}], position=[-26, 2, 0])]),
     ], active=False)
     dialog = obj("Dialog", [rect([900, 600]), image("art/menus/panel_settings.svg", [900, 600], raycastTarget=True)], [
         obj("Icon", [rect([110, 110]), image("art/menus/btn_grownups.svg", [110, 110])], position=[-330, 225, 0]),
-        text("For grown-ups", [520, 70], 48, position=[0, 225, 0], name="Title"),
+        words("grownups.title", [520, 70], 48, position=[0, 225, 0], name="Title"),
         button("Close", "art/ui/btn_close.svg", [100, 100], position=[390, 240, 0]),
         obj("Rows", [rect([800, 430])], position=[0, -45, 0]),
         row,

@@ -160,7 +160,7 @@ def main():
     A.write("menus/shield.svg", privacy_icon_big())
     A.write("menus/panel_notice.svg", dialog_panel(900, 600, "#8CC0FF", "#5C9EE8"))
     A.write("menus/panel_question.svg", dialog_panel(700, 440, "#FFB84D", "#E89B2E"))
-    A.write("menus/panel_gate.svg", dialog_panel(800, 460, "#C9A6FF", "#9B5CFF"))
+    A.write("menus/panel_gate.svg", dialog_panel(800, 520, "#C9A6FF", "#9B5CFF"))
     A.write("menus/btn_yes_wide.svg", wide_button("#7CE08E", "#2E9A4A", ui.check_icon()))
     A.write("menus/btn_no_wide.svg", wide_button("#FF9A9A", "#E03A3A", ui.cross_icon()))
     A.write("menus/btn_link_wide.svg", wide_button("#8CC0FF", "#2A66CC", shield_icon()))

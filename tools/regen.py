@@ -52,6 +52,9 @@ GENERATED_FOLDERS = ["art", "audio", "scenes"]
 HAND_WRITTEN = {
     "scenes/Demo.json": "the runtime's demonstration scene, written by hand for its tests",
 }
+# Folders of assets/ written by hand that generators read: the word catalogues, whose English
+# words the scene generators put into the scenes (tools/catalogue.py).
+GENERATOR_INPUTS = ["lang"]
 
 
 NO_OGGENC = "oggenc is missing (apt-get install vorbis-tools): the sounds cannot be reproduced without it"
@@ -107,6 +110,9 @@ def check(root):
                         ignore=shutil.ignore_patterns("__pycache__"))
         for folder in GENERATED_FOLDERS:
             os.makedirs(os.path.join(tree, "assets", folder))
+        for folder in GENERATOR_INPUTS:
+            if os.path.isdir(os.path.join(root, "assets", folder)):
+                shutil.copytree(os.path.join(root, "assets", folder), os.path.join(tree, "assets", folder))
         problems += run_all(tree)
         problems += compare(os.path.join(tree, "assets"), os.path.join(root, "assets"))
     return problems

@@ -25,6 +25,7 @@ Button (see tools/make_workshop_scene.py's btnNext):
 Standard library only; the objects are plain dicts and lists ready for json.dump.
 """
 
+import catalogue
 from scene_json import obj as _obj
 
 # Placement. The overlay's canvas expands like the scenes' own (never smaller than 1280x720
@@ -68,11 +69,14 @@ def _confirmation():
                   [_obj("House", [{"type": "UiRect", "size": [130, 130]},
                                   {"type": "Image", "sprite": "art/menus/house.svg@130x130"}],
                         position=[0, 175, 0]),
-                   _obj("Question", [{"type": "UiRect", "size": [560, 80]},
-                                     {"type": "Text", "text": "Go to the main menu?",
+                   # Room for two lines of the question between the house and the buttons, in any
+                   # language.
+                   _obj("Question", [{"type": "UiRect", "size": [540, 110]},
+                                     {"type": "Text", "text": catalogue.text("home.question"),
+                                      "key": "home.question", "wrap": True,
                                       "font": "fonts/DejaVuSans.ttf", "fontSize": 40,
                                       "color": [0.23, 0.2, 0.35, 1]}],
-                        position=[0, 80, 0]),
+                        position=[0, 52, 0]),
                    _obj("Yes", [{"type": "UiRect", "size": [130, 130]}, _image("btn_ok", 130, raycastTarget=True),
                                 {"type": "Button"},
                                 {"type": "AudioSource", "clip": "audio/click.ogg", "playOnAwake": False}],

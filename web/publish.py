@@ -4,7 +4,8 @@
     web/publish.py BUILD_DIR OUT_DIR [--label TEXT]
 
 BUILD_DIR holds what emscripten wrote (carwash.js, carwash.wasm, carwash.data). OUT_DIR gets:
-  index.html              the page (web/shell.html with its marks filled in)
+  index.html              the page (web/shell.html with its marks filled in, its own words
+                          from every catalogue of assets/lang)
   carwash-HASH.js/.wasm/.data   the game, named by the build's content hash
   sw.js                   the service worker (web/sw.js) that keeps this build for offline starts
   manifest.webmanifest    what a phone needs to put the game on its home screen
@@ -20,6 +21,9 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+import catalogue  # noqa: E402
 GAME = ("carwash.js", "carwash.wasm", "carwash.data")
 ICONS = ("icon-192.png", "icon-512.png", "icon-maskable-512.png", "favicon-48.png")
 # The page's own colours (web/shell.html): the splash a phone shows while the page loads is the
@@ -47,6 +51,18 @@ def fill(template, marks, what):
             sys.exit("publish: %s has no {{{ %s }}} mark" % (what, mark))
         template = template.replace("{{{ %s }}}" % mark, value)
     return template
+
+
+def page_words(lang_dir):
+    """The page's own words ("page." keys) of every catalogue in lang_dir, as a script object
+    {"en": {"page.tap_to_play": "Tap to play", ...}, "de": {...}} that cannot end the page's script."""
+    words = {}
+    for name in sorted(os.listdir(lang_dir)):
+        if name.endswith(catalogue.EXTENSION):
+            with open(os.path.join(lang_dir, name), encoding="utf-8") as f:
+                entries = catalogue.parse(f.read(), name)
+            words[name[:-len(catalogue.EXTENSION)]] = {k: v for k, (v, _) in entries.items() if k.startswith("page.")}
+    return json.dumps(words, ensure_ascii=False, sort_keys=True).replace("<", "\\u003c")
 
 
 def manifest():
@@ -79,8 +95,9 @@ def main():
     build, out = args
     game = {name: read(os.path.join(build, name)) for name in GAME}
     icons = {name: read(os.path.join(HERE, "icons", name)) for name in ICONS}
-    shell = read(os.path.join(HERE, "shell.html")).decode("utf-8").replace(
-        "{{{ LABEL }}}", json.dumps(label).replace("<", "\\u003c"))
+    shell = fill(read(os.path.join(HERE, "shell.html")).decode("utf-8").replace(
+        "{{{ LABEL }}}", json.dumps(label).replace("<", "\\u003c")),
+        {"WORDS": page_words(os.path.join(ROOT, "assets", "lang"))}, "web/shell.html")
     worker = read(os.path.join(HERE, "sw.js")).decode("utf-8")
     man = (json.dumps(manifest(), indent=1) + "\n").encode("utf-8")
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -20,7 +21,14 @@
 #include "engine/platform/Runner.h"
 #include "engine/render/ArtPrefetch.h"
 #include "engine/render/ImageDecoder.h"
+#include "engine/core/Object.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -117,7 +125,12 @@ bool SceneLibrary::build(const std::string& name, std::vector<std::string>& erro
 
 namespace {
 
-bool drawsArt(Platform* p) { return p && p->renderDevice() && p->imageDecoder(); }
+// Whether the world's frames are drawn: a render device, and no filter that leaves most frames
+// undrawn (a headless run that keeps only its last picture decodes its art when it draws it).
+bool drawsArt(World& world) {
+  Platform* p = world.platform();
+  return p && p->renderDevice() && p->imageDecoder() && world.service<Renderer>().drawsEveryFrame();
+}
 
 // Every string in a parsed scene, walked with a stack of its own: the file is outside data.
 template <class F>
@@ -134,11 +147,63 @@ void forEachString(const nlohmann::json& root, F&& fn) {
   }
 }
 
+// The asset references of the objects a scene starts active (inactive objects and everything
+// under them left out), with "#name" references followed into the scene's declarations.
+void activeRefs(const nlohmann::json& scene, std::vector<std::string>& out) {
+  auto declared = [&](const std::string& name) -> const nlohmann::json* {
+    for (const char* section : {"sprites", "materials"})
+      if (auto s = scene.find(section); s != scene.end() && s->is_object())
+        if (auto d = s->find(name); d != s->end()) return &*d;
+    return nullptr;
+  };
+  auto take = [&](const std::string& ref) {
+    if (ref.size() > 1 && ref[0] == '#') {
+      if (const nlohmann::json* d = declared(ref.substr(1))) forEachString(*d, [&](const std::string& r) { out.push_back(r); });
+    } else {
+      out.push_back(ref);
+    }
+  };
+  std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& objects) {
+    if (!objects.is_array()) return;
+    for (const auto& o : objects) {
+      if (!o.is_object()) continue;
+      if (auto a = o.find("active"); a != o.end() && a->is_boolean() && !a->get<bool>()) continue;
+      if (auto c = o.find("components"); c != o.end()) forEachString(*c, take);
+      if (auto ch = o.find("children"); ch != o.end()) walk(*ch);
+    }
+  };
+  if (auto o = scene.find("objects"); o != scene.end()) walk(*o);
+}
+
+// The pending textures that the active renderers of the world draw in its first frame.
+std::vector<std::shared_ptr<Texture>> drawnArt(World& world) {
+  std::vector<std::shared_ptr<Texture>> out;
+  auto add = [&](const AssetRef<Texture>& t) {
+    if (t && t->pendingDecode() && std::find(out.begin(), out.end(), t) == out.end()) out.push_back(t);
+  };
+  auto addSprite = [&](const AssetRef<Sprite>& s) {
+    if (s) add(s->texture);
+  };
+  for (Object* o : world.allObjects()) {
+    if (o->destroyRequested() || !o->activeInHierarchy()) continue;
+    for (auto& c : o->components()) {
+      auto* b = dynamic_cast<Behaviour*>(c.get());
+      if (!b || !b->enabled()) continue;
+      if (auto* sr = dynamic_cast<SpriteRenderer*>(b)) addSprite(sr->sprite);
+      if (auto* im = dynamic_cast<Image*>(b)) addSprite(im->sprite);
+      if (auto* ps = dynamic_cast<ParticleSystem*>(b)) addSprite(ps->sprite);
+      if (auto* mr = dynamic_cast<MeshRenderer*>(b); mr && mr->material)
+        for (const std::string& prop : mr->material->propertyNames()) add(mr->material->getTexture(prop));
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 int SceneLibrary::prefetchArt(const std::string& name) {
   Platform* p = world_.platform();
-  if (!drawsArt(p)) return 0;
+  if (!drawsArt(world_)) return 0;
   std::shared_ptr<ImageDecoder> decoder = p->imageDecoder()->weak_from_this().lock();
   std::string error, text;
   const std::string file = fileOf(name, error);
@@ -146,22 +211,26 @@ int SceneLibrary::prefetchArt(const std::string& name) {
   nlohmann::json scene;
   if (!SceneLoader::parse(text, scene)) return 0;  // its load reports it
   int handed = 0;
-  forEachString(scene, [&](const std::string& ref) {
+  std::vector<std::string> refs;
+  activeRefs(scene, refs);
+  for (const std::string& ref : refs) {
     std::string path, art, why;
     int w = 0, h = 0;
     if (ref.size() < 5 || ref.find(".svg") == std::string::npos || !AssetCache::splitRef(ref, path, w, h, why) ||
         path.size() < 4 || path.compare(path.size() - 4, 4, ".svg") != 0 || !resolveUnderRoot(root_, path, art, why))
-      return;
+      continue;
     // Art already drawn (an earlier scene's) or already handed over needs nothing.
-    if (!Texture::needsArt(art, w, h) || ArtPrefetch::has(art, w, h)) return;
+    if (!Texture::needsArt(art, w, h) || ArtPrefetch::has(art, w, h)) continue;
     if (ArtPrefetch::add(decoder, art, w, h)) ++handed;
-  });
+  }
   return handed;
 }
 
 void SceneLibrary::prepareArt() {
-  if (!drawsArt(world_.platform())) return;
-  Texture::preparePending();
+  // What the first frame draws (art that comes later, with an object switched on, is decoded
+  // then, as it is drawn: decoding all of it here would keep every car's art in memory).
+  if (drawsArt(world_))
+    Texture::prepare(drawnArt(world_));
   // What was handed over and not asked for by this scene is not kept.
   ArtPrefetch::forget();
 }

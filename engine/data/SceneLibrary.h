@@ -34,13 +34,14 @@ class SceneLibrary : public Service {
   bool build(const std::string& name, std::vector<std::string>& errors);
   /// Decodes every sound clip held by the asset cache on the platform's sound device.
   void decodeSounds();
-  /// Starts rasterising the vector art that a scene's file names, on threads beside the game
-  /// (the loading screen, while its bar runs); the scene's load takes the results. Returns how
-  /// many pieces were handed over (none without a render device: art that is never drawn is
-  /// never decoded).
+  /// Starts rasterising the vector art that the objects a scene starts active name, on threads
+  /// beside the game (the loading screen, while its bar runs); the scene's load takes the
+  /// results. Returns how many pieces were handed over (none without a render device: art that
+  /// is never drawn is never decoded).
   int prefetchArt(const std::string& name);
-  /// After a scene's build: every loaded texture still waiting for its art gets it now, so the
-  /// scene's first frame decodes nothing (only with a render device, for the same reason).
+  /// After a scene's build, where its frames are drawn: the art its first frame draws (the
+  /// active renderers') is decoded now, taking what the threads made, so that entering the scene
+  /// decodes nothing.
   void prepareArt();
   /// Whether a missing or damaged asset file is replaced by a placeholder (logged once) rather
   /// than failing the scene: on for the running game, off for checks (see SceneLoader).

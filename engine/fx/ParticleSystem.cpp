@@ -14,6 +14,9 @@ ENGINE_COMPONENT(ParticleSystem, Behaviour)
 
 namespace {
 
+// Storage kept for a system's particles from its start (more, if it allows more, as it needs).
+constexpr int kReservedParticles = 1000;
+
 /// The live particle systems of a world, handed to the renderer as world draw items.
 class ParticleSystems : public Service {
  public:
@@ -61,6 +64,8 @@ class ParticleSystems : public Service {
 }  // namespace
 
 void ParticleSystem::onEnable() {
+  // Room for every particle it may hold, once: a burst never grows the storage mid-frame.
+  particles_.reserve(static_cast<size_t>(std::clamp(maxParticles, 0, kReservedParticles)));
   auto& systems = world().service<ParticleSystems>();
   systems.live.push_back(this);
   listed_ = Registration([s = &systems, this] { s->live.erase(std::remove(s->live.begin(), s->live.end(), this), s->live.end()); });

@@ -12,7 +12,7 @@ class BoxCollider2D : public Collider2D {
   static void reflect(Fields<BoxCollider2D>& f) { f.field("size", &BoxCollider2D::size); }
 
  protected:
-  std::unique_ptr<b2Shape> makeShape(Vec2 lossyScale) const override;
+  const b2Shape* makeShape(Vec2 lossyScale, ShapeRoom& room) const override;
   Vec2 shapeSize() const override { return size; }
 };
 

@@ -12,7 +12,7 @@ class CircleCollider2D : public Collider2D {
   static void reflect(Fields<CircleCollider2D>& f) { f.field("radius", &CircleCollider2D::radius); }
 
  protected:
-  std::unique_ptr<b2Shape> makeShape(Vec2 lossyScale) const override;
+  const b2Shape* makeShape(Vec2 lossyScale, ShapeRoom& room) const override;
   Vec2 shapeSize() const override { return {radius, radius}; }
 };
 

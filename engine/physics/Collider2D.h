@@ -16,6 +16,7 @@ class b2Shape;
 namespace engine {
 
 class Physics2D;
+struct ShapeRoom;
 
 class Collider2D : public Behaviour {
  public:
@@ -38,9 +39,9 @@ class Collider2D : public Behaviour {
   void onDisable() override;
 
  protected:
-  /// The Box2D shape for a lossy scale, in body space (offset applied). nullptr when the
-  /// shape is empty.
-  virtual std::unique_ptr<b2Shape> makeShape(Vec2 lossyScale) const = 0;
+  /// The Box2D shape for a lossy scale, in body space (offset applied), built in `room`.
+  /// nullptr when the shape is empty.
+  virtual const b2Shape* makeShape(Vec2 lossyScale, ShapeRoom& room) const = 0;
   /// Size parameters of the shape; a change rebuilds it.
   virtual Vec2 shapeSize() const = 0;
 

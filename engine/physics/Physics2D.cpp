@@ -1,5 +1,6 @@
 #include "engine/physics/Physics2D.h"
 
+
 #include <box2d/b2_body.h>
 #include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>
@@ -13,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PointerRouter.h"
+#include "engine/physics/ShapeRoom.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -111,9 +113,10 @@ void Physics2D::sync(Collider2D& c) {
   const float angle = t.rotation() * kDeg2Rad;
   if (!c.hasShape_ || !(s == c.builtScale_) || !(c.offset == c.builtOffset_) || !(c.shapeSize() == c.builtSize_)) {
     while (b2Fixture* f = c.body_->GetFixtureList()) c.body_->DestroyFixture(f);
-    if (auto shape = c.makeShape(s)) {
+    ShapeRoom room;
+    if (const b2Shape* shape = c.makeShape(s, room)) {
       b2FixtureDef fd;
-      fd.shape = shape.get();
+      fd.shape = shape;
       fd.isSensor = true;  // colliders never push each other; they only report overlap
       fd.density = 0;
       fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -49,6 +50,10 @@ class Platform {
   virtual ImageDecoder* imageDecoder() { return nullptr; }
   /// Draws text into pixels; nullptr when no text is drawn.
   virtual TextRasterizer* textRasterizer() { return nullptr; }
+
+  /// The user's languages, most wanted first, as locale names ("de-AT", "en"); empty when the
+  /// platform does not say.
+  virtual std::vector<std::string> preferredLanguages() const { return {}; }
 
   /// Folder of the preferences file.
   virtual std::string preferenceFolder() const = 0;

@@ -95,6 +95,8 @@ class Renderer : public Service {
   /// Asked at each frame's render stage whether that frame is drawn; unset (the default), every
   /// frame is. Explicit renderWorld() calls always draw.
   void setFrameFilter(std::function<bool()> drawThisFrame) { frameFilter_ = std::move(drawThisFrame); }
+  /// Whether every frame is drawn (no frame filter is set).
+  bool drawsEveryFrame() const { return !frameFilter_; }
   /// Whether the frame's stages drew the current (or last) frame.
   bool frameDrawn() const { return frameDrawn_; }
   /// Frames the filter skipped so far.

@@ -222,14 +222,16 @@ void Texture::prefetch() const {
   if (pendingDecode()) ArtPrefetch::add(source_->decoder.lock(), source_->path, source_->targetW, source_->targetH);
 }
 
-int Texture::preparePending() {
-  std::vector<std::shared_ptr<Texture>> pending;
-  for (auto& [key, weak] : loadCache())
-    if (auto t = weak.lock(); t && t->pendingDecode()) pending.push_back(t);
+int Texture::prepare(const std::vector<std::shared_ptr<Texture>>& textures) {
   // All of them to the threads first, so that they work side by side while this one waits.
-  for (auto& t : pending) t->prefetch();
-  for (auto& t : pending) t->ensurePixels();
-  return static_cast<int>(pending.size());
+  for (auto& t : textures) t->prefetch();
+  int n = 0;
+  for (auto& t : textures)
+    if (t->pendingDecode()) {
+      t->ensurePixels();
+      ++n;
+    }
+  return n;
 }
 
 void Texture::upload(const std::uint8_t* rgba) {

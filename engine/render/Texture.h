@@ -89,10 +89,10 @@ class Texture : public Asset {
   static bool needsArt(const std::string& path, int targetW, int targetH);
   /// Hands this texture's file art to the rasterising threads (engine/render/ArtPrefetch.h).
   void prefetch() const;
-  /// Decodes every loaded texture whose art is still pending, on the rasterising threads where
-  /// they take it and waiting for them: a scene that is about to start draws its first frame
-  /// without decoding anything. Returns how many were decoded.
-  static int preparePending();
+  /// Decodes these textures' pending art, on the rasterising threads where they take it and
+  /// waiting for them: a scene that is about to start draws its first frame without decoding
+  /// anything. Returns how many were decoded.
+  static int prepare(const std::vector<std::shared_ptr<Texture>>& textures);
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -16,4 +16,16 @@ AssetRef<Font> Font::makePlaceholder() {
   return f;
 }
 
+bool TextRasterizer::measure(const Font& font, int pixelSize, const std::string& utf8, int& w, int& h,
+                             std::string& error) {
+  std::vector<std::uint8_t> px;
+  return render(font, pixelSize, utf8, w, h, px, error);
+}
+
+int TextRasterizer::lineSkip(const Font& font, int pixelSize) {
+  int w = 0, h = 0;
+  std::string error;
+  return measure(font, pixelSize, "Ag", w, h, error) ? h : pixelSize;
+}
+
 }  // namespace engine

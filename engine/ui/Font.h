@@ -29,6 +29,17 @@ class TextRasterizer {
   virtual ~TextRasterizer() = default;
   virtual bool render(const Font& font, int pixelSize, const std::string& utf8, int& w, int& h,
                       std::vector<std::uint8_t>& rgbaBottomUp, std::string& error) = 0;
+  /// The size in pixels that render() gives the line, without drawing it where the rasterizer
+  /// can (this default draws it).
+  virtual bool measure(const Font& font, int pixelSize, const std::string& utf8, int& w, int& h, std::string& error);
+  /// Pixels from the top of one line to the top of the next.
+  virtual int lineSkip(const Font& font, int pixelSize);
+  /// Whether the font has its own glyph for a character (rather than a missing-glyph box).
+  /// True where the rasterizer cannot tell.
+  virtual bool covers(const Font& font, char32_t ch) {
+    (void)font, (void)ch;
+    return true;
+  }
 };
 
 }  // namespace engine

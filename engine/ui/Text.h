@@ -1,5 +1,7 @@
-// A UI text label: one line in a font at a pixel size, aligned in its UiRect (vertically
-// centred). The size is in canvas units, so it scales with the canvas.
+// A UI text label in a font at a pixel size, aligned in its UiRect (vertically centred). The
+// size is in canvas units, so it scales with the canvas. With `wrap` on, the text breaks into
+// as many lines as its rect's width needs (TextWrap.h). With a `key`, the text shows the words of
+// the world's language (Language.h) under that key; `text` holds the scene's own words until then.
 #pragma once
 
 #include <string>
@@ -11,6 +13,8 @@
 
 namespace engine {
 
+class Language;
+
 class Text : public Behaviour {
  public:
   enum Align : unsigned { Left, Center, Right };
@@ -20,17 +24,36 @@ class Text : public Behaviour {
   int fontSize = 32;
   Color color{0.2f, 0.2f, 0.2f, 1};
   Align alignment = Center;
+  /// The catalogue key of the words shown; empty: `text` as it is.
+  std::string key;
+  bool wrap = false;
 
-  /// The rasterised line at a pixel size (re-made when text, font or size change); nullptr
-  /// when there is nothing to draw or no rasterizer.
-  Texture* rendered(int pixelSize);
+  void onCreate() override;
+  /// Shows the words of `language` under `key` (nothing when the key is empty).
+  void showLanguage(const Language& language);
+
+  /// How the text falls into lines at a pixel size in a rect `boxWidth` pixels wide (one line
+  /// when wrap is off), measured with the font: the widest line and the whole height in pixels.
+  struct Lines {
+    std::vector<std::string> lines;
+    int width = 0, height = 0, skip = 0;
+  };
+  /// False when there is no rasterizer or the font cannot measure (nothing to measure with).
+  bool layout(int pixelSize, int boxWidth, Lines& out);
+
+  /// The rasterised text at a pixel size, broken for a rect `boxWidth` pixels wide when wrap is
+  /// on (re-made when text, font, size or width change); nullptr when there is nothing to draw
+  /// or no rasterizer.
+  Texture* rendered(int pixelSize, int boxWidth = 0);
 
   static void reflect(Fields<Text>& f) {
     f.field("text", &Text::text)
         .field("font", &Text::font)
         .field("fontSize", &Text::fontSize)
         .field("color", &Text::color)
-        .field("alignment", &Text::alignment);
+        .field("alignment", &Text::alignment)
+        .field("key", &Text::key)
+        .field("wrap", &Text::wrap);
   }
 
  private:
@@ -38,7 +61,11 @@ class Text : public Behaviour {
   std::string cacheText_;
   const Font* cacheFont_ = nullptr;
   int cacheSize_ = 0;
+  int cacheWidth_ = 0;
+  Align cacheAlign_ = Center;
   bool cacheFailed_ = false;
+  std::string sceneText_;
+  bool sceneTextKept_ = false;
 };
 
 template <>

@@ -160,11 +160,11 @@ void drawText(Renderer& r, Text& text, const UiCanvas& canvas) {
   // Overlay text is rasterised at its on-screen pixel size; world-space text at its own size.
   const float k = canvas.renderMode == UiCanvas::Overlay ? canvas.scaleFactor() : 1.0f;
   const int px = std::max(1, static_cast<int>(std::lround(text.fontSize * k)));
-  Texture* tex = text.rendered(px);
-  if (!tex) return;
   Layout lay;
   Vec2 c[4];
   if (!localCorners(text.object(), canvas, lay, c)) return;
+  Texture* tex = text.rendered(px, static_cast<int>(std::floor((c[1].x - c[0].x) * k + 0.01f)));
+  if (!tex) return;
   // Glyph box in canvas units, placed in the rect by the alignment, vertically centred.
   const float tw = tex->width() / k, th = tex->height() / k;
   const float rw = c[1].x - c[0].x, rh = c[3].y - c[0].y;

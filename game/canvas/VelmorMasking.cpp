@@ -347,10 +347,8 @@ engine::AssetRef<engine::Texture> VelmorMasking::GetScreenshot() {
   const int x0 = truncToInt(std::round(minX)), y0 = truncToInt(std::round(minY));
   const int w = truncToInt(std::round(maxX)) - x0, h = truncToInt(std::round(maxY)) - y0;
   auto tex = engine::Texture::create(w, h);
-  std::vector<std::uint8_t> shot;
-  if (renderer.readPixels({x0, y0, tex->width(), tex->height()}, shot) &&
-      shot.size() == tex->byteSize())
-    tex->upload(shot.data());
+  if (renderer.readPixels({x0, y0, tex->width(), tex->height()}, shotRows_) && shotRows_.size() == tex->byteSize())
+    tex->upload(shotRows_.data());
   return tex;
 }
 

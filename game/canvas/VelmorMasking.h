@@ -224,4 +224,5 @@ class VelmorMasking : public engine::Behaviour {
   CanvasTally tally_;
   CircleFootprint footprint_;
   bool warnedStrokes_ = false;  // the stroke warning is said once per canvas, not per activation
+  std::vector<std::uint8_t> shotRows_;  // GetScreenshot's read-back, kept from photo to photo
 };

@@ -5,9 +5,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/ui/Language.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/flow/PlaySettings.h"
+#include "game/menus/LanguageChoice.h"
 
 ENGINE_COMPONENT(GrownUpSettings, engine::Behaviour)
 
@@ -26,17 +28,47 @@ engine::Object* childNamed(engine::Object& o, const std::string& name) {
 std::vector<GrownUpSettings::Row> GrownUpSettings::builtInRows() {
   engine::World& w = world();
   // A setting kept as a number in the preferences, with one word per value.
-  auto stored = [&w](std::string label, const char* key, std::vector<std::string> choices, int top) {
+  // A setting kept as a number in the preferences, with one word per value; `keys` name the
+  // words in the catalogues ("grownups.<label>", "grownups.<choice>").
+  auto stored = [&w](std::string label, const char* key, std::vector<std::string> choices, int top,
+                     std::string labelKey, std::vector<std::string> choiceKeys) {
     return Row{std::move(label), std::move(choices),
                [&w, key, top] { return std::clamp(w.prefs().getInt(key, 0), 0, top); },
-               [&w, key](int v) { PlaySettings::set(w, key, v); }};
+               [&w, key](int v) { PlaySettings::set(w, key, v); }, std::move(labelKey), std::move(choiceKeys)};
   };
-  return {
-      stored("Scanning", PlaySettings::kScanning, {"Off", "Slow", "Medium", "Fast"}, 3),
-      stored("A pressed tool works", PlaySettings::kToolToggles, {"While held", "Till pressed"}, 1),
-      stored("Reduced motion", PlaySettings::kReducedMotion, {"Off", "On"}, 1),
-      stored("Hints by shape too", PlaySettings::kHintShapes, {"Off", "On"}, 1),
+  std::vector<Row> rows{
+      stored("Scanning", PlaySettings::kScanning, {"Off", "Slow", "Medium", "Fast"}, 3, "grownups.scanning",
+             {"grownups.off", "grownups.slow", "grownups.medium", "grownups.fast"}),
+      stored("A pressed tool works", PlaySettings::kToolToggles, {"While held", "Till pressed"}, 1,
+             "grownups.tool_press", {"grownups.while_held", "grownups.till_pressed"}),
+      stored("Reduced motion", PlaySettings::kReducedMotion, {"Off", "On"}, 1, "grownups.reduced_motion",
+             {"grownups.off", "grownups.on"}),
+      stored("Hints by shape too", PlaySettings::kHintShapes, {"Off", "On"}, 1, "grownups.hint_shapes",
+             {"grownups.off", "grownups.on"}),
   };
+  // The language: each choice in its own language, whatever the language now.
+  const auto* language = w.findService<engine::Language>();
+  const std::vector<std::string> codes = language ? language->codes() : std::vector<std::string>{};
+  if (codes.size() > 1) {
+    std::vector<std::string> names;
+    for (const std::string& code : codes) {
+      const std::string* name = language->catalogue(code)->find("language.name");
+      names.push_back(name ? *name : code);
+    }
+    rows.push_back(Row{"Language", std::move(names),
+                       [&w, codes] {
+                         const std::string& now = w.service<engine::Language>().current();
+                         return static_cast<int>(std::find(codes.begin(), codes.end(), now) - codes.begin());
+                       },
+                       [&w, codes](int i) { LanguageChoice::choose(w, codes[static_cast<size_t>(i)]); },
+                       "settings.language", {}});
+  }
+  return rows;
+}
+
+const std::string& GrownUpSettings::say(const std::string& key, const std::string& words) const {
+  const auto* language = key.empty() ? nullptr : world().findService<engine::Language>();
+  return language ? language->text(key, words) : words;
 }
 
 GrownUpSettings* GrownUpSettings::in(engine::World& world) {
@@ -93,7 +125,8 @@ void GrownUpSettings::build() {
     copy.transform().setLocalPosition({0, top - rowSpacing * static_cast<float>(i), 0});
     copy.setActive(true);
     entries_[i].shown = &copy;
-    if (engine::Text* label = textOf(childNamed(copy, "Label"))) label->text = entries_[i].row.label;
+    if (engine::Text* label = textOf(childNamed(copy, "Label")))
+      label->text = say(entries_[i].row.labelKey, entries_[i].row.label);
     engine::Object* value = childNamed(copy, "Value");
     if (auto* b = value ? value->getComponent<engine::Button>() : nullptr) {
       const int id = entries_[i].id;
@@ -110,13 +143,17 @@ void GrownUpSettings::build() {
 }
 
 void GrownUpSettings::refreshWords() {
+  // The labels too: a row may have changed the language.
   for (Entry& e : entries_) {
     engine::Object* shown = e.shown.get();
+    if (engine::Text* label = shown ? textOf(childNamed(*shown, "Label")) : nullptr)
+      label->text = say(e.row.labelKey, e.row.label);
     engine::Object* value = shown ? childNamed(*shown, "Value") : nullptr;
     engine::Text* words = value ? textOf(childNamed(*value, "Words")) : nullptr;
     if (!words || e.row.choices.empty()) continue;
     const int c = e.row.current ? e.row.current() : 0;
-    words->text = e.row.choices[static_cast<size_t>(std::clamp(c, 0, static_cast<int>(e.row.choices.size()) - 1))];
+    const size_t i = static_cast<size_t>(std::clamp(c, 0, static_cast<int>(e.row.choices.size()) - 1));
+    words->text = say(i < e.row.choiceKeys.size() ? e.row.choiceKeys[i] : "", e.row.choices[i]);
   }
 }
 

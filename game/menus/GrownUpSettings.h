@@ -2,7 +2,7 @@
 // the main menu. Each row is a label and a button that steps to the row's next choice; the
 // choice is kept in the preferences and takes effect at once. The built-in rows: scanning (off,
 // slow, medium, fast), how a tool pressed by key works (while held, or until pressed again),
-// reduced motion, and hints told apart by shape and motion.
+// reduced motion, hints told apart by shape and motion, and the language of the grown-ups' words.
 //
 // Adding a row:
 //   - for a setting of this board's own kind, add an entry to builtInRows() in the .cpp;
@@ -10,7 +10,8 @@
 //     call addRow(); keep the returned Registration for as long as the row should be there
 //     (a member of that behaviour), and the row goes when it ends.
 // Rows are laid out top down in the order added, built-in ones first; the board is remade when
-// rows come or go. A row's words are given by whoever adds it.
+// rows come or go. A row's words are given by whoever adds it, in English, each with the key of
+// its words in the catalogues (assets/lang) when it has one: the board shows the language's.
 #pragma once
 
 #include <functional>
@@ -49,6 +50,10 @@ class GrownUpSettings : public engine::Behaviour {
     std::function<int()> current;
     /// Takes (stores and applies) a choice.
     std::function<void(int)> choose;
+    /// The catalogue keys of the label and of each choice (empty, or fewer than the choices:
+    /// those words are shown as given).
+    std::string labelKey;
+    std::vector<std::string> choiceKeys;
   };
   /// Adds a row below the others (see the top of this file).
   [[nodiscard]] engine::Registration addRow(Row row);
@@ -85,6 +90,8 @@ class GrownUpSettings : public engine::Behaviour {
   };
   void build();
   void refreshWords();
+  /// The current language's words under `key`, or `words` when there is no key or catalogue.
+  const std::string& say(const std::string& key, const std::string& words) const;
   void show();
   std::vector<Row> builtInRows();
 

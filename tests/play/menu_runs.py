@@ -26,8 +26,8 @@ def ui(x, y):
     return (640 + x, 360 - y)
 
 
-DECLINE = ui(180, -125)     # "Consent UI/Consent/Consent Panel/Dialog/Decline"
-OK = ui(0, -218)            # "Notice/Privacy Notice/Panel/OK"
+DECLINE = ui(180, -130)     # "Consent UI/Consent/Consent Panel/Dialog/Decline"
+OK = ui(0, -226)            # "Notice/Privacy Notice/Panel/OK"
 PLAY = ui(0, -60)           # "UI/btnPlay"
 EXIT_NO = ui(140, -115)     # "UI/Exit Popup/Panel/No"
 

@@ -170,12 +170,16 @@ async function shoot(page, name, readme, minSpread = 20) {
 
 // --- The whole loop ----------------------------------------------------------------------------
 // The start tap; `again` taps the same place again that many milliseconds after it (a double
-// tap, and more), on the lower half of the button, where the first run's answers lie under it.
+// tap, and more), on the lower left of the button, where the first run's Yes lies under it (at
+// 844x390 the ads question's Yes spans x 242..407 and y 232..288 of the page, the button
+// x 352..492).
 async function startPage(page, finger, log, shot, again = []) {
   await page.locator('#play').waitFor({ state: 'visible', timeout: 60000 });
   if (shot) await shoot(page, shot, true, 10);
   const box = await page.locator('#play').boundingBox();
-  const at = [(box.x + box.width / 2) * RATIO, (box.y + box.height * (again.length ? 0.8 : 0.5)) * RATIO];
+  const at = again.length ? [(box.x + box.width * 0.22) * RATIO, (box.y + box.height * 0.72) * RATIO]
+                          : [(box.x + box.width / 2) * RATIO, (box.y + box.height / 2) * RATIO];
+  if (again.length) say(`the start button at ${JSON.stringify(box)}; the taps at ${at.map((v) => (v / RATIO).toFixed(0))}`);
   const t0 = Date.now();
   await finger.tap(at);
   for (const ms of again) {

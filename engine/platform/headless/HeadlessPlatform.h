@@ -31,6 +31,7 @@ class HeadlessPlatform : public Platform {
   TextRasterizer* textRasterizer() override { return text_.get(); }
   AudioDevice* audioDevice() override { return audio_.get(); }
   std::string preferenceFolder() const override { return prefFolder_; }
+  std::vector<std::string> preferredLanguages() const override { return languages_; }
   bool openUrl(const std::string& url) override {
     openedUrls.push_back(url);
     return true;
@@ -46,6 +47,8 @@ class HeadlessPlatform : public Platform {
   /// Pixels cut away from the screen's left, bottom, right and top edges (a notched phone).
   void setSafeAreaInsets(float left, float bottom, float right, float top) { insets_ = {left, bottom, right, top}; }
   void setOnline(bool on) { online_ = on; }
+  /// The languages the device reports (none by default).
+  void setPreferredLanguages(std::vector<std::string> l) { languages_ = std::move(l); }
   /// Off: as if a page of the browser's lay over the game (no question's clock runs).
   void setGameInView(bool on) { inView_ = on; }
   void setPreferenceFolder(std::string f) { prefFolder_ = std::move(f); }
@@ -77,6 +80,7 @@ class HeadlessPlatform : public Platform {
   std::shared_ptr<RenderDevice> render_;
   std::shared_ptr<ImageDecoder> images_;
   std::shared_ptr<TextRasterizer> text_;
+  std::vector<std::string> languages_;
   std::shared_ptr<AudioDevice> audio_;
   // Sorted by frame (stable: events of one frame keep their order); next_ is the first event
   // not yet delivered, so a frame costs only its own events, however long the script.

@@ -538,6 +538,16 @@ bool SdlPlatform::openUrl(const std::string& url) {
 #endif
 }
 
+std::vector<std::string> SdlPlatform::preferredLanguages() const {
+  std::vector<std::string> out;
+  SDL_Locale* list = SDL_GetPreferredLocales();
+  if (!list) return out;
+  for (const SDL_Locale* l = list; l->language; ++l)
+    out.push_back(std::string(l->language) + (l->country ? std::string("-") + l->country : ""));
+  SDL_free(list);
+  return out;
+}
+
 bool SdlPlatform::internetReachable() const {
   if (online_) return *online_;
 #ifdef __EMSCRIPTEN__

@@ -73,6 +73,8 @@ class SdlPlatform : public Platform {
   bool openUrl(const std::string& url) override;
   /// A network interface other than loopback is up (or the forced value).
   bool internetReachable() const override;
+  /// SDL's preferred locales (the desktop's language settings; the browser's languages on the web).
+  std::vector<std::string> preferredLanguages() const override;
   void quit() override { quit_ = true; }
   bool quitRequested() const override { return quit_; }
   /// A flag that a signal handler sets to end the run: read at every pump, and while the window

@@ -424,7 +424,9 @@ bool SdlRenderDevice::readPixels(RectI rect, std::vector<std::uint8_t>& out) {
   const int x1 = std::min(size.x, rect.x + rect.w), y1 = std::min(size.y, rect.y + rect.h);
   if (x1 <= x0 || y1 <= y0) return false;
   const int w = x1 - x0, h = y1 - y0;
-  std::vector<std::uint8_t> topDown(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  // The rows as SDL gives them, in storage kept from one read to the next (a photo a loop).
+  std::vector<std::uint8_t>& topDown = readBack_;
+  topDown.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   const SDL_Rect r{x0, size.y - y1, w, h};  // SDL counts rows from the top
   if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, topDown.data(), w * 4) != 0) {
     Log::error(std::string("Reading pixels failed: ") + SDL_GetError());

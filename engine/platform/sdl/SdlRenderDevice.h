@@ -103,6 +103,7 @@ class SdlRenderDevice : public RenderDevice {
   std::unordered_map<std::uint32_t, DeviceTexture> textures_;
   std::uint32_t nextId_ = 1;
   std::vector<DeviceVertex> cutVertices_;  // reused by drawGeometry
+  std::vector<std::uint8_t> readBack_;     // reused by readPixels
   std::vector<int> cutIndices_;
 };
 

@@ -1,6 +1,7 @@
-// The loading screen's work: a scene's vector art handed to the rasterising threads before the
-// scene loads, taken by its textures at the load, so that the scene's first frame decodes
-// nothing; without a render device no art is decoded at all (nothing would draw it).
+// The loading screen's work: the vector art a scene starts with handed to the rasterising threads
+// before the scene loads, taken by its textures at the load, so that the scene's first frame
+// decodes nothing; art of objects that start switched off waits for them (kept out of memory
+// until then), and without a render device no art is decoded at all (nothing would draw it).
 #include <gtest/gtest.h>
 
 #include "DataFixture.h"
@@ -29,10 +30,15 @@ class ArtPrefetchScene : public ::testing::Test {
     fx.tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
     fx.root.write("art/box.svg", kBox);
     fx.root.write("art/other.svg", kBox);
-    fx.root.write("scenes/Next.json", R"({"objects": [
+    fx.root.write("art/late.svg", kBox);
+    fx.root.write("scenes/Next.json", R"({
+      "sprites": {"other": {"texture": "art/other.svg@20x10", "pixelsPerUnit": 100}},
+      "objects": [
       {"name": "A", "components": [{"type": "SpriteRenderer", "sprite": "art/box.svg@80x40"}]},
-      {"name": "B", "components": [{"type": "SpriteRenderer", "sprite": "art/other.svg@20x10"}]},
-      {"name": "C", "components": [{"type": "SpriteRenderer", "sprite": "art/box.svg@80x40"}]}]})");
+      {"name": "B", "components": [{"type": "SpriteRenderer", "sprite": "#other"}]},
+      {"name": "C", "components": [{"type": "SpriteRenderer", "sprite": "art/box.svg@80x40"}]},
+      {"name": "Later", "active": false, "children": [
+        {"name": "D", "components": [{"type": "SpriteRenderer", "sprite": "art/late.svg@30x30"}]}]}]})");
     fx.world().service<engine::SceneLibrary>().install(fx.root.path());
   }
   void TearDown() override {
@@ -45,7 +51,9 @@ class ArtPrefetchScene : public ::testing::Test {
     return out;
   }
   engine::Texture* textureOf(const char* object) {
-    engine::Object* o = fx.world().find(object);
+    engine::Object* o = nullptr;
+    for (engine::Object* each : fx.world().allObjects())  // switched-off ones too
+      if (each->name() == object) o = each;
     auto* sr = o ? o->getComponent<engine::SpriteRenderer>() : nullptr;
     return sr && sr->sprite ? sr->sprite->texture.get() : nullptr;
   }
@@ -62,7 +70,7 @@ TEST_F(ArtPrefetchScene, TheNextScenesArtIsRasterisedBeforeItsLoadAndItsFirstFra
   auto& scenes = fx.world().service<engine::SceneLibrary>();
 
   const long before = engine::ArtPrefetch::done();
-  EXPECT_EQ(scenes.prefetchArt("Next"), 2) << "two pieces of art, one of them named twice";
+  EXPECT_EQ(scenes.prefetchArt("Next"), 2) << "two pieces of art, one named twice, one declared, one switched off";
   EXPECT_EQ(scenes.prefetchArt("Next"), 0) << "handed over once";
   EXPECT_TRUE(engine::ArtPrefetch::has(file("art/box.svg"), 80, 40));
   EXPECT_TRUE(engine::ArtPrefetch::has(file("art/other.svg"), 20, 10));
@@ -78,6 +86,9 @@ TEST_F(ArtPrefetchScene, TheNextScenesArtIsRasterisedBeforeItsLoadAndItsFirstFra
   EXPECT_LE(engine::ArtPrefetch::done() - before, 2) << "nothing rasterised twice";
   EXPECT_EQ(textureOf("A")->getPixels32()[0], (engine::Color32{255, 0, 0, 255})) << "the threads' picture is used";
   EXPECT_EQ(textureOf("B")->width(), 20);
+  EXPECT_FALSE(engine::ArtPrefetch::has(file("art/late.svg"), 30, 30));
+  ASSERT_NE(textureOf("D"), nullptr);
+  EXPECT_TRUE(textureOf("D")->pendingDecode()) << "switched off at the start: decoded when it is drawn";
   // Art already there is not handed over again.
   EXPECT_EQ(scenes.prefetchArt("Next"), 0);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "adsdk/TestNetwork.h"
 #include "engine/data/SceneLibrary.h"
 #include "engine/platform/sdl/SdlImageDecoder.h"
@@ -13,6 +15,7 @@
 #include "game/flow/LoadingBar.h"
 #include "game/flow/NextButtonEventClick.h"
 #include "game/flow/SettingPanel.h"
+#include "game/menus/ParentGate.h"
 #include "game/workshop/GeneralFunctions.h"
 
 namespace menutest {
@@ -78,6 +81,15 @@ void MenuWorld::answer(const std::string& path) {
   ASSERT_NE(b, nullptr) << path;
   for (int i = 0; i < 120 && !b->acceptsPresses(); ++i) step();
   tap(path);
+}
+
+void MenuWorld::solveGate() {
+  auto* gate = at("Gate UI/Parent Gate").getComponent<ParentGate>();
+  ASSERT_TRUE(gate && gate->isOpen());
+  std::vector<int> order(gate->numbers().size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return gate->numbers()[a] < gate->numbers()[b]; });
+  for (int i : order) answer("Gate UI/Parent Gate/Panel/Dialog/Number " + std::to_string(i));
 }
 
 void MenuWorld::back() {

@@ -41,6 +41,8 @@ class MenuWorld {
   /// A grown-up's tap on a question: they read it first, so the tap waits (at most 2 s) until
   /// the button takes presses, then taps it.
   void answer(const std::string& path);
+  /// Solves the open parent gate: its numbers tapped from the smallest up.
+  void solveGate();
   /// The back key, one frame.
   void back();
   /// Runs `seconds` of frames.

@@ -20,15 +20,7 @@ const char* kConsentPanel = "Consent UI/Consent/Consent Panel";
 const char* kAccept = "Consent UI/Consent/Consent Panel/Dialog/Accept";
 const char* kDecline = "Consent UI/Consent/Consent Panel/Dialog/Decline";
 
-/// Solves the open parent gate by tapping its numbers from the smallest up.
-void solveGate(MenuWorld& m) {
-  auto* gate = m.at("Gate UI/Parent Gate").getComponent<ParentGate>();
-  ASSERT_TRUE(gate && gate->isOpen());
-  std::vector<int> order(gate->numbers().size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-  std::sort(order.begin(), order.end(), [&](int a, int b) { return gate->numbers()[a] < gate->numbers()[b]; });
-  for (int i : order) m.answer("Gate UI/Parent Gate/Panel/Dialog/Number " + std::to_string(i));
-}
+void solveGate(MenuWorld& m) { m.solveGate(); }
 
 TEST(PrivacyNotice, FirstRunAnswersAreStoredAndOkEndsTheFirstRun) {
   struct Case {
