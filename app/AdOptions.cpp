@@ -3,9 +3,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
 #include "adsdk/TestNetwork.h"
+#include "engine/core/FileOutput.h"
 #include "engine/ui/Font.h"
 
 namespace app {
@@ -35,7 +36,7 @@ bool parseAdOption(const std::vector<std::string>& args, size_t& i, AdOptions& o
     o.offline = true;
     return true;
   }
-  if (i + 1 >= args.size()) {
+  if (i + 1 >= args.size() || args[i + 1].empty()) {
     error = "option " + a + " needs a value";
     return false;
   }
@@ -78,12 +79,8 @@ bool applyAdOptions(engine::World& world, const AdOptions& opt, const std::strin
 
 bool writeAdRequests(engine::World& world, const AdOptions& opt, std::string& error) {
   if (opt.requestsFile.empty()) return true;
-  std::ofstream out(opt.requestsFile, std::ios::trunc);
-  if (!out) {
-    error = "cannot write the ad request file '" + opt.requestsFile + "'";
-    return false;
-  }
   // One line per request: serial, time, format, unit, keywords, extras, child-directed, result.
+  std::ostringstream out;
   for (const adsdk::RequestRecord& r : adsdk::TestNetwork::of(world).requests()) {
     char t[32];
     std::snprintf(t, sizeof t, "%.3f", r.time);
@@ -98,8 +95,9 @@ bool writeAdRequests(engine::World& world, const AdOptions& opt, std::string& er
     out << " childDirected=" << (r.request.childDirected ? 1 : 0) << ' '
         << (r.failed ? "failed: " + r.message : std::string("served")) << '\n';
   }
-  if (!out.flush()) {
-    error = "cannot write the ad request file '" + opt.requestsFile + "'";
+  std::string why;
+  if (!engine::writeWholeFile(opt.requestsFile, out.str(), why)) {
+    error = "cannot write the ad request file '" + opt.requestsFile + "': " + why;
     return false;
   }
   return true;

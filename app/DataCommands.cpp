@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/core/Log.h"
+#include "engine/data/AssetFileCheck.h"
 #include "engine/data/ComponentReference.h"
 #include "engine/data/InputFile.h"
 #include "engine/data/SceneLibrary.h"
@@ -20,12 +22,25 @@ namespace app {
 
 std::string assetsRoot(const Options& opt) { return opt.assets.empty() ? std::string(CARWASH_ASSETS_DIR) : opt.assets; }
 
+bool scenesUnder(const std::string& root, std::string& why) {
+  engine::World probe(nullptr);
+  auto& lib = probe.service<engine::SceneLibrary>();
+  lib.install(root);
+  if (!lib.names().empty()) return true;
+  why = "no scenes under " + root + " (looked in " + root + "/scenes for .json files; --assets names the game's assets folder)";
+  return false;
+}
+
 int runCheck(const std::string& root) {
   // Art is decoded for real so that a broken file is found here and not in a player's hands.
   engine::HeadlessPlatform platform;
   platform.setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
+  // What the scenes' start-up logs is gathered into the report; the console gets the report.
+  engine::Log::setStderr(false);
   int scenes = 0;
+  platform.setTextRasterizer(std::make_shared<engine::SdlTextRasterizer>());
   std::vector<std::string> errors = engine::checkScenes(root, scenes, &platform);
+  for (std::string& e : engine::checkAssetFiles(root, platform)) errors.push_back(std::move(e));
   for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
   std::printf("carwash: %d scene%s checked, %zu error%s\n", scenes, scenes == 1 ? "" : "s", errors.size(),
               errors.size() == 1 ? "" : "s");
@@ -39,6 +54,16 @@ int printComponents() {
 
 void installSceneFiles(engine::World& world, const std::string& root) {
   world.service<engine::SceneLibrary>().install(root);
+}
+
+std::vector<std::string> brokenScenes(engine::World& world, const std::string& first, engine::Platform* platform) {
+  std::vector<std::string> starts;
+  auto& lib = world.service<engine::SceneLibrary>();
+  if (lib.exists(first)) starts.push_back(first);
+  if (lib.exists("MainMenu"))
+    for (const char* named : {"MainMenu", "Loading"})  // the scenes the game names in its code
+      if (first != named) starts.push_back(named);
+  return engine::checkSceneChain(lib.root(), starts, platform);
 }
 
 std::string firstScene(const Options& opt, const engine::World& world, const std::string& fallback) {

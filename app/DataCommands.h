@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Options.h"
 #include "engine/core/World.h"
@@ -18,6 +19,9 @@ namespace app {
 /// --assets, else the source tree's assets folder known when the program was built.
 std::string assetsRoot(const Options& opt);
 
+/// Whether `root` holds any scene file; false with "no scenes under ROOT ..." in `why`.
+bool scenesUnder(const std::string& root, std::string& why);
+
 /// --check: loads every scene under the root, prints every error on stderr and a summary on
 /// stdout. Returns the exit status (1 when any scene has an error).
 int runCheck(const std::string& root);
@@ -26,6 +30,9 @@ int printComponents();
 
 /// Makes the scene files under `root` the world's scenes (scenes built in code keep priority).
 void installSceneFiles(engine::World& world, const std::string& root);
+/// What is wrong with the scenes the game can reach from `first` (and from the scenes its code
+/// names, in the game's own tree): missing or failing ones, one line each; empty when all load.
+std::vector<std::string> brokenScenes(engine::World& world, const std::string& first, engine::Platform* platform);
 /// The first scene: --scene, else "MainMenu" when it exists, else `fallback`.
 std::string firstScene(const Options& opt, const engine::World& world, const std::string& fallback);
 

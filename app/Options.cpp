@@ -39,7 +39,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) {
+      // An empty value ("--log ''") is no value: it would quietly turn the option off.
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
         error = "option " + a + " needs a value";
         return false;
       }
@@ -72,10 +73,6 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.autoplay = true;
     } else if (a == "--photos") {
       if (!value(o.photos)) return false;
-      if (o.photos.empty()) {
-        error = "--photos needs a folder";
-        return false;
-      }
     } else if (a == "--lang") {
       // Checked against the catalogues once the assets root is known.
       if (!value(o.lang)) return false;

@@ -1,5 +1,8 @@
 // carwash: starts the game in a window, or headless for tests and tools.
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <random>
 #if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
@@ -14,6 +17,7 @@
 #include "app/demo/DemoScene.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -26,12 +30,17 @@
 #include "engine/platform/sdl/SdlTextRasterizer.h"
 #include "engine/render/ImageDecoder.h"
 #include "engine/render/Renderer.h"
+#include "engine/data/SceneLibrary.h"
 #include "engine/ui/Focus.h"
 #include "game/GameTypes.h"
+#include "game/flow/ErrorScreen.h"
 #include "game/flow/PlaySettings.h"
+#include "game/flow/SceneRecovery.h"
 #include "game/menus/LanguageChoice.h"
 #include "game/road/LevelSelection.h"
 #include "game/workshop/CarPhoto.h"
+
+#include <SDL2/SDL.h>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -117,12 +126,46 @@ struct BrowserFrames {
 };
 #endif
 
-bool writeScreenshot(engine::World& world, const std::string& path) {
+bool writeScreenshot(engine::World& world, const std::string& path, std::string& why) {
   auto& r = world.service<engine::Renderer>();
   const engine::Vec2i s = r.lastFrameSize();
-  return !r.lastFrame().empty() && world.platform() &&
-         engine::writePng(world.platform()->imageDecoder(), path, s.x, s.y, r.lastFrame().data());
+  if (r.lastFrame().empty() || !world.platform()) {
+    why = "nothing was drawn";
+    return false;
+  }
+  return engine::writePng(world.platform()->imageDecoder(), path, s.x, s.y, r.lastFrame().data(), why);
 }
+
+// A signal that asks the run to end (SIGTERM, SIGINT, SIGHUP): the frame under way finishes and
+// the run ends as its quit does, with every output written.
+volatile std::sig_atomic_t endSignal = 0;
+void askToEnd(int signal) { endSignal = signal; }
+
+void catchEndSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = askToEnd;
+  sigemptyset(&sa.sa_mask);
+  for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &sa, nullptr);
+}
+
+// How a run that cannot go on says so: one line on stderr, and in a window the same words in a
+// message box, because a parent who started the game from an icon sees no terminal.
+struct Failure {
+  bool window = false;
+
+  int operator()(const std::string& message, bool box = true) const {
+    const std::string line = "carwash: " + engine::printable(message);
+    std::fprintf(stderr, "%s\n", line.c_str());
+    if (box && window && boxesSeen()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Car Wash", line.c_str(), nullptr);
+    return 1;
+  }
+
+  // SDL's dummy and offscreen drivers (the tests) have nobody looking at a screen.
+  static bool boxesSeen() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return !driver || (std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0);
+  }
+};
 
 }  // namespace
 
@@ -169,21 +212,22 @@ int main(int argc, char** argv) {
     ~HeldBackWarningsAtEnd() { engine::Log::printHeldBackWarnings(); }
   } heldBackWarningsAtEnd;
 #endif
+  // A size limit makes a write fail (and be reported) rather than end the program mid-file.
+  std::signal(SIGXFSZ, SIG_IGN);
+  const Failure fail{!opt.headless};
   if (opt.check) return app::runCheck(app::assetsRoot(opt));
-  if (!opt.log.empty() && !engine::Log::setFile(opt.log)) {
-    std::fprintf(stderr, "carwash: cannot write log file '%s'\n", opt.log.c_str());
-    return 1;
-  }
+  if (!opt.log.empty() && !engine::Log::setFile(opt.log, error))
+    return fail("cannot write the log '" + opt.log + "': " + error);
+  if (std::string why; !app::scenesUnder(app::assetsRoot(opt), why)) return fail(why);
 
   std::unique_ptr<engine::Platform> platform = makePlatform(opt, error);
   if (!platform) {
     if (error == engine::SdlPlatform::kNoDisplay)
-      std::fprintf(stderr, "carwash: no display to open a window on; use --headless to run without one\n");
-    else
-      std::fprintf(stderr, "carwash: cannot start the %s platform: %s\n", opt.headless ? "headless" : "window",
-                   error.c_str());
-    return 1;
+      return fail("no display to open a window on; use --headless to run without one");
+    return fail(std::string("cannot start the ") + (opt.headless ? "headless" : "window") + " platform: " + error);
   }
+  catchEndSignals();
+  if (auto* sdl = dynamic_cast<engine::SdlPlatform*>(platform.get())) sdl->setEndFlag(&endSignal);
   engine::World world(platform.get());
   engine::Runner runner(world, *platform);
 #ifdef __EMSCRIPTEN__
@@ -203,10 +247,7 @@ int main(int argc, char** argv) {
   }
   // The focus for keys, pads and a switch, with the grown-ups' settings it follows.
   PlaySettings::apply(world);
-  if (!app::applyAdOptions(world, opt.ads, app::assetsRoot(opt), error)) {
-    std::fprintf(stderr, "carwash: %s\n", error.c_str());
-    return 1;
-  }
+  if (!app::applyAdOptions(world, opt.ads, app::assetsRoot(opt), error)) return fail(error);
   engine::Registration lifecycle;
   if (auto* sdl = dynamic_cast<engine::SdlPlatform*>(platform.get()))
     lifecycle = sdl->addLifecycleListener([&world](bool background) {
@@ -245,19 +286,41 @@ int main(int argc, char** argv) {
                                                            : "Placeholder";
   std::string first = app::firstScene(opt, world, fallback);
   app::InputSession input;
-  if (!input.begin(opt, world, *platform, error)) {
-    std::fprintf(stderr, "carwash: %s\n", error.c_str());
-    return 1;
-  }
+  if (!input.begin(opt, world, *platform, error)) return fail(error);
   // Nobody can close a headless run: it needs an end of its own.
-  if (opt.headless && opt.frames < 0 && !input.replayEndsWithQuit()) {
-    std::fprintf(stderr, "carwash: a headless run needs an end: give --frames N, or a --replay file whose last "
-                         "event is quit\n");
-    return 1;
+  if (opt.headless && opt.frames < 0 && !input.replayEndsWithQuit())
+    return fail("a headless run needs an end: give --frames N, or a --replay file whose last event is quit");
+  // The way on from a scene that cannot be loaded; and when even the main menu cannot be, the
+  // error screen, which the player closes (the run then ends with status 1).
+  std::string cannotGoOn;
+  const std::string screenFont = demo::findDemoFont(app::assetsRoot(opt));
+  // Makes the error screen the scene "Error Screen", saying `detail`; the first call counts.
+  auto errorScreen = [&world, &cannotGoOn, screenFont](const std::string& detail) {
+    if (!cannotGoOn.empty()) return false;
+    cannotGoOn = detail;
+    engine::Log::error("The game cannot go on: " + detail);
+    world.registerScene("Error Screen",
+                        [detail, screenFont](engine::World& w) { return buildErrorScreen(w, detail, screenFont); });
+    return true;
+  };
+  auto sceneProblem = [&world](const std::string& scene) {
+    const std::vector<std::string>& errors = world.service<engine::SceneLibrary>().lastErrors();
+    return "the scene \"" + scene + "\" cannot be loaded" + (errors.empty() ? std::string() : ": " + errors.front());
+  };
+  installSceneRecovery(world, [&](const std::string& scene) {
+    if (errorScreen(sceneProblem(scene))) world.loadScene("Error Screen");
+  });
+  // Every scene the game can reach from its first one exists and loads: a missing one is found
+  // now, not as a loop during play.
+  if (const std::vector<std::string> broken = app::brokenScenes(world, first, platform.get()); !broken.empty()) {
+    for (const std::string& e : broken) engine::Log::error(e);
+    if (opt.headless) return fail("the game's scenes are broken: " + broken.front());
+    errorScreen(broken.front());
+    first = "Error Screen";
   }
   if (!world.loadSceneNow(first)) {
-    std::fprintf(stderr, "carwash: cannot load scene '%s'\n", first.c_str());
-    return 1;
+    if (opt.headless || !errorScreen(sceneProblem(first)) || !world.loadSceneNow("Error Screen"))
+      return fail("cannot load scene '" + first + "'");
   }
   // --autoplay: a player made of pointer events, queued before each frame.
   std::unique_ptr<app::Autoplay> autoplay;
@@ -272,22 +335,25 @@ int main(int argc, char** argv) {
 #endif
   while (opt.frames < 0 || runner.framesRun() < opt.frames) {
     if (autoplay) autoplay->beforeFrame();
-    if (!runner.tick()) break;
+    if (!runner.tick() || endSignal) break;
+  }
+  if (endSignal) {
+    engine::Log::info(std::string("Ending on ") + strsignal(endSignal));
+    platform->quit();
   }
   if (autoplay)
     engine::Log::info("Autoplay: " + std::to_string(autoplay->loopsPlayed()) + " loops played, " +
                       std::to_string(CarPhoto::saved(world)) + " photos saved");
-  if (!input.end(runner.framesRun(), error)) {
-    std::fprintf(stderr, "carwash: %s\n", error.c_str());
-    return 1;
-  }
-  if (!app::writeAdRequests(world, opt.ads, error)) {
-    std::fprintf(stderr, "carwash: %s\n", error.c_str());
-    return 1;
-  }
-  if (!opt.screenshot.empty() && !writeScreenshot(world, opt.screenshot)) {
-    std::fprintf(stderr, "carwash: cannot write screenshot '%s'\n", opt.screenshot.c_str());
-    return 1;
-  }
-  return 0;
+  // Every output is tried, each failure said in one line; any of them fails the run.
+  if (world.prefs().unsaved()) world.prefs().save();  // one more try for answers a full disk refused
+  std::vector<std::string> failures;
+  if (!input.end(runner.framesRun(), error)) failures.push_back(error);
+  if (!app::writeAdRequests(world, opt.ads, error)) failures.push_back(error);
+  if (!opt.screenshot.empty() && !writeScreenshot(world, opt.screenshot, error))
+    failures.push_back("cannot write the screenshot '" + opt.screenshot + "': " + error);
+  if (!engine::Log::closeFile(error)) failures.push_back("cannot write the log '" + opt.log + "': " + error);
+  for (const std::string& f : failures) fail(f);
+  // The grown-up has read it on the error screen: the console gets it too, with the status.
+  if (!cannotGoOn.empty()) fail("the game cannot go on: " + cannotGoOn, false);
+  return failures.empty() && cannotGoOn.empty() ? 0 : 1;
 }

@@ -51,10 +51,16 @@ function(carwash_module target)
   target_link_libraries(${target} PUBLIC ${M_DEPS})
 endfunction()
 
-# carwash_tests(<target> DIR <folder> [DEPS <targets...>] [EXTRA <sources...>])
+# carwash_tests(<target> DIR <folder> [DEPS <targets...>] [EXTRA <sources...>] [TIMEOUT <seconds>])
 # One GoogleTest executable from every .cpp below <folder> (plus EXTRA), registered with CTest.
+# Each test case has a time limit (60 s unless given) so that a hang fails fast instead of
+# waiting out CTest's own default of 25 minutes.
+set(CARWASH_TEST_TIMEOUT 60)
 function(carwash_tests target)
-  cmake_parse_arguments(T "" "DIR" "DEPS;EXTRA" ${ARGN})
+  cmake_parse_arguments(T "" "DIR;TIMEOUT" "DEPS;EXTRA" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT ${CARWASH_TEST_TIMEOUT})
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${T_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -68,6 +74,6 @@ function(carwash_tests target)
     CARWASH_BINARY_DIR="${PROJECT_BINARY_DIR}")
   include(GoogleTest)
   # The harness (tests/support) selects SDL's dummy drivers for every test program.
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${T_TIMEOUT})
 endfunction()
 

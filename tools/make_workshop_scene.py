@@ -493,7 +493,9 @@ def car_photo(data):
     """Once a sticker is on, a camera button above the next button saves the car as it stands
     (the polish canvas frames it) to the player's pictures, with a white flash and a shutter."""
     ui_root = find(data["objects"], "UI")
-    photo = button("btnPhoto", "btn_photo", [0, 0, 0], 110, [source("shutter", volume=0.8)], active=False)
+    # A photo that cannot be saved (a full disk) is answered as a locked button is.
+    photo = button("btnPhoto", "btn_photo", [0, 0, 0], 110,
+                   [source("shutter", volume=0.8), {"type": "LockedWobble", "sound": "Sounds/Locked"}], active=False)
     pin(photo, PHOTO_ANCHOR[0], PHOTO_ANCHOR[1])
     flash = obj("Flash", [{"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
                           {"type": "Image", "color": [1, 1, 1, 0], "raycastTarget": False}])

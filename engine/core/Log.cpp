@@ -1,13 +1,14 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "engine/core/FileOutput.h"
 #include "engine/core/Object.h"
+#include "engine/core/Printable.h"
 
 namespace engine {
 namespace {
@@ -22,7 +23,7 @@ struct LogState {
   /// since; and where each text is in that list.
   std::vector<std::pair<std::string, int>> warningsSeen;
   std::map<std::string, size_t> warningIndex;
-  std::unique_ptr<std::ofstream> file;
+  std::unique_ptr<OutputFile> file;
 };
 
 // Whether a line goes to stderr; a repeated warning is counted instead when warnings go once.
@@ -60,17 +61,15 @@ void Log::error(const std::string& text, const Object* context) { write(LogLevel
 void Log::write(LogLevel level, const std::string& text, const Object* context) {
   LogEntry e{level, text, context ? context->name() : std::string(), context != nullptr};
   LogState& s = state();
-  if (toConsole(s, level, text)) {
-    if (e.hasContext)
-      std::fprintf(stderr, "%s: %s [%s]\n", logLevelName(level), text.c_str(), e.context.c_str());
-    else
-      std::fprintf(stderr, "%s: %s\n", logLevelName(level), text.c_str());
-  }
-  if (s.file && *s.file) {
-    *s.file << logLevelName(level) << ": " << text;
-    if (e.hasContext) *s.file << " [" << e.context << "]";
-    *s.file << '\n';
-    s.file->flush();
+  // What a terminal or the log file shows is escaped (lines quote outside text); sinks get it
+  // as it was said.
+  const bool toStderr = toConsole(s, level, text);
+  if (toStderr || s.file) {
+    std::string line = std::string(logLevelName(level)) + ": " + printable(text);
+    if (e.hasContext) line += " [" + printable(e.context) + "]";
+    line += '\n';
+    if (toStderr) std::fputs(line.c_str(), stderr);
+    if (s.file) s.file->write(line);
   }
   // A sink may remove itself while called.
   auto sinks = s.sinks;
@@ -93,21 +92,31 @@ void Log::printHeldBackWarnings() {
   LogState& s = state();
   for (auto& [text, heldBack] : s.warningsSeen)
     if (heldBack > 0)
-      std::fprintf(stderr, "%s: %s (and %d more like it)\n", logLevelName(LogLevel::Warning), text.c_str(), heldBack);
+      std::fprintf(stderr, "%s: %s (and %d more like it)\n", logLevelName(LogLevel::Warning), printable(text).c_str(),
+                   heldBack);
   s.warningsSeen.clear();
   s.warningIndex.clear();
 }
 
-bool Log::setFile(const std::string& path) {
+bool Log::setFile(const std::string& path, std::string& why) {
   LogState& s = state();
   s.file.reset();
   if (path.empty()) return true;
-  s.file = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::trunc);
-  if (!*s.file) {
+  s.file = std::make_unique<OutputFile>();
+  if (!s.file->open(path, why)) {
     s.file.reset();
     return false;
   }
   return true;
+}
+
+bool Log::closeFile(std::string& why) {
+  LogState& s = state();
+  if (!s.file) return true;
+  const bool ok = s.file->close();
+  if (!ok) why = s.file->failure();
+  s.file.reset();
+  return ok;
 }
 
 MemoryLog::MemoryLog() {

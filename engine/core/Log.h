@@ -46,9 +46,12 @@ class Log {
   /// times it was held back ("WARNING: <text> (and 15 more like it)"), then starts the count
   /// again. The program calls it at its end.
   static void printHeldBackWarnings();
-  /// Writes every line to a file ("LEVEL: text"); empty path closes it. Returns false if it
-  /// cannot be opened.
-  static bool setFile(const std::string& path);
+  /// Writes every line to a file ("LEVEL: text"); empty path closes it. Returns false with the
+  /// system's reason if it cannot be opened.
+  static bool setFile(const std::string& path, std::string& why);
+  /// Flushes and closes the file; false with the reason when it, or any line written to it,
+  /// failed (a full disk).
+  static bool closeFile(std::string& why);
 };
 
 /// Collects log entries while alive (for tests).

@@ -10,8 +10,10 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/core/FileOutput.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -20,26 +22,6 @@ constexpr const char* kHeader = "prefs 1";
 
 bool isPlain(unsigned char c) { return c > 0x20 && c < 0x7f && c != '%' && c != '='; }
 
-// Writes all of `data` to `path` and makes it durable before returning.
-bool writeDurably(const std::string& path, const std::string& data) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  const char* p = data.data();
-  size_t left = data.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      return false;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  bool ok = ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  return ok;
-}
 }  // namespace
 
 std::string Prefs::escape(const std::string& raw) {
@@ -109,29 +91,63 @@ std::string Prefs::format(const std::map<std::string, int>& values) {
   return data;
 }
 
-FilePrefsStore::ReadResult FilePrefsStore::read(std::string& text, std::size_t limit) {
+FilePrefsStore::ReadResult FilePrefsStore::read(std::string& text, std::size_t limit, std::string& why) {
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
-  std::ifstream in(where(), std::ios::binary);
-  if (!in) return ReadResult::Missing;  // nothing stored yet
-  // Read one byte past the limit to tell a full-sized file from an oversized one.
-  text.assign(limit + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(in.gcount()));
-  return text.size() > limit || in.bad() ? ReadResult::Failed : ReadResult::Read;
+  if (ec) {
+    why = "cannot be kept: the folder " + folder_ + " cannot be made (" + ec.message() + ")";
+    return ReadResult::Unreadable;
+  }
+  // Non-blocking, so that a pipe in its place cannot hold the game before its first frame; the
+  // kind of file is then asked of what was opened.
+  const int fd = ::open(where().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return ReadResult::Missing;  // nothing stored yet
+    why = std::string("cannot be read: ") + std::strerror(errno) + "; it is left as it is";
+    return ReadResult::Unreadable;
+  }
+  struct stat st {};
+  ReadResult r = ReadResult::Read;
+  if (::fstat(fd, &st) != 0) {
+    why = std::string("cannot be read: ") + std::strerror(errno);
+    r = ReadResult::Unreadable;
+  } else if (S_ISDIR(st.st_mode)) {
+    why = "is a folder";
+    r = ReadResult::Unreadable;
+  } else if (!S_ISREG(st.st_mode)) {
+    why = "is not a regular file";
+    r = ReadResult::Unreadable;
+  } else {
+    // Read one byte past the limit to tell a full-sized file from an oversized one.
+    text.assign(limit + 1, '\0');
+    size_t got = 0;
+    while (got < text.size()) {
+      const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        why = std::string("cannot be read: ") + std::strerror(errno);
+        r = ReadResult::Unreadable;
+        break;
+      }
+      if (n == 0) break;
+      got += static_cast<size_t>(n);
+    }
+    text.resize(got);
+    if (r == ReadResult::Read && got > limit) r = ReadResult::Failed;
+  }
+  ::close(fd);
+  if (r == ReadResult::Unreadable) why += "; it is left as it is";
+  return r;
 }
 
 bool FilePrefsStore::write(const std::string& text, std::string& why) {
-  const std::string target = where();
-  const std::string tmp = target + ".tmp";
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
-  if (!writeDurably(tmp, text) || std::rename(tmp.c_str(), target.c_str()) != 0) {
-    why = std::strerror(errno);
-    std::remove(tmp.c_str());
+  if (ec) {
+    why = "its folder cannot be made: " + ec.message();
     return false;
   }
-  return true;
+  return writeWholeFile(where(), text, why);
 }
 
 std::string FilePrefsStore::where() const { return (std::filesystem::path(folder_) / Prefs::kFileName).string(); }
@@ -151,10 +167,16 @@ void Prefs::open(std::unique_ptr<PrefsStore> store) {
 void Prefs::load() {
   values_.clear();
   writeFailing_ = false;
+  memoryOnly_ = false;
   if (!store_) return;
-  std::string text;
-  const PrefsStore::ReadResult r = store_->read(text, kMaxFileBytes);
+  std::string text, why;
+  const PrefsStore::ReadResult r = store_->read(text, kMaxFileBytes, why);
   if (r == PrefsStore::ReadResult::Missing) return;
+  if (r == PrefsStore::ReadResult::Unreadable) {
+    Log::error("Preferences in " + store_->where() + " " + why + "; this run's answers are kept in memory only");
+    memoryOnly_ = true;
+    return;
+  }
   if (r == PrefsStore::ReadResult::Failed || !parse(text, values_)) {
     Log::error("Preferences in " + store_->where() + " are damaged; starting with empty preferences");
     values_.clear();
@@ -182,7 +204,7 @@ bool Prefs::deleteAll() {
 }
 
 bool Prefs::save() {
-  if (!store_) return true;
+  if (!store_ || memoryOnly_) return true;
   std::string why;
   if (!store_->write(format(values_), why)) {
     // Once per run of failures (a full disk fails every write until space returns); the

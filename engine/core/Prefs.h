@@ -2,8 +2,10 @@
 // a folder natively, an item of the browser's storage on the web.
 // Every write replaces the whole document in one step (a file: temp file, flush, rename; the
 // browser: one item written at once), so a crash never loses or corrupts what was stored. A
-// damaged or unreadable document is reported once and read as empty; the next write replaces it
-// cleanly.
+// damaged document is reported once and read as empty; the next write replaces it cleanly. A
+// document that is there but cannot be read (no permission, a folder or a pipe in its place,
+// a folder that cannot be made) is reported once and never written over in that run: the
+// run's answers live in memory only, so a parent's stored answer is not lost to a glitch.
 #pragma once
 
 #include <cstddef>
@@ -16,11 +18,12 @@ namespace engine {
 /// Where the preferences document lives. The document is always read and replaced whole.
 class PrefsStore {
  public:
-  enum class ReadResult { Missing, Read, Failed };
+  enum class ReadResult { Missing, Read, Failed, Unreadable };
   virtual ~PrefsStore() = default;
   /// The whole stored document into `text`. Missing when nothing is stored yet; Failed when it
-  /// cannot be read or is longer than `limit` bytes.
-  virtual ReadResult read(std::string& text, std::size_t limit) = 0;
+  /// is longer than `limit` bytes (damaged); Unreadable, with the real problem in `why` ("is a
+  /// folder", "cannot be read: Permission denied"), when something is there that cannot be read.
+  virtual ReadResult read(std::string& text, std::size_t limit, std::string& why) = 0;
   /// Replaces the stored document with `text` in one step: afterwards a read gives either the
   /// old document or this one, never a mix. False with the reason in `why`.
   virtual bool write(const std::string& text, std::string& why) = 0;
@@ -33,7 +36,7 @@ class PrefsStore {
 class FilePrefsStore : public PrefsStore {
  public:
   explicit FilePrefsStore(std::string folder) : folder_(std::move(folder)) {}
-  ReadResult read(std::string& text, std::size_t limit) override;
+  ReadResult read(std::string& text, std::size_t limit, std::string& why) override;
   bool write(const std::string& text, std::string& why) override;
   std::string where() const override;
 
@@ -64,8 +67,12 @@ class Prefs {
   bool hasKey(const std::string& key) const { return values_.count(key) != 0; }
   bool deleteKey(const std::string& key);
   bool deleteAll();
-  /// Writes everything now.
+  /// Writes everything now (nothing when the stored document could not be read; true then).
   bool save();
+  /// A write failed since the last one that succeeded: the stored document is behind.
+  bool unsaved() const { return writeFailing_; }
+  /// The stored document could not be read: this run's values live in memory only.
+  bool memoryOnly() const { return memoryOnly_; }
 
   const std::map<std::string, int>& values() const { return values_; }
 
@@ -83,6 +90,7 @@ class Prefs {
   std::unique_ptr<PrefsStore> store_;
   std::map<std::string, int> values_;
   bool writeFailing_ = false;
+  bool memoryOnly_ = false;  // the stored document could not be read: never written over
 };
 
 }  // namespace engine

@@ -75,6 +75,8 @@ struct FieldInfo {
   /// Component/asset type for ComponentRef/AssetRef (and for List elements of those).
   std::type_index refType = std::type_index(typeid(void));
   std::vector<std::string> enumNames;
+  /// A string field that names a scene (a button's target): checks see that the scene exists.
+  bool namesScene = false;
   /// Integer width for Int/Enum (1, 2, 4 or 8 bytes) and signedness.
   int intBytes = 4;
   bool intSigned = true;
@@ -220,6 +222,11 @@ class Fields {
       static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
     };
     out_.push_back(std::move(fi));
+    return *this;
+  }
+  /// Marks the field just added as naming a scene (see FieldInfo::namesScene).
+  Fields& namesScene() {
+    if (!out_.empty()) out_.back().namesScene = true;
     return *this;
   }
 

@@ -117,6 +117,11 @@ class World {
   /// it refuses (logged) and returns false: use loadScene() there.
   bool loadSceneNow(const std::string& name);
   const std::string& activeSceneName() const { return activeScene_; }
+  /// Told of every requested load (loadScene) that could not happen: the name is no scene, or
+  /// the scene failed to build. The current scene stays; the game decides where to go, so that
+  /// a broken file never leaves the player on a screen with no way on. One handler; empty: none.
+  using SceneLoadFailed = std::function<void(const std::string& name)>;
+  void setSceneLoadFailed(SceneLoadFailed handler) { sceneLoadFailed_ = std::move(handler); }
   /// Objects made during a build get their creation/enable steps only when the build ends.
   void beginBuild();
   void endBuild();
@@ -196,7 +201,7 @@ class World {
   void runFrameSteps();
   void runRoutines();
   void endOfFrame();
-  void performSceneLoad(const std::string& name);
+  bool performSceneLoad(const std::string& name);
   bool buildScene(const std::string& name);
 
   // Lifecycle.
@@ -230,6 +235,7 @@ class World {
   SceneProvider provider_;
   std::string activeScene_;
   std::string pendingScene_;
+  SceneLoadFailed sceneLoadFailed_;
   // Per slot, in order added; entries are boxed so that a running hook never moves.
   std::vector<std::unique_ptr<HookEntry>> hooks_[kFrameSlotCount];
   int runningSlot_ = -1;

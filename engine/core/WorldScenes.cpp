@@ -24,6 +24,7 @@ bool World::sceneExists(const std::string& name) const {
 void World::loadScene(const std::string& name) {
   if (!sceneExists(name)) {
     Log::error("Scene '" + name + "' couldn't be loaded because it is not in the build");
+    if (sceneLoadFailed_) sceneLoadFailed_(name);
     return;
   }
   if (!pendingScene_.empty())
@@ -43,8 +44,8 @@ bool World::loadSceneNow(const std::string& name) {
     Log::error("Scene '" + name + "' couldn't be loaded because it is not in the build");
     return false;
   }
-  performSceneLoad(name);
-  return activeScene_ == name;
+  // The caller hears of a failure here and decides itself.
+  return performSceneLoad(name);
 }
 
 void World::beginBuild() { ++building_; }
@@ -67,7 +68,7 @@ bool World::buildScene(const std::string& name) {
   return provider_ && provider_(*this, name);
 }
 
-void World::performSceneLoad(const std::string& name) {
+bool World::performSceneLoad(const std::string& name) {
   // Build the new scene first, without running any of its steps: a scene that fails to build
   // leaves the current one as it is.
   for (size_t i = 0; i < serviceOrder_.size(); ++i) services_[serviceOrder_[i]]->sceneBuildStarting();
@@ -83,7 +84,7 @@ void World::performSceneLoad(const std::string& name) {
     for (Object* r : fresh) destroyNow(*r);
     for (size_t i = 0; i < serviceOrder_.size(); ++i) services_[serviceOrder_[i]]->sceneBuildFailed();
     Log::error("Scene '" + name + "' failed to load");
-    return;
+    return false;
   }
   auto isFresh = [&](const Object* o) { return std::find(fresh.begin(), fresh.end(), o) != fresh.end(); };
 
@@ -107,6 +108,7 @@ void World::performSceneLoad(const std::string& name) {
     for (Behaviour* b : o->getComponentsInChildren<Behaviour>(false))
       if (b->live_) b->onSceneLoaded();
   }
+  return true;
 }
 
 }  // namespace engine

@@ -171,7 +171,7 @@ void World::endOfFrame() {
   if (!pendingScene_.empty()) {
     std::string name = std::move(pendingScene_);
     pendingScene_.clear();
-    performSceneLoad(name);
+    if (!performSceneLoad(name) && sceneLoadFailed_) sceneLoadFailed_(name);
   }
   if (liveDirty_) {
     size_t w = 0;

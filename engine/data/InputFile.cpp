@@ -1,8 +1,8 @@
 #include "engine/data/InputFile.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
+
+#include "engine/core/FileOutput.h"
 
 #include "engine/data/SceneLibrary.h"
 #include "engine/input/Input.h"
@@ -33,23 +33,11 @@ bool readInputFile(const std::string& path, std::vector<TimedInputEvent>& out, s
 }
 
 bool writeInputFile(const std::string& path, const std::vector<TimedInputEvent>& events, std::string& error) {
-  std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << "# input: <frame> <event> [finger] [x y], window pixels from the top-left\n";
-    out << formatInputScript(events);
-    out.flush();
-    if (!out) {
-      error = "cannot write input file '" + path + "'";
-      std::remove(tmp.c_str());
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    error = "cannot write input file '" + path + "': " + ec.message();
-    std::remove(tmp.c_str());
+  std::string why;
+  if (!writeWholeFile(path, "# input: <frame> <event> [finger] [x y], window pixels from the top-left\n" +
+                                formatInputScript(events),
+                      why)) {
+    error = "cannot write input file '" + path + "': " + why;
     return false;
   }
   return true;

@@ -16,8 +16,8 @@ constexpr std::size_t kMaxInputFileBytes = std::size_t{64} << 20;
 
 /// Reads and parses an input file; false with "FILE: line N: what" (or "cannot read FILE").
 bool readInputFile(const std::string& path, std::vector<TimedInputEvent>& out, std::string& error);
-/// Writes an input file through a temporary file and a rename, so a crash leaves either the old
-/// file or the whole new one.
+/// Writes an input file through a temporary file and a rename (writeWholeFile), so a crash or a
+/// full disk leaves either the old file or the whole new one; false with the system's reason.
 bool writeInputFile(const std::string& path, const std::vector<TimedInputEvent>& events, std::string& error);
 
 /// Captures every event that reaches the world's Input, numbered by frame from 0 (the first

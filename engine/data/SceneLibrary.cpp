@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -13,7 +15,10 @@
 #include "engine/data/AssetCache.h"
 #include "engine/data/SafePath.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflect.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Runner.h"
 #include "engine/render/ArtPrefetch.h"
 #include "engine/render/ImageDecoder.h"
 #include "engine/core/Object.h"
@@ -45,6 +50,7 @@ void SceneLibrary::install(const std::string& assetsRoot) {
                             std::vector<std::string> errors;
                             bool ok = build(name, errors);
                             for (auto& e : errors) Log::error(e);
+                            lastErrors_ = ok ? std::vector<std::string>{} : std::move(errors);
                             return ok;
                           });
 }
@@ -126,12 +132,18 @@ bool drawsArt(World& world) {
   return p && p->renderDevice() && p->imageDecoder() && world.service<Renderer>().drawsEveryFrame();
 }
 
+// Every string in a parsed scene, walked with a stack of its own: the file is outside data.
 template <class F>
-void forEachString(const nlohmann::json& j, F&& fn) {
-  if (j.is_string()) {
-    fn(j.get_ref<const std::string&>());
-  } else if (j.is_structured()) {
-    for (const auto& v : j) forEachString(v, fn);
+void forEachString(const nlohmann::json& root, F&& fn) {
+  std::vector<const nlohmann::json*> todo{&root};
+  while (!todo.empty()) {
+    const nlohmann::json& j = *todo.back();
+    todo.pop_back();
+    if (j.is_string()) {
+      fn(j.get_ref<const std::string&>());
+    } else if (j.is_structured()) {
+      for (const auto& v : j) todo.push_back(&v);
+    }
   }
 }
 
@@ -196,8 +208,8 @@ int SceneLibrary::prefetchArt(const std::string& name) {
   std::string error, text;
   const std::string file = fileOf(name, error);
   if (!decoder || file.empty() || !readTextFile(file, text)) return 0;
-  const nlohmann::json scene = nlohmann::json::parse(text, nullptr, false);
-  if (scene.is_discarded()) return 0;  // its load reports it
+  nlohmann::json scene;
+  if (!SceneLoader::parse(text, scene)) return 0;  // its load reports it
   int handed = 0;
   std::vector<std::string> refs;
   activeRefs(scene, refs);
@@ -223,6 +235,59 @@ void SceneLibrary::prepareArt() {
   ArtPrefetch::forget();
 }
 
+namespace {
+
+// "object "A/B"" for messages.
+std::string objectPath(const Object& o) {
+  std::string p = o.name();
+  for (const Transform* t = o.transform().parent(); t; t = t->parent()) p = t->object().name() + "/" + p;
+  return "object \"" + p + "\"";
+}
+
+}  // namespace
+
+std::vector<NamedScene> namedScenes(const World& world) {
+  std::vector<NamedScene> out;
+  for (Object* o : world.allObjects())
+    for (auto& c : o->components()) {
+      const TypeInfo* t = TypeRegistry::get().of(*c);
+      if (!t) continue;
+      for (const FieldInfo& f : t->fields)
+        if (f.namesScene && f.kind == FieldKind::String) {
+          const auto& name = *static_cast<const std::string*>(f.address(*c));
+          if (!name.empty()) out.push_back({name, objectPath(*o) + ", component " + t->name + ", field \"" + f.name + "\""});
+        }
+    }
+  return out;
+}
+
+std::vector<std::string> checkSceneChain(const std::string& assetsRoot, const std::vector<std::string>& starts,
+                                         Platform* platform) {
+  std::vector<std::string> errors;
+  std::vector<std::string> queue = starts;
+  std::map<std::string, std::string> namedBy;  // scene -> where the first scene to name it does
+  for (const std::string& s : starts) namedBy[s] = "";
+  for (size_t i = 0; i < queue.size(); ++i) {
+    const std::string name = queue[i];
+    World w(platform);
+    SceneLibrary& lib = w.service<SceneLibrary>();
+    lib.install(assetsRoot);
+    if (!lib.exists(name)) {
+      const std::string& by = namedBy[name];
+      errors.push_back("the scene \"" + name + "\" is missing (scenes/" + name + ".json" +
+                       (by.empty() ? std::string(")") : "; " + by + " names it)"));
+      continue;
+    }
+    w.beginBuild();
+    if (lib.build(name, errors))
+      for (const NamedScene& n : namedScenes(w))
+        if (namedBy.emplace(n.scene, "scenes/" + name + ".json: " + n.where).second) queue.push_back(n.scene);
+    for (Object* r : w.roots()) w.destroyImmediate(*r);
+    w.endBuild();
+  }
+  return errors;
+}
+
 std::vector<std::string> checkScenes(const std::string& assetsRoot, int& scenesChecked, Platform* platform) {
   std::vector<std::string> errors;
   scenesChecked = 0;
@@ -241,15 +306,40 @@ std::vector<std::string> checkScenes(const std::string& assetsRoot, int& scenesC
       errors.push_back("scenes/" + it->path().filename().string() + ": not a loadable scene file name");
   for (const std::string& name : lib.names()) {
     ++scenesChecked;
+    const std::string shown = "scenes/" + name + ".json";
     // One world per scene so that one scene cannot hide another's error.
-    World w(platform);
-    SceneLibrary& l = w.service<SceneLibrary>();
-    l.install(assetsRoot);
-    l.setPlaceholders(false);  // a check reports every missing or damaged file
-    w.beginBuild();
-    l.build(name, errors);
-    for (Object* r : w.roots()) w.destroyImmediate(*r);
-    w.endBuild();
+    bool built = false;
+    {
+      World w(platform);
+      SceneLibrary& l = w.service<SceneLibrary>();
+      l.install(assetsRoot);
+      l.setPlaceholders(false);  // a check reports every missing or damaged file
+      w.beginBuild();
+      built = l.build(name, errors);
+      // Every scene a button or a popup names is there: a missing one would strand the player.
+      if (built)
+        for (const NamedScene& n : namedScenes(w))
+          if (!lib.exists(n.scene)) errors.push_back(shown + ": " + n.where + ": no scene named \"" + n.scene + "\"");
+      for (Object* r : w.roots()) w.destroyImmediate(*r);
+      w.endBuild();
+    }
+    // The scene's start-up and first frame, as the game runs them, so that what the behaviours
+    // check of their own scene ("needs a Button") is reported here too.
+    if (built && platform) {
+      MemoryLog log;
+      std::vector<std::string> said;
+      {
+        World w(platform);
+        Runner runner(w, *platform);
+        SceneLibrary& l = w.service<SceneLibrary>();
+        l.install(assetsRoot);
+        if (w.loadSceneNow(name)) runner.tick();
+        for (Object* r : w.roots()) w.destroyImmediate(*r);
+      }
+      for (const LogEntry& e : log.entries())
+        if (e.level == LogLevel::Error)
+          errors.push_back(shown + ": on start: " + e.text + (e.hasContext ? " [" + e.context + "]" : ""));
+    }
   }
   return errors;
 }

@@ -47,6 +47,9 @@ class SceneLibrary : public Service {
   /// than failing the scene: on for the running game, off for checks (see SceneLoader).
   void setPlaceholders(bool on) { placeholders_ = on; }
 
+  /// The errors of the last scene that failed to load through the world (empty after a success).
+  const std::vector<std::string>& lastErrors() const { return lastErrors_; }
+
   /// Path of a scene's file under the root, or empty with `error` when the name is unusable.
   std::string fileOf(const std::string& name, std::string& error) const;
 
@@ -54,14 +57,30 @@ class SceneLibrary : public Service {
   World& world_;
   std::string root_;
   bool placeholders_ = true;
+  std::vector<std::string> lastErrors_;
 };
 
 /// Reads a whole file; false when it cannot be read.
 bool readTextFile(const std::string& path, std::string& out);
 
-/// Loads every scene under `assetsRoot` into a scratch world (no step of any behaviour runs) and
-/// returns every error; `scenesChecked` counts the scenes. Art is decoded through `platform`'s
-/// image decoder (none: every art file is an error).
+/// Loads every scene under `assetsRoot` into a scratch world and returns every error;
+/// `scenesChecked` counts the scenes. Art is decoded through `platform`'s image decoder (none:
+/// every art file is an error). Each scene that loads must name only scenes that exist, and,
+/// given a platform, runs its start-up and one frame there: the errors its behaviours log
+/// then are reported too ("scenes/X.json: on start: ...").
 std::vector<std::string> checkScenes(const std::string& assetsRoot, int& scenesChecked, Platform* platform = nullptr);
+
+/// A scene named by a field of a component (FieldInfo::namesScene), and where.
+struct NamedScene {
+  std::string scene;
+  std::string where;  ///< object "A/B", component T, field "f"
+};
+/// Every scene named by the components of `world`'s objects.
+std::vector<NamedScene> namedScenes(const World& world);
+/// From `starts`, every scene reachable through the scenes the loaded ones name must exist and
+/// load (as the running game loads them: placeholders for damaged art); returns the errors.
+/// Run at start, so that a missing scene is found then and not as a loop during play.
+std::vector<std::string> checkSceneChain(const std::string& assetsRoot, const std::vector<std::string>& starts,
+                                         Platform* platform);
 
 }  // namespace engine

@@ -45,6 +45,98 @@ std::string parseReason(const std::string& what) {
 
 std::string quote(const std::string& s) { return "\"" + s + "\""; }
 
+// Thrown by the parse callback when the text nests deeper than the loader takes; `where` is the
+// object, component and field it was found in, as far as the text has told them so far.
+struct TooDeep {
+  std::string where;
+};
+
+// Follows the parse, one frame per open object or array, so that a value nested too deep is
+// refused before it is built (nothing later then copies, compares or destroys a value deeper
+// than the limit) and the refusal can say which object and field it is in.
+class NestingGuard {
+ public:
+  explicit NestingGuard(int limit) : limit_(limit) {}
+
+  bool operator()(int depth, json::parse_event_t event, json& parsed) {
+    using E = json::parse_event_t;
+    switch (event) {
+      case E::object_start:
+      case E::array_start:
+        countElement();
+        if (depth >= limit_) throw TooDeep{where()};
+        frames_.push_back({event == E::array_start, "", -1, "", "", ""});
+        break;
+      case E::key:
+        if (!frames_.empty() && parsed.is_string()) frames_.back().key = parsed.get<std::string>();
+        break;
+      case E::value:
+        countElement();
+        if (!frames_.empty() && !frames_.back().isArray && parsed.is_string()) {
+          Frame& f = frames_.back();
+          if (f.key == "name") f.name = parsed.get<std::string>();
+          if (f.key == "id") f.id = parsed.get<std::string>();
+          if (f.key == "type") f.type = parsed.get<std::string>();
+        }
+        break;
+      case E::object_end:
+      case E::array_end:
+        if (!frames_.empty()) frames_.pop_back();
+        break;
+    }
+    return true;
+  }
+
+ private:
+  struct Frame {
+    bool isArray;
+    std::string key;  // objects: the key being read
+    long index;       // arrays: the element being read
+    std::string name, id, type;
+  };
+
+  void countElement() {
+    if (!frames_.empty() && frames_.back().isArray) ++frames_.back().index;
+  }
+
+  // "object "A/B", component T, field "f"" in the loader's own words, from the open frames:
+  // a scene object is an element of the top "objects" or of a scene object's "children", a
+  // component an element of a scene object's "components"; the field is the key being read in
+  // the deepest of these (or at the top).
+  std::string where() const {
+    enum Kind { Top, SceneObject, Component, Other };
+    std::vector<Kind> kinds(frames_.size(), Other);
+    std::string path, component, field;
+    for (size_t i = 0; i < frames_.size(); ++i) {
+      const Frame& f = frames_[i];
+      if (f.isArray) continue;
+      Kind grand = i >= 2 && frames_[i - 1].isArray ? kinds[i - 2] : Other;
+      const std::string& inKey = i >= 2 ? frames_[i - 2].key : f.key;
+      long index = i >= 1 ? frames_[i - 1].index : 0;
+      if (i == 0) {
+        kinds[i] = Top;
+      } else if ((grand == Top && inKey == "objects") || (grand == SceneObject && inKey == "children")) {
+        kinds[i] = SceneObject;
+        path += (path.empty() ? "" : "/") +
+                (!f.id.empty() ? f.id : !f.name.empty() ? f.name : "[" + std::to_string(index) + "]");
+        component.clear();
+      } else if (grand == SceneObject && inKey == "components") {
+        kinds[i] = Component;
+        component = f.type.empty() ? "[" + std::to_string(index) + "]" : f.type;
+      }
+      if (kinds[i] != Other) field = f.key;
+    }
+    if (field == "objects" || field == "children" || field == "components") field.clear();
+    std::string w = path.empty() ? "" : "object " + quote(path);
+    if (!component.empty()) w += (w.empty() ? "" : ", ") + std::string("component ") + component;
+    if (!field.empty()) w += (w.empty() ? "" : ", ") + std::string("field ") + quote(field);
+    return w;
+  }
+
+  int limit_;
+  std::vector<Frame> frames_;
+};
+
 }  // namespace
 
 struct SceneLoader::Impl : DeclarationContext {
@@ -449,6 +541,25 @@ struct SceneLoader::Impl : DeclarationContext {
 
 SceneLoader::SceneLoader(World& world, AssetCache* assets) : world_(world), assets_(assets) {}
 
+bool SceneLoader::parse(const std::string& text, nlohmann::json& doc, std::string* why) {
+  std::string said;
+  try {
+    doc = json::parse(text, NestingGuard(kMaxNesting));
+    return true;
+  } catch (const TooDeep& deep) {
+    said = (deep.where.empty() ? "" : deep.where + ": ") + "values nested deeper than " + std::to_string(kMaxNesting) +
+           " levels";
+  } catch (const json::parse_error& e) {
+    said = position(text, e.byte) + ": malformed JSON: " + parseReason(e.what());
+  } catch (const json::exception& e) {
+    // Not only syntax: a number too large for a double is reported as out of range.
+    said = "malformed JSON: " + parseReason(e.what());
+  }
+  doc = nullptr;
+  if (why) *why = said;
+  return false;
+}
+
 bool SceneLoader::load(const std::string& text, const std::string& file) {
   errors_.clear();
   substituted_.clear();
@@ -456,14 +567,9 @@ bool SceneLoader::load(const std::string& text, const std::string& file) {
   declared_.clear();
   Impl impl(*this, file);
   json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    errors_.push_back(file + ": " + position(text, e.byte) + ": malformed JSON: " + parseReason(e.what()));
-    return false;
-  } catch (const json::exception& e) {
-    // Not only syntax: a number too large for a double is reported as out of range.
-    errors_.push_back(file + ": malformed JSON: " + parseReason(e.what()));
+  std::string why;
+  if (!parse(text, doc, &why)) {
+    errors_.push_back(file + ": " + why);
     return false;
   }
   world_.beginBuild();

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ class SceneLoader {
   bool load(const std::string& text, const std::string& file);
 
   const std::vector<std::string>& errors() const { return errors_; }
+  /// Parses scene text as load() does, the nesting limit included, so that whoever reads a
+  /// scene file for other ends walks a value of bounded depth. False (and the reason, without
+  /// the file's name, in `why`) when the text is no JSON or nests too deep.
+  static bool parse(const std::string& text, nlohmann::json& doc, std::string* why = nullptr);
   /// With placeholders on, an asset file that is missing or cannot be decoded is not a scene
   /// error: it is logged once (file, object path, field, why) and its kind's placeholder stands
   /// in, so the scene loads and the game goes on. Off by default (checks and tools see every
@@ -40,6 +45,10 @@ class SceneLoader {
 
   /// Deepest nesting of children accepted.
   static constexpr int kMaxDepth = 64;
+  /// Deepest nesting of JSON objects and arrays accepted anywhere in a file: far beyond any real
+  /// scene (each level of children takes two), and shallow enough that nothing that walks a
+  /// parsed value (copies, comparisons, printing) can run out of stack.
+  static constexpr int kMaxNesting = 256;
 
  private:
   struct Impl;

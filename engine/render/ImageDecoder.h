@@ -33,11 +33,15 @@ class ImageDecoder : public std::enable_shared_from_this<ImageDecoder> {
   /// targetW x targetH when they are above 0 (one of them 0 keeps the aspect ratio).
   virtual bool decode(const std::string& path, int targetW, int targetH, int& w, int& h,
                       std::vector<std::uint8_t>& rgbaBottomUp, std::string& error) = 0;
-  /// Writes a PNG from tightly packed RGBA8, bottom row first.
-  virtual bool writePng(const std::string& path, int w, int h, const std::uint8_t* rgbaBottomUp, std::string& error) = 0;
+  /// The bytes of a PNG file from tightly packed RGBA8, bottom row first.
+  virtual bool encodePng(int w, int h, const std::uint8_t* rgbaBottomUp, std::string& png, std::string& error) = 0;
 };
 
-/// Writes a PNG through `decoder`; false (and a logged error) when it is null or the write fails.
+/// Writes a PNG through `decoder` (see writeWholeFile: the file on disk is afterwards the whole
+/// picture or absent); false with the reason in `why`.
+bool writePng(ImageDecoder* decoder, const std::string& path, int w, int h, const std::uint8_t* rgbaBottomUp,
+              std::string& why);
+/// The same, with a failure logged as "Cannot write 'PATH': why".
 bool writePng(ImageDecoder* decoder, const std::string& path, int w, int h, const std::uint8_t* rgbaBottomUp);
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/audio/PauseArbiter.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/LinksOut.h"
 #include "engine/platform/PercentEncode.h"
 #include "engine/platform/Platform.h"
 
@@ -362,5 +363,6 @@ double MobAdsNetwork::retryDelay(int failuresInARow) {
 std::string MobAdsNetwork::storeLink() const { return "market://details?id=" + engine::percentEncode(PackageName); }
 
 void MobAdsNetwork::RateUs() {
-  if (engine::Platform* p = world().platform()) p->openUrl(storeLink());
+  // As every link out of the game: the link rule, then the scene's parent gate.
+  world().service<engine::LinksOut>().open(storeLink(), "MobAdsNetwork.RateUs", &object());
 }

@@ -37,7 +37,7 @@ class SceneButton : public engine::Behaviour {
   void onStart() override;
 
   static void reflect(engine::Fields<SceneButton>& f) {
-    f.field("mode", &SceneButton::mode).field("scene", &SceneButton::scene);
+    f.field("mode", &SceneButton::mode).field("scene", &SceneButton::scene).namesScene();
   }
 };
 

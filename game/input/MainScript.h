@@ -83,6 +83,7 @@ class MainScript : public engine::Behaviour {
   static void reflect(engine::Fields<MainScript>& f) {
     f.field("multiTouch", &MainScript::multiTouch)
         .field("prevSceneName", &MainScript::prevSceneName)
+        .namesScene()
         .field("bgTransform", &MainScript::bgTransform);
   }
 

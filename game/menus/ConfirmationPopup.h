@@ -42,6 +42,7 @@ class ConfirmationPopup : public engine::Behaviour {
 
   static void reflect(engine::Fields<ConfirmationPopup>& f) {
     f.field("loadScene", &ConfirmationPopup::loadScene)
+        .namesScene()
         .field("popup", &ConfirmationPopup::popup)
         .field("colliderObject", &ConfirmationPopup::colliderObject)
         .field("canPressEscape", &ConfirmationPopup::canPressEscape);

@@ -1,6 +1,6 @@
 // Links that leave the game: the store page of the rate-us button and the privacy policy page.
-// Only https:// links are opened; anything else (an empty link, another scheme) is logged as an
-// error and opens nothing, so a scene value can never start some other program or read a file.
+// They go through the world's LinksOut (one rule for what may open, then the parent gate), so a
+// scene value can never start some other program or read a file, nor open anything ungated.
 #pragma once
 
 #include <string>
@@ -10,18 +10,17 @@ class Object;
 class World;
 }  // namespace engine
 
-namespace menus {
+class ParentGate;
 
-/// True for "https://" followed by a host (letters, digits, '-', '.', an optional port), and no
-/// spaces or control characters anywhere.
-bool isHttpsLink(const std::string& url);
+namespace menus {
 
 /// The store's web page of an app: `webHost` + "/store/apps/details?id=" + the encoded package
 /// name ("https://host" and "https://host/" both work).
 std::string storePageLink(const std::string& webHost, const std::string& packageName);
 
-/// Opens `url` with the platform's opener when it is an https link; otherwise logs
-/// "<who>: refusing to open the link '<url>' (only https:// links are opened)" and returns false.
-bool openHttpsLink(engine::World& world, const std::string& url, const char* who, const engine::Object* context);
+/// Opens `url` once `gate` is passed (no gate: the scene's own, and none at all refuses), when it
+/// keeps the link rule (engine::linkAllowed); otherwise one error line "<who>: ..." and false.
+bool openLink(engine::World& world, const std::string& url, ParentGate* gate, const char* who,
+              const engine::Object* context);
 
 }  // namespace menus

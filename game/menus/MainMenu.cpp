@@ -18,6 +18,7 @@ ENGINE_COMPONENT(MainMenu, engine::Behaviour)
 
 void MainMenu::onStart() {
   instance(world()) = this;
+  if (!parentGate) engine::Log::error("MainMenu needs a parentGate: without one its links are not opened", &object());
   world().service<engine::Input>().multiTouchEnabled = false;
   if (engine::Platform* p = world().platform()) p->setSleepTimeout(-1);  // never sleep
 
@@ -88,19 +89,8 @@ void MainMenu::btnPrivacyPolicyClicked() {
 }
 
 void MainMenu::btnRateUsClicked() {
-  ParentGate* gate = parentGate.get();
-  if (!gate) {
-    openRateUs();
-    return;
-  }
-  engine::Ref<MainMenu> self(this);
-  gate->ask([self] {
-    if (MainMenu* m = self.get()) m->openRateUs();
-  });
-}
-
-void MainMenu::openRateUs() {
-  menus::openHttpsLink(world(), menus::storePageLink(storeWebHost, packageName), "MainMenu.btnRateUsClicked", &object());
+  menus::openLink(world(), menus::storePageLink(storeWebHost, packageName), parentGate.get(), "MainMenu.btnRateUsClicked",
+                  &object());
 }
 
 void MainMenu::btnExitClicked() {

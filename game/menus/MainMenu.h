@@ -61,5 +61,4 @@ class MainMenu : public engine::Behaviour {
 
  private:
   void PopupButtons();
-  void openRateUs();
 };

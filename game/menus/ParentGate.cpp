@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/platform/LinksOut.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -22,7 +23,14 @@ engine::Text* labelOf(engine::Button& b) {
 
 void ParentGate::onCreate() {
   if (engine::Object* p = panel.get()) p->setActive(false);
+  // The scene's gate for every link out of the game that names no gate of its own.
+  engine::Ref<ParentGate> self(this);
+  world().service<engine::LinksOut>().setGate(this, [self](std::function<void()> passed) {
+    if (ParentGate* g = self.get()) g->ask(std::move(passed));
+  });
 }
+
+void ParentGate::onDestroy() { world().service<engine::LinksOut>().clearGate(this); }
 
 bool ParentGate::isOpen() const {
   engine::Object* p = panel.get();

@@ -39,6 +39,7 @@ class ParentGate : public engine::Behaviour {
   int solved() const { return solved_; }
 
   void onCreate() override;
+  void onDestroy() override;
 
   static void reflect(engine::Fields<ParentGate>& f) {
     f.field("required", &ParentGate::required)

@@ -14,7 +14,11 @@
 
 ENGINE_COMPONENT(PrivacyPolicyController, engine::Behaviour)
 
-void PrivacyPolicyController::onEnable() { slideIntoScene(); }
+void PrivacyPolicyController::onEnable() {
+  if (!parentGate)
+    engine::Log::error("PrivacyPolicyController needs a parentGate: without one its links are not opened", &object());
+  slideIntoScene();
+}
 
 void PrivacyPolicyController::slideIntoScene() {
   menus::setButtonEnabled(btnPrivacyPolicy.get(), false);
@@ -65,19 +69,7 @@ void PrivacyPolicyController::slideOutDone() {
 
 void PrivacyPolicyController::btnVisitWebsite() {
   menus::playSound(visitWebsite.get());
-  ParentGate* gate = parentGate.get();
-  if (!gate) {
-    openWebsite();
-    return;
-  }
-  engine::Ref<PrivacyPolicyController> self(this);
-  gate->ask([self] {
-    if (PrivacyPolicyController* p = self.get()) p->openWebsite();
-  });
-}
-
-void PrivacyPolicyController::openWebsite() {
-  menus::openHttpsLink(world(), visitWebsiteLink, "PrivacyPolicyController.btnVisitWebsite", &object());
+  menus::openLink(world(), visitWebsiteLink, parentGate.get(), "PrivacyPolicyController.btnVisitWebsite", &object());
 }
 
 void PrivacyPolicyController::btnChangeConsent() {

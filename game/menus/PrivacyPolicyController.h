@@ -59,5 +59,4 @@ class PrivacyPolicyController : public engine::Behaviour {
 
  private:
   void slideOutDone();
-  void openWebsite();
 };

@@ -20,6 +20,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "game/road/LevelSelection.h"
+#include "game/workshop/LockedWobble.h"
 
 
 namespace {
@@ -154,25 +155,22 @@ bool CarPhoto::shoot(VelmorMasking& canvas, std::vector<std::uint8_t>& rgbaBotto
 
 std::string CarPhoto::TakePhoto() {
   const int car = LevelSelection::selectedCar(world());
-  if (car < 0 || car >= static_cast<int>(canvases.size()) || !canvases[static_cast<size_t>(car)]) {
-    engine::Log::error("No canvas to photograph for car " + std::to_string(car), &object());
-    return {};
-  }
+  if (car < 0 || car >= static_cast<int>(canvases.size()) || !canvases[static_cast<size_t>(car)])
+    return refuse("No canvas to photograph for car " + std::to_string(car));
   std::vector<std::uint8_t> pixels;
   int w = 0, h = 0;
-  if (!shoot(*canvases[static_cast<size_t>(car)], pixels, w, h)) {
-    engine::Log::error("The photo could not be taken (nothing drawn on this device)", &object());
-    return {};
-  }
+  if (!shoot(*canvases[static_cast<size_t>(car)], pixels, w, h))
+    return refuse("The photo could not be taken (nothing drawn on this device)");
   const std::filesystem::path folder = world().platform() ? world().platform()->picturesFolder() : "photos";
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
+  if (ec) return refuse("Cannot save the photo in '" + folder.string() + "': " + ec.message());
   const std::string path = freshName(folder);
   engine::ImageDecoder* images = world().platform() ? world().platform()->imageDecoder() : nullptr;
-  if (ec || !engine::writePng(images, path, w, h, pixels.data())) {
-    engine::Log::error("Cannot save the photo in '" + folder.string() + "'", &object());
-    return {};
-  }
+  // Written whole or not at all: on a full disk no cut picture is left behind.
+  std::string why;
+  if (!engine::writePng(images, path, w, h, pixels.data(), why))
+    return refuse("Cannot save the photo '" + path + "': " + why);
   lastSaved(world()) = path;
   ++saved(world());
   engine::Log::info("Photo saved: " + path);
@@ -183,4 +181,12 @@ std::string CarPhoto::TakePhoto() {
     flashLeft_ = flashTime;
   }
   return path;
+}
+
+std::string CarPhoto::refuse(const std::string& why) {
+  // No flash, no shutter, no "saved": the camera answers as a locked button does.
+  engine::Log::error(why, &object());
+  if (photoButton)
+    if (auto* w = photoButton->getComponent<LockedWobble>()) w->wobble();
+  return {};
 }

@@ -31,8 +31,10 @@ class CarPhoto : public engine::Behaviour {
 
   void onStart() override;
   void onFrame() override;
-  /// Saves the photo; returns the file written ("" when nothing could be saved, with an error
-  /// in the log). The button calls it once per press, and not again until the flash is over.
+  /// Saves the photo; returns the file written. The button calls it once per press, and not
+  /// again until the flash is over. When nothing could be saved: "", one error line in the log
+  /// with the file and the reason, and the camera button's locked wobble (its LockedWobble) in
+  /// place of the flash and the shutter.
   std::string TakePhoto();
 
   /// The last file saved in this run (tests, the app's summary).
@@ -54,5 +56,6 @@ class CarPhoto : public engine::Behaviour {
   std::vector<engine::SpriteRenderer*> stickersOn() const;
   /// Draws the car's frame into a picture (bottom row first); false without a device.
   bool shoot(VelmorMasking& canvas, std::vector<std::uint8_t>& rgbaBottomUp, int& w, int& h);
+  std::string refuse(const std::string& why);
   float flashLeft_ = 0;
 };

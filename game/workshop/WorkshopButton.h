@@ -21,7 +21,7 @@ class WorkshopButton : public engine::Behaviour {
   void clicked();
 
   static void reflect(engine::Fields<WorkshopButton>& f) {
-    f.field("action", &WorkshopButton::action).field("scene", &WorkshopButton::scene);
+    f.field("action", &WorkshopButton::action).field("scene", &WorkshopButton::scene).namesScene();
   }
 
  private:

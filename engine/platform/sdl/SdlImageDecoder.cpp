@@ -56,6 +56,28 @@ bool svgLength(const std::string& s, double& px) {
   return false;
 }
 
+// Whether the SVG text ends with the end of its root element (then only space or comments): a
+// file cut short still rasterises what it has, and would be drawn without a word.
+bool svgWhole(const char* text, std::size_t size) {
+  const std::string s(text, size);
+  size_t end = s.rfind("</svg");
+  if (end == std::string::npos) return false;
+  end = s.find('>', end);
+  if (end == std::string::npos) return false;
+  for (size_t i = end + 1; i < s.size();) {
+    if (std::isspace(static_cast<unsigned char>(s[i]))) {
+      ++i;
+    } else if (s.compare(i, 4, "<!--") == 0) {
+      const size_t close = s.find("-->", i + 4);
+      if (close == std::string::npos) return false;
+      i = close + 3;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool svgDeclaredSize(const char* text, std::size_t size, double& w, double& h) {
@@ -137,6 +159,11 @@ bool SdlImageDecoder::decodeBytes(const std::uint8_t* data, std::size_t size, bo
     return false;
   }
   SDL_Surface* loaded = nullptr;
+  if (svg && !svgWhole(reinterpret_cast<const char*>(data), size)) {
+    SDL_RWclose(rw);
+    error = "the SVG is cut short (it does not end with </svg>)";
+    return false;
+  }
   if (svg) {
     // SDL_image fits the drawing inside the box it is given, keeping the aspect ratio, so a box
     // within the limits bounds what it allocates whatever the file claims. An open side of the
@@ -246,7 +273,39 @@ bool SdlImageDecoder::measure(const std::string& path, int targetW, int targetH,
   return true;
 }
 
-bool SdlImageDecoder::writePng(const std::string& path, int w, int h, const std::uint8_t* px, std::string& error) {
+namespace {
+
+// An SDL stream that appends what is written to a string: the encoder fills memory, and the
+// file is written (and checked) in one piece afterwards.
+SDL_RWops* stringWriter(std::string& out) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &out;
+  rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+  rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+    auto& s = *static_cast<std::string*>(c->hidden.unknown.data1);
+    if (whence == RW_SEEK_END || (whence == RW_SEEK_CUR && offset == 0) ||
+        (whence == RW_SEEK_SET && offset == static_cast<Sint64>(s.size())))
+      return static_cast<Sint64>(s.size());
+    return SDL_SetError("a PNG being encoded cannot seek");
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
+    static_cast<std::string*>(c->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
+    return n;
+  };
+  rw->close = [](SDL_RWops* c) -> int {
+    SDL_FreeRW(c);
+    return 0;
+  };
+  return rw;
+}
+
+}  // namespace
+
+bool SdlImageDecoder::encodePng(int w, int h, const std::uint8_t* px, std::string& png, std::string& error) {
+  png.clear();
   if (w <= 0 || h <= 0 || !px) {
     error = "empty image";
     return false;
@@ -259,11 +318,11 @@ bool SdlImageDecoder::writePng(const std::string& path, int w, int h, const std:
   const size_t row = static_cast<size_t>(w) * 4;
   auto* dst = static_cast<std::uint8_t*>(s->pixels);
   for (int y = 0; y < h; ++y) std::memcpy(dst + static_cast<size_t>(y) * s->pitch, px + static_cast<size_t>(h - 1 - y) * row, row);
-  const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-  if (!ok) error = IMG_GetError();
+  SDL_RWops* rw = stringWriter(png);
+  const bool ok = rw && IMG_SavePNG_RW(s, rw, 1) == 0;
+  if (!ok) error = rw ? IMG_GetError() : SDL_GetError();
   SDL_FreeSurface(s);
   return ok;
 }
-
 
 }  // namespace engine

@@ -13,7 +13,7 @@ class SdlImageDecoder : public ImageDecoder {
  public:
   bool decode(const std::string& path, int targetW, int targetH, int& w, int& h, std::vector<std::uint8_t>& rgbaBottomUp,
               std::string& error) override;
-  bool writePng(const std::string& path, int w, int h, const std::uint8_t* rgbaBottomUp, std::string& error) override;
+  bool encodePng(int w, int h, const std::uint8_t* rgbaBottomUp, std::string& png, std::string& error) override;
   /// SVG asked for at a size: the size its rasterising gives, from the size its root element
   /// declares, read without rasterising. False for anything else.
   bool measure(const std::string& path, int targetW, int targetH, int& w, int& h) override;

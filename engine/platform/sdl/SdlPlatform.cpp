@@ -485,6 +485,7 @@ void SdlPlatform::pumpEvents(Input& input) {
   collectAudioDevice();
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e, input);
+  if (endFlag_ && *endFlag_) quit_ = true;
 #ifdef __EMSCRIPTEN__
   // A page cannot wait inside a frame (nothing else would run, not even the event that wakes
   // it): the browser itself stops calling a hidden page's frames. The time away is not played.
@@ -498,7 +499,10 @@ void SdlPlatform::pumpEvents(Input& input) {
 #else
   if (paused() && !quit_) {
     // Asleep until shown again: no frames, no time, no sound.
-    while (paused() && !quit_ && SDL_WaitEvent(&e)) handle(e, input);
+    while (paused() && !quit_) {
+      if (SDL_WaitEventTimeout(&e, 250)) handle(e, input);
+      if (endFlag_ && *endFlag_) quit_ = true;
+    }
     lastCounter_ = SDL_GetPerformanceCounter();
     nextFrame_ = 0;
   }

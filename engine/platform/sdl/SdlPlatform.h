@@ -3,6 +3,7 @@
 // links, reachability, screen saver and the app lifecycle.
 #pragma once
 
+#include <csignal>
 #include <functional>
 #include <future>
 #include <map>
@@ -76,6 +77,9 @@ class SdlPlatform : public Platform {
   std::vector<std::string> preferredLanguages() const override;
   void quit() override { quit_ = true; }
   bool quitRequested() const override { return quit_; }
+  /// A flag that a signal handler sets to end the run: read at every pump, and while the window
+  /// is hidden too (the wait for it to be shown again wakes up to look).
+  void setEndFlag(const volatile std::sig_atomic_t* flag) { endFlag_ = flag; }
   /// SDL cannot set a time-out: a negative value keeps the screen awake, any other lets the
   /// system's own setting apply.
   void setSleepTimeout(int seconds) override;
@@ -143,6 +147,7 @@ class SdlPlatform : public Platform {
   std::string appFolderName_ = "game";  ///< the subfolder of the user's pictures folder
   std::optional<bool> online_;
   bool quit_ = false;
+  const volatile std::sig_atomic_t* endFlag_ = nullptr;
   bool videoStarted_ = false;
   unsigned long long lastCounter_ = 0;
   int frameCap_ = 60;

@@ -40,10 +40,13 @@ EM_JS(char*, engine_storage_set, (const char* item, const char* value), {
 
 }  // namespace
 
-PrefsStore::ReadResult BrowserPrefsStore::read(std::string& text, std::size_t limit) {
+PrefsStore::ReadResult BrowserPrefsStore::read(std::string& text, std::size_t limit, std::string& why) {
   int failed = 0;
   char* v = engine_storage_get(item_.c_str(), &failed);
-  if (failed) return ReadResult::Failed;
+  if (failed) {
+    why = "cannot be read (the browser's storage refused)";
+    return ReadResult::Unreadable;
+  }
   if (!v) return ReadResult::Missing;
   text = v;
   std::free(v);

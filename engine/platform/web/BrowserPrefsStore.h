@@ -14,7 +14,7 @@ class BrowserPrefsStore : public PrefsStore {
  public:
   /// `item`: the storage item's name (one per game on the page's origin).
   explicit BrowserPrefsStore(std::string item) : item_(std::move(item)) {}
-  ReadResult read(std::string& text, std::size_t limit) override;
+  ReadResult read(std::string& text, std::size_t limit, std::string& why) override;
   bool write(const std::string& text, std::string& why) override;
   std::string where() const override { return "browser storage item \"" + item_ + "\""; }
 

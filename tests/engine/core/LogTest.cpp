@@ -25,13 +25,15 @@ class ConsoleWarnings : public ::testing::Test {
     Log::setStderr(true);
     Log::setStderrLevel(LogLevel::Warning);
     Log::setStderrWarningsOnce(true);
-    ASSERT_TRUE(Log::setFile(path));
+    std::string why;
+    ASSERT_TRUE(Log::setFile(path, why)) << why;
   }
   void TearDown() override {
     Log::printHeldBackWarnings();  // nothing carries over into the next test
     Log::setStderrWarningsOnce(false);
     Log::setStderrLevel(LogLevel::Info);
-    Log::setFile("");
+    std::string why;
+    Log::closeFile(why);
     Log::setStderr(true);
     std::remove(path.c_str());
   }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,6 +78,68 @@ TEST_F(PrefsTest, DamagedFileIsReportedOnceReadAsEmptyAndReplacedByTheNextWrite)
   }
 }
 
+// Something in the preferences file's place that cannot be read: each gives one line naming the
+// real problem, nothing is read (and nothing blocks: a pipe would hold an ordinary open), and
+// whatever is there is left untouched by the answers of the run.
+TEST_F(PrefsTest, AFileThatCannotBeReadIsReportedAndLeftAsItIs) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    std::string said;
+  };
+  std::vector<Case> cases = {
+      {"a folder", [](const fs::path& f) { fs::create_directories(f / "inside"); }, "is a folder"},
+      {"a pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, "is not a regular file"},
+      {"a symbolic link loop", [](const fs::path& f) { fs::create_symlink(f.filename(), f); },
+       "cannot be read: Too many levels of symbolic links"},
+  };
+  // Root reads whatever the permissions say.
+  if (::geteuid() != 0)
+    cases.push_back({"a file without read permission",
+                     [](const fs::path& f) {
+                       std::ofstream(f) << "prefs 1\nConsentSet=1\n";
+                       fs::permissions(f, fs::perms::owner_write);
+                     },
+                     "cannot be read: Permission denied"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path file = dir / engine::Prefs::kFileName;
+    c.make(file);
+    const auto before = fs::symlink_status(file).type();
+    log.clear();
+    engine::Prefs p;
+    p.open(dir.string());
+    EXPECT_TRUE(p.values().empty());
+    EXPECT_EQ(log.lines(engine::LogLevel::Error),
+              std::vector<std::string>{"Preferences in " + file.string() + " " + c.said +
+                                       "; it is left as it is; this run's answers are kept in memory only"});
+    EXPECT_TRUE(p.setInt("ConsentSet", 0));
+    EXPECT_EQ(p.getInt("ConsentSet"), 0) << "the answer lives on in memory";
+    EXPECT_EQ(fs::symlink_status(file).type(), before) << "left as it was";
+    EXPECT_FALSE(fs::exists(dir / (std::string(engine::Prefs::kFileName) + ".tmp")));
+    EXPECT_EQ(log.lines(engine::LogLevel::Error).size(), 1u) << "reported once";
+    std::error_code ec;  // a link has no permissions of its own to give back
+    fs::permissions(file, fs::perms::owner_all, fs::perm_options::add | fs::perm_options::nofollow, ec);
+  }
+}
+
+TEST_F(PrefsTest, AFolderThatCannotBeMadeIsReportedOnce) {
+  fs::create_directories(dir);
+  std::ofstream(dir / "plain-file") << "not a folder";
+  const fs::path folder = dir / "plain-file" / "prefs";
+  engine::Prefs p;
+  p.open(folder.string());
+  EXPECT_TRUE(p.setInt("ConsentSet", 1));
+  EXPECT_TRUE(p.setInt("FirstTimeGamePlay", 1));
+  EXPECT_EQ(p.getInt("ConsentSet"), 1);
+  EXPECT_EQ(log.lines(engine::LogLevel::Error),
+            std::vector<std::string>{"Preferences in " + (folder / engine::Prefs::kFileName).string() +
+                                     " cannot be kept: the folder " + folder.string() +
+                                     " cannot be made (Not a directory); this run's answers are kept in memory only"});
+}
+
 TEST_F(PrefsTest, FailedWriteKeepsTheStoredFileAndTheValueInMemory) {
   if (::geteuid() == 0) {
     // Root ignores directory permissions; make the target unwritable another way: a directory
@@ -119,8 +182,11 @@ class OneValueStore : public engine::PrefsStore {
     int writes = 0;
   };
   explicit OneValueStore(State& s) : s_(s) {}
-  ReadResult read(std::string& text, std::size_t limit) override {
-    if (s_.unreadable) return ReadResult::Failed;
+  ReadResult read(std::string& text, std::size_t limit, std::string& why) override {
+    if (s_.unreadable) {
+      why = "cannot be read: storage locked";
+      return ReadResult::Unreadable;
+    }
     if (!s_.present) return ReadResult::Missing;
     if (s_.value.size() > limit) return ReadResult::Failed;
     text = s_.value;
@@ -162,14 +228,13 @@ TEST_F(PrefsTest, AnyStoreGetsTheWholeDocumentInOneWriteAndABrokenOneIsIgnored) 
   EXPECT_TRUE(again.hasKey("ConsentSet"));
   EXPECT_TRUE(log.lines(engine::LogLevel::Error).empty());
 
-  // A value cut short, one changed by hand, one that cannot be read: each reported once, read
-  // as empty, and replaced whole by the next write.
+  // A value cut short, one changed by hand: each reported once, read as empty, and replaced
+  // whole by the next write.
   const std::string whole = s.value;
   for (const std::string& broken : {whole.substr(0, whole.size() - 3), std::string("prefs 1\nConsentSet=yes\n"),
-                                    std::string("{\"ConsentSet\":1}"), std::string()}) {
+                                    std::string("{\"ConsentSet\":1}")}) {
     SCOPED_TRACE(broken);
     s.value = broken;
-    s.unreadable = broken.empty();
     log.clear();
     engine::Prefs p;
     p.open(std::make_unique<OneValueStore>(s));
@@ -181,6 +246,27 @@ TEST_F(PrefsTest, AnyStoreGetsTheWholeDocumentInOneWriteAndABrokenOneIsIgnored) 
     std::map<std::string, int> v;
     ASSERT_TRUE(engine::Prefs::parse(s.value, v));
     EXPECT_EQ(v, (std::map<std::string, int>{{"ConsentSet", 1}}));
+  }
+
+  // One that cannot be read: reported once with its reason, and never written over in that
+  // run (the answers live in memory), so a stored answer survives a passing fault.
+  {
+    const std::string stored = s.value;
+    s.unreadable = true;
+    const int writes = s.writes;
+    log.clear();
+    engine::Prefs p;
+    p.open(std::make_unique<OneValueStore>(s));
+    EXPECT_TRUE(p.values().empty());
+    EXPECT_TRUE(p.memoryOnly());
+    EXPECT_TRUE(log.contains("Preferences in test storage cannot be read: storage locked; this run's answers are "
+                             "kept in memory only"));
+    s.unreadable = false;
+    EXPECT_TRUE(p.setInt("ConsentSet", 7));
+    EXPECT_EQ(p.getInt("ConsentSet"), 7);
+    EXPECT_EQ(s.writes, writes);
+    EXPECT_EQ(s.value, stored);
+    EXPECT_EQ(log.lines(engine::LogLevel::Error).size(), 1u);
   }
 
   // A full storage: the stored value stays as it was, the new one lives in memory, one error

@@ -12,6 +12,11 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+#include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "DataFixture.h"
 #include "engine/data/SceneLibrary.h"
 
@@ -25,10 +30,12 @@ struct Result {
   std::string out;
 };
 
-// Runs carwash with arguments (quoted by the caller), stdout captured, stderr to `errFile`.
-Result carwash(const std::string& args, const std::string& errFile = "/dev/null") {
+// Runs carwash with arguments (quoted by the caller), stdout captured, stderr to `errFile`;
+// `before` runs in the same shell first (a limit to set).
+Result carwash(const std::string& args, const std::string& errFile = "/dev/null", const std::string& before = "") {
   Result r;
-  std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + kCarwash + "' " + args + " 2>'" + errFile + "'";
+  std::string cmd =
+      before + "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + kCarwash + "' " + args + " 2>'" + errFile + "'";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
   char buf[4096];
@@ -65,6 +72,44 @@ TEST_F(Command, CheckFailsOnABrokenScene) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(slurp(tmp.path() + "/err.txt"), "scenes/Broken.json: object \"A\": unknown component type \"Nope\"\n");
   EXPECT_EQ(r.out, "carwash: 1 scene checked, 1 error\n");
+}
+
+// What the game would fail on, --check fails on: a file cut short whose start still parses, a
+// scene that names a scene that is not there, and what the behaviours report when they start.
+TEST_F(Command, CheckFailsOnWhatTheGameWouldFailOn) {
+  const std::string plain = R"({"objects": [{"name": "A"}]})";
+  const std::string svg = slurp(std::string(CARWASH_SOURCE_DIR) + "/assets/art/ui/btn_photo.svg");
+  const std::string font = slurp(std::string(CARWASH_SOURCE_DIR) + "/assets/fonts/DejaVuSans.ttf");
+  ASSERT_GT(svg.size(), 200u);
+  ASSERT_GT(font.size(), 100000u);
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string errors;
+  };
+  const std::vector<Case> cases = {
+      {"an SVG cut short", {{"scenes/A.json", plain}, {"art/ui/cut.svg", svg.substr(0, svg.size() / 2)}},
+       "art/ui/cut.svg: the SVG is cut short (it does not end with </svg>)\n"},
+      {"a font cut short", {{"scenes/A.json", plain}, {"fonts/Cut.ttf", font.substr(0, font.size() - 1000)}},
+       "fonts/Cut.ttf: the font is cut short: its table"},
+      {"a scene named by a button that is not there",
+       {{"scenes/A.json", R"({"objects": [{"name": "Go", "components": [{"type": "Button"}, )"
+                          R"({"type": "SceneButton", "scene": "Nowhere"}]}]})"}},
+       "scenes/A.json: object \"Go\", component SceneButton, field \"scene\": no scene named \"Nowhere\"\n"},
+      {"a behaviour's own start-up check", {{"scenes/A.json", R"({"objects": [{"name": "W", "components": [{"type": "LockedWobble"}]}]})"}},
+       "scenes/A.json: on start: LockedWobble needs a Button on the same object [W]\n"},
+      {"links without a parent gate", {{"scenes/A.json", R"({"objects": [{"name": "Menu", "components": [{"type": "MainMenu"}]}]})"}},
+       "scenes/A.json: on start: MainMenu needs a parentGate: without one its links are not opened [Menu]\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempRoot root("check");
+    for (auto& [path, text] : c.files) root.write("assets/" + path, text);
+    Result r = carwash("--check --assets '" + root.path() + "/assets'", root.path() + "/err.txt");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(slurp(root.path() + "/err.txt").rfind(c.errors, 0), 0u) << slurp(root.path() + "/err.txt");
+    EXPECT_EQ(r.out, "carwash: 1 scene checked, 1 error\n");
+  }
 }
 
 TEST_F(Command, CommittedComponentReferenceMatchesTheProgram) {
@@ -147,6 +192,23 @@ TEST_F(Command, RefusalsSayWhyInOneLineWithStatusOne) {
       {"--headless --replay '" + tmp.path() + "/quitearly.txt'", needsEnd},
       {"--fps 0", "carwash: --fps takes frames per second from 1 to 1000, got '0'\n"},
       {"--fps fast", "carwash: --fps takes frames per second from 1 to 1000, got 'fast'\n"},
+      // An empty value is no value: it would turn the option off without a word.
+      {"--headless --frames 1 --scene ''", "carwash: option --scene needs a value\n"},
+      {"--headless --frames 1 --replay ''", "carwash: option --replay needs a value\n"},
+      {"--headless --frames 1 --log ''", "carwash: option --log needs a value\n"},
+      {"--headless --frames 1 --record ''", "carwash: option --record needs a value\n"},
+      {"--headless --frames 1 --assets ''", "carwash: option --assets needs a value\n"},
+      {"--headless --frames 1 --screenshot ''", "carwash: option --screenshot needs a value\n"},
+      {"--headless --frames 1 --photos ''", "carwash: option --photos needs a value\n"},
+      {"--headless --frames 1 --ads-requests ''", "carwash: option --ads-requests needs a value\n"},
+      {"--headless --frames 1 --prefs '' --prefs", "carwash: option --prefs needs a value\n"},
+      // An assets root with no scenes: a missing folder, and a tree without scenes/.
+      {"--headless --frames 1 --assets /nonexistent",
+       "carwash: no scenes under /nonexistent (looked in /nonexistent/scenes for .json files; --assets names the "
+       "game's assets folder)\n"},
+      {"--headless --frames 1 --assets '" + tmp.path() + "'",
+       "carwash: no scenes under " + tmp.path() + " (looked in " + tmp.path() +
+           "/scenes for .json files; --assets names the game's assets folder)\n"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -213,7 +275,12 @@ TEST_F(Command, BadDataEndsWithOneLineAndStatusOne) {
     std::string message;
   };
   tmp.write("bad.txt", "0 jump\n");
+  tmp.write("garbage.txt", "0 \x1b[2J\x07\xff\xfejump \xc3\xa9t\xc3\n");
   const std::vector<Case> cases = {
+      // Bytes from the file reach the terminal escaped: no escape sequence, no bell, no broken
+      // UTF-8 (a well-formed letter stays as it is).
+      {"--headless --frames 1 --replay '" + tmp.path() + "/garbage.txt'",
+       "carwash: " + tmp.path() + "/garbage.txt: line 1: unknown event '\\x1B[2J\\x07\\xFF\\xFEjump'\n"},
       {"--headless --frames 1 --replay '" + tmp.path() + "/none.txt'",
        "carwash: cannot read input file '" + tmp.path() + "/none.txt'\n"},
       {"--headless --frames 1 --replay '" + tmp.path() + "/bad.txt'",
@@ -224,6 +291,118 @@ TEST_F(Command, BadDataEndsWithOneLineAndStatusOne) {
     Result r = carwash(c.args + " --prefs '" + tmp.path() + "'", tmp.path() + "/err.txt");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(slurp(tmp.path() + "/err.txt"), c.message);
+  }
+}
+
+// A scene the game can reach that is missing or broken is found at start, not as a loop in play.
+TEST_F(Command, ABrokenSceneOfTheGameIsAnErrorAtStart) {
+  struct Case {
+    const char* what;
+    std::string loading;
+    std::string said;
+  };
+  const std::string named = "scenes/MainMenu.json: object \"Go\", component SceneButton, field \"scene\" names it";
+  const std::vector<Case> cases = {
+      {"a missing scene", R"({"objects": []})",
+       "the scene \"Nowhere\" is missing (scenes/Nowhere.json; " + named + ")"},
+      {"a broken loading screen", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+       "scenes/Loading.json: object \"A\": unknown component type \"Nope\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempRoot root("chain");
+    root.write("assets/scenes/MainMenu.json", R"({"objects": [{"name": "Go", "components": [{"type": "Button"}, )"
+                                              R"({"type": "SceneButton", "scene": "Nowhere"}]}]})");
+    root.write("assets/scenes/Loading.json", c.loading);
+    if (std::string(c.what) != "a missing scene") root.write("assets/scenes/Nowhere.json", R"({"objects": []})");
+    Result r = carwash("--headless --frames 5 --assets '" + root.path() + "/assets' --prefs '" + root.path() + "'",
+                       root.path() + "/err.txt");
+    EXPECT_EQ(r.status, 1);
+    const std::string err = slurp(root.path() + "/err.txt");
+    EXPECT_NE(err.find("ERROR: " + c.said + "\ncarwash: the game's scenes are broken: " + c.said + "\n"), std::string::npos)
+        << err;
+  }
+}
+
+// Each output of the command line pointed at a device that is full: the run ends with status 1
+// and one line naming the file and the reason, and the other outputs are still written.
+TEST_F(Command, AnOutputThatCannotBeWrittenFailsTheRun) {
+  struct Case {
+    std::string option;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"--screenshot", "carwash: cannot write the screenshot '/dev/full': No space left on device\n"},
+      {"--log", "carwash: cannot write the log '/dev/full': No space left on device\n"},
+      {"--record", "carwash: cannot write input file '/dev/full': No space left on device\n"},
+      {"--ads-requests", "carwash: cannot write the ad request file '/dev/full': No space left on device\n"},
+  };
+  // Only the real device: were it a plain file, the outputs would rightly replace it.
+  ASSERT_TRUE(std::filesystem::is_character_file("/dev/full")) << "this machine's /dev/full is not the device";
+  const std::vector<std::string> others = {"--screenshot", "--record", "--ads-requests"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    // The ad test scene, pressed as its replay presses it, logs and asks for ads at once.
+    std::string args = "--headless --scene AdTest --replay '" + std::string(CARWASH_SOURCE_DIR) +
+                       "/tests/play/adtest.replay' --frames 120 --prefs '" + tmp.path() + "' " + c.option + " /dev/full";
+    for (const std::string& o : others)
+      if (o != c.option) args += " " + o + " '" + tmp.path() + "/out" + o + "'";
+    for (const std::string& o : others) std::filesystem::remove(tmp.path() + "/out" + o);
+    Result r = carwash(args, tmp.path() + "/err.txt");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(slurp(tmp.path() + "/err.txt"), c.message);
+    for (const std::string& o : others)
+      if (o != c.option) {
+        EXPECT_TRUE(std::filesystem::exists(tmp.path() + "/out" + o)) << o << " written all the same";
+      }
+  }
+  // A file-size limit is a failed write like a full disk (not the end of the program by
+  // SIGXFSZ), and no cut picture is left.
+  const std::string shot = tmp.path() + "/limited.png";
+  Result limited = carwash("--headless --scene Demo --frames 5 --prefs '" + tmp.path() + "' --screenshot '" + shot +
+                               "'",
+                           tmp.path() + "/err-limited.txt", "ulimit -f 8; ");
+  EXPECT_EQ(limited.status, 1);
+  EXPECT_EQ(slurp(tmp.path() + "/err-limited.txt"), "carwash: cannot write the screenshot '" + shot + "': File too large\n");
+  EXPECT_FALSE(std::filesystem::exists(shot));
+  EXPECT_FALSE(std::filesystem::exists(shot + ".tmp"));
+  // The log cannot be opened at all: refused before the run starts.
+  Result r = carwash("--headless --frames 1 --log '" + tmp.path() + "/no/such/log.txt'", tmp.path() + "/err.txt");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(slurp(tmp.path() + "/err.txt"),
+            "carwash: cannot write the log '" + tmp.path() + "/no/such/log.txt': No such file or directory\n");
+}
+
+// A signal to end (a service manager's SIGTERM, Ctrl-C's SIGINT, a closed terminal's SIGHUP)
+// ends a headless run as its quit does: the frame finishes, the recording and the request log
+// are written, status 0.
+TEST_F(Command, AnEndingSignalEndsTheRunAsItsQuitDoes) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    const std::string rec = tmp.path() + "/rec.txt", ads = tmp.path() + "/ads.txt", log = tmp.path() + "/log.txt";
+    for (const std::string& f : {rec, ads, log}) std::filesystem::remove(f);
+    const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec '" + kCarwash +
+                            "' --headless --frames 100000000 --prefs '" + tmp.path() + "' --record '" + rec +
+                            "' --ads-requests '" + ads + "' --log '" + log + "' 2>/dev/null";
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Once the game runs (its log has its first lines), the signal.
+    for (int i = 0; i < 200 && slurp(log).find("Time Play") == std::string::npos; ++i) usleep(50 * 1000);
+    usleep(300 * 1000);
+    ASSERT_EQ(kill(pid, sig), 0);
+    int st = 0;
+    ASSERT_EQ(waitpid(pid, &st, 0), pid);
+    ASSERT_TRUE(WIFEXITED(st)) << "ended by the signal itself";
+    EXPECT_EQ(WEXITSTATUS(st), 0);
+    const std::string recorded = slurp(rec);
+    EXPECT_EQ(recorded.rfind("# input", 0), 0u) << recorded;
+    EXPECT_NE(recorded.find(" quit\n"), std::string::npos) << "the recording ends with the quit";
+    EXPECT_TRUE(std::filesystem::exists(ads));
+    EXPECT_NE(slurp(log).find(std::string("Ending on ") + strsignal(sig)), std::string::npos);
   }
 }
 

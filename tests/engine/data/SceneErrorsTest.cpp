@@ -148,6 +148,57 @@ TEST(SceneErrors, NestingDeeperThanTheLimitIsAnError) {
   EXPECT_TRUE(fx.world().allObjects().empty());
 }
 
+// Values nested far deeper than any scene, at each place a value can sit: each is refused with
+// the place it was found in, and none runs the loader out of stack (150,000 levels is about
+// what crashed it in a 340 KiB file).
+TEST(SceneErrors, ValuesNestedTooDeepAreRefusedWherever) {
+  const int deep = 150000;
+  auto nest = [](int n) { return std::string(n, '[') + std::string(n, ']'); };
+  const std::string v = nest(deep);
+  const std::string F = "scenes/Test.json: ";
+  const std::string said = "values nested deeper than 256 levels";
+  const std::string car = "object \"World/Car\", ";
+  const std::vector<Case> cases = {
+      {"reference field", scene(R"({"type": "Linker", "target": )" + v + "}"), F + car + "component Linker, field \"target\": " + said},
+      {"component reference in a list", scene(R"({"type": "Linker", "probes": )" + v + "}"),
+       F + car + "component Linker, field \"probes\": " + said},
+      {"number field", scene(R"({"type": "Probe", "count": )" + v + "}"), F + car + "component Probe, field \"count\": " + said},
+      {"enum field", scene(R"({"type": "Probe", "mood": )" + v + "}"), F + car + "component Probe, field \"mood\": " + said},
+      {"bool field", scene(R"({"type": "Probe", "flag": )" + v + "}"), F + car + "component Probe, field \"flag\": " + said},
+      {"a field before the type", scene(R"({"flag": )" + v + R"(, "type": "Probe"})"),
+       F + car + "component [0], field \"flag\": " + said},
+      {"position", scene("", "", R"(, {"name": "B", "position": )" + v + "}"), F + "object \"B\", field \"position\": " + said},
+      {"comment in an object", scene("", "", R"(, {"name": "B", "//": )" + v + "}"), F + "object \"B\", field \"//\": " + said},
+      {"comment at the top", scene("", R"("//": )" + v + ", "), F + "field \"//\": " + said},
+      {"declaration", scene("", R"("sheets": {"s": )" + v + "}, "), F + "field \"sheets\": " + said},
+      {"the whole file", v, F + said},
+      {"the objects array", "{\"objects\": " + v + "}", F + said},
+      {"objects inside objects", [&] {
+         std::string t = R"({"objects": [{"name": "A"}, {"id": "B", "note": )";
+         for (int i = 0; i < deep; ++i) t += "{\"x\": ";
+         return t + "1" + std::string(deep, '}') + R"(, "name": "b"}]})";
+       }(),
+       F + "object \"B\", field \"note\": " + said},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataFixture fx;
+    EXPECT_FALSE(fx.load(c.text));
+    EXPECT_EQ(fx.firstError(), c.message);
+    EXPECT_EQ(fx.loader.errors().size(), 1u);
+    EXPECT_TRUE(fx.world().allObjects().empty());
+  }
+}
+
+TEST(SceneErrors, NestingAtTheLimitIsReadAsAnOrdinaryValue) {
+  // Just inside the limit the value is parsed and then refused for what it is.
+  DataFixture fx;
+  int inside = engine::SceneLoader::kMaxNesting - 8;
+  EXPECT_FALSE(fx.load(scene(R"({"type": "Linker", "target": )" + std::string(inside, '[') + std::string(inside, ']') + "}")));
+  EXPECT_EQ(fx.firstError(), "scenes/Test.json: object \"World/Car\", component Linker, field \"target\": expected an "
+                             "object path, got an array of 1 items");
+}
+
 TEST(SceneErrors, AFailedSceneFromTheLibraryIsLoggedAndNotLoaded) {
   // Through the world's scene provider: the errors go to the log, the scene is not active.
   TempRoot root("lib");

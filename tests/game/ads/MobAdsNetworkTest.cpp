@@ -4,6 +4,8 @@
 // banner hidden while it loads, the encoded store link, the pause while an ad is up).
 #include <gtest/gtest.h>
 
+#include "engine/platform/LinksOut.h"
+
 #include "AdsFixture.h"
 #include "adsdk/BannerView.h"
 #include "engine/audio/AudioListener.h"
@@ -520,20 +522,50 @@ TEST_F(AdsTest, ABannerHiddenWhileLoadingStaysHidden) {
   EXPECT_EQ(net.liveAds(AdFormat::Banner), 1);
 }
 
-TEST_F(AdsTest, RateUsOpensTheStoreAppWithTheEncodedPackage) {
+// The store app's link goes through the link rule and the scene's parent gate like every other.
+TEST_F(AdsTest, RateUsOpensTheStoreAppWithTheEncodedPackageOnceTheGateIsPassed) {
   struct Case {
     const char* package;
-    const char* url;
+    const char* url;  // nullptr: refused by the link rule
   } cases[] = {{"com.example.carwash", "market://details?id=com.example.carwash"},
                {"com.example car&wash=1", "market://details?id=com.example%20car%26wash%3D1"},
-               {"", "market://details?id="}};
+               {"", nullptr}};
   MobAdsNetwork& m = make();
+  tw.expectLog("MobAdsNetwork.RateUs: no parent gate in this scene");
+  tw.expectLog("MobAdsNetwork.RateUs: refusing to open the link 'market://details?id='");
+  // No gate in the scene: nothing opens, and the log says why.
+  m.PackageName = "com.example.carwash";
+  m.RateUs();
+  EXPECT_TRUE(tw.platform().openedUrls.empty());
+  ASSERT_EQ(tw.log().lines(engine::LogLevel::Error).size(), 1u);
+  EXPECT_EQ(tw.log().lines(engine::LogLevel::Error)[0],
+            "MobAdsNetwork.RateUs: no parent gate in this scene, so the link 'market://details?id=com.example.carwash' "
+            "is not opened");
+  // A gate that is asked, and passed by the grown-up.
+  int asked = 0;
+  std::function<void()> pending;
+  tw.world().service<engine::LinksOut>().setGate(this, [&](std::function<void()> passed) {
+    ++asked;
+    pending = std::move(passed);
+  });
   for (auto& c : cases) {
+    SCOPED_TRACE(c.package);
+    tw.platform().openedUrls.clear();
+    pending = nullptr;
     m.PackageName = c.package;
     m.RateUs();
-    ASSERT_FALSE(tw.platform().openedUrls.empty());
+    EXPECT_TRUE(tw.platform().openedUrls.empty()) << "not before the gate is passed";
+    if (!c.url) {
+      EXPECT_FALSE(pending) << "a link against the rule never reaches the gate";
+      continue;
+    }
+    ASSERT_TRUE(pending);
+    pending();
+    ASSERT_EQ(tw.platform().openedUrls.size(), 1u);
     EXPECT_EQ(tw.platform().openedUrls.back(), c.url);
   }
+  EXPECT_EQ(asked, 2);
+  tw.world().service<engine::LinksOut>().clearGate(this);
 }
 
 TEST_F(AdsTest, AFullScreenAdPausesAndSilencesAndLeavesWhatTheOthersHold) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "MenuFixture.h"
+#include "engine/platform/LinksOut.h"
 #include "game/menus/Links.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/ParentGate.h"
@@ -28,7 +29,7 @@ std::vector<int> ascending(const ParentGate& g) {
 
 void tapNumber(MenuWorld& m, int i) { m.answer(std::string(kGatePanel) + "/Dialog/Number " + std::to_string(i)); }
 
-TEST(Links, OnlyHttpsLinksWithAHostAreAccepted) {
+TEST(Links, OnlyHttpsLinksWithAHostAndTheStoreAppsLinkAreAccepted) {
   struct Case {
     const char* url;
     bool ok;
@@ -39,7 +40,15 @@ TEST(Links, OnlyHttpsLinksWithAHostAreAccepted) {
       {"https://host:8443/x", true},
       {"", false},
       {"http://carwash.example.com/privacy", false},
-      {"market://details?id=com.carwash.game", false},
+      // The store app's details link, with a percent-encoded id and nothing else.
+      {"market://details?id=com.carwash.game", true},
+      {"market://details?id=com.car%20wash%26x", true},
+      {"market://details?id=", false},
+      {"market://details?id=a b", false},
+      {"market://details?id=a&launch=1", false},
+      {"market://details?id=%zz", false},
+      {"market://details?id=%2", false},
+      {"market://search?q=x", false},
       {"file:///etc/passwd", false},
       {"javascript:alert(1)", false},
       {"HTTPS://upper.example.com", false},
@@ -49,7 +58,7 @@ TEST(Links, OnlyHttpsLinksWithAHostAreAccepted) {
       {"https://a b.example.com", false},
       {"https://example.com/\nsecond line", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(menus::isHttpsLink(c.url), c.ok) << c.url;
+  for (const Case& c : cases) EXPECT_EQ(engine::linkAllowed(c.url), c.ok) << c.url;
 }
 
 TEST(Links, TheStorePageCarriesTheEncodedPackageName) {
@@ -85,7 +94,7 @@ TEST(Links, RefusedLinksOpenNothingAndSayWhy) {
   m.loadMenu();
   gateOf(m).required = false;
   auto* notice = m.at("Notice/Privacy Notice").getComponent<PrivacyPolicyController>();
-  for (const char* bad : {"", "http://carwash.example.com/privacy", "market://details?id=x", "file:///etc/passwd"}) {
+  for (const char* bad : {"", "http://carwash.example.com/privacy", "market://details?id=x&y", "file:///etc/passwd"}) {
     SCOPED_TRACE(bad);
     m.tw.log().clear();
     notice->visitWebsiteLink = bad;
@@ -93,13 +102,35 @@ TEST(Links, RefusedLinksOpenNothingAndSayWhy) {
     EXPECT_TRUE(m.tw.platform().openedUrls.empty());
     EXPECT_EQ(m.tw.log().lines(engine::LogLevel::Error),
               std::vector<std::string>{"PrivacyPolicyController.btnVisitWebsite: refusing to open the link '" +
-                                       std::string(bad) + "' (only https:// links are opened)"});
+                                       std::string(bad) +
+                                       "' (only https:// links with a plain host and the store app's details link are "
+                                       "opened)"});
   }
   m.tw.log().clear();
   MainMenu::instance(m.world())->storeWebHost = "market://store";
   MainMenu::instance(m.world())->btnRateUsClicked();
   EXPECT_TRUE(m.tw.platform().openedUrls.empty());
   EXPECT_EQ(m.tw.log().lines(engine::LogLevel::Error).size(), 1u);
+}
+
+// A scene whose gate has gone (a slip in a generator): its links refuse and say so, even with
+// the gate switched off, and no link of it opens.
+TEST(Links, WithoutAParentGateNoLinkOpens) {
+  MenuWorld m({{"FirstTimeGamePlay", 1}, {"ConsentSet", 0}});
+  m.loadMenu();
+  gateOf(m).required = false;
+  m.tw.expectLog("no parent gate in this scene, so the link");
+  m.tw.allowLog("Can not play a disabled audio source");  // the notice's button, pressed while it is hidden
+  m.tw.world().destroy(m.at("Gate UI/Parent Gate"));
+  m.tw.step(1);
+  m.tw.log().clear();
+  m.tap("UI/btnRateUs");
+  m.at("Notice/Privacy Notice").getComponent<PrivacyPolicyController>()->btnVisitWebsite();
+  EXPECT_TRUE(m.tw.platform().openedUrls.empty());
+  const std::vector<std::string> errors = m.tw.log().lines(engine::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0].rfind("MainMenu.btnRateUsClicked: no parent gate in this scene, so the link '", 0), 0u) << errors[0];
+  EXPECT_EQ(errors[1].rfind("PrivacyPolicyController.btnVisitWebsite: no parent gate in this scene", 0), 0u) << errors[1];
 }
 
 TEST(ParentGate, OnlyTheAscendingOrderOpensTheLink) {

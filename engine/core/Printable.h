@@ -1,0 +1,14 @@
+// Text from outside the program (file contents, command-line values, system messages) made safe
+// to print on a terminal or in a log: control bytes and bytes that are not UTF-8 are written as
+// \xNN escapes, so a damaged file cannot move the cursor, ring the bell or garble the console.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+/// `text` with every control byte (below 0x20, and 0x7F) and every byte that is not part of a
+/// well-formed UTF-8 sequence replaced by "\xNN"; well-formed UTF-8 is kept as it is.
+std::string printable(const std::string& text);
+
+}  // namespace engine
