@@ -217,6 +217,13 @@ AudioOpening openDevice() {
   return o;
 }
 
+// On a thread of its own: what SDL kept for that thread (its error text) goes with it.
+AudioOpening openDeviceOnItsThread() {
+  AudioOpening o = openDevice();
+  SDL_TLSCleanup();
+  return o;
+}
+
 }  // namespace
 
 std::shared_ptr<AudioDevice> takeAudioDevice(AudioOpening opening) {
@@ -236,7 +243,7 @@ std::future<AudioOpening> openSdlAudioDeviceBeside() {
   now.set_value(openDevice());
   return now.get_future();
 #else
-  return std::async(std::launch::async, openDevice);
+  return std::async(std::launch::async, openDeviceOnItsThread);
 #endif
 }
 
