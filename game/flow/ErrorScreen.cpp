@@ -38,16 +38,19 @@ std::vector<std::string> fold(const std::string& text, size_t width, size_t most
   return lines;
 }
 
+// A line of `lines` rows at most, wrapped to the screen's width (a translation may be longer than
+// the English words).
 void label(engine::World& w, engine::Object& canvas, const std::string& text, float y, int size,
-           const engine::AssetRef<engine::Font>& font, engine::Color color) {
+           const engine::AssetRef<engine::Font>& font, engine::Color color, int lines = 1) {
   engine::Object& o = w.createObject("Line", &canvas);
   o.transform().setLocalPosition({0, y, 0});
-  o.addComponent<engine::UiRect>().size = {1200, static_cast<float>(size) * 1.4f};
+  o.addComponent<engine::UiRect>().size = {1200, static_cast<float>(size) * 1.4f * static_cast<float>(lines)};
   auto& t = o.addComponent<engine::Text>();
   t.text = text;
   t.font = font;
   t.fontSize = size;
   t.color = color;
+  t.wrap = lines > 1;
 }
 
 }  // namespace
@@ -75,13 +78,13 @@ bool buildErrorScreen(engine::World& w, const std::string& detail, const std::st
   engine::Object& canvas = w.createObject("Canvas");
   canvas.addComponent<engine::UiCanvas>();
   const engine::Color white{1, 1, 1, 1}, soft{0.8f, 0.8f, 0.85f, 1};
-  label(w, canvas, ErrorScreenWords::text("title"), 220, 44, font, white);
+  label(w, canvas, ErrorScreenWords::text(w, "title"), 220, 44, font, white);
   float y = 110;
   for (const std::string& line : fold(detail, 72, 4)) {
     label(w, canvas, line, y, 24, font, soft);
     y -= 36;
   }
-  label(w, canvas, ErrorScreenWords::text("reinstall"), -110, 28, font, white);
-  label(w, canvas, ErrorScreenWords::text("close"), -220, 24, font, soft);
+  label(w, canvas, ErrorScreenWords::text(w, "reinstall"), -125, 28, font, white, 2);
+  label(w, canvas, ErrorScreenWords::text(w, "close"), -225, 24, font, soft);
   return true;
 }

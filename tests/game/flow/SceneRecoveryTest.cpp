@@ -5,6 +5,8 @@
 
 #include <set>
 
+#include "engine/ui/Language.h"
+#include "engine/ui/Text.h"
 #include "game/flow/ErrorScreen.h"
 #include "game/flow/ErrorScreenWords.h"
 #include "game/flow/NextButtonEventClick.h"
@@ -119,6 +121,47 @@ TEST(ErrorScreen, SaysWhatIsWrongAndClosesOnTheFirstNewPress) {
     c.press(tw);
     tw.step(1);
     EXPECT_TRUE(tw.platform().quitRequested());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The grown-up reads the error screen in the game's language; with no catalogue at all (the
+// game's files are what is broken) the built-in English words stand in.
+TEST(ErrorScreen, SpeaksTheGamesLanguageAndEnglishWithoutACatalogue) {
+  struct Case {
+    const char* language;  // "" installs no catalogue
+    const char* title;
+  };
+  const std::vector<Case> cases = {
+      {"", "Car Wash cannot go on"},
+      {"en", "Car Wash cannot go on"},
+      {"de", "Car Wash kann nicht weiterlaufen"},
+      {"ru", "Car Wash не может продолжить работу"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    testkit::TestWorld tw;
+    if (*c.language) {
+      auto& language = tw.world().service<engine::Language>();
+      ASSERT_TRUE(language.install(CARWASH_SOURCE_DIR "/assets/lang"));
+      ASSERT_TRUE(language.choose(c.language));
+    }
+    tw.world().registerScene("Error Screen", [](engine::World& w) {
+      return buildErrorScreen(w, "the scene \"MainMenu\" cannot be loaded", "");
+    });
+    ASSERT_TRUE(tw.world().loadSceneNow("Error Screen"));
+    std::vector<std::string> shown;
+    for (engine::Object* o : tw.world().allObjects())
+      if (auto* t = o->getComponent<engine::Text>()) shown.push_back(t->text);
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0], c.title);
+    EXPECT_EQ(shown[2], ErrorScreenWords::text(tw.world(), "reinstall"));
+    if (*c.language && std::string(c.language) != "en") {
+      EXPECT_NE(shown[2], ErrorScreenWords::text("reinstall")) << "translated, not the English stand-in";
+    }
   }
 }
 
