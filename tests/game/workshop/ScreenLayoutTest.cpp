@@ -25,17 +25,8 @@ using engine::Vec3;
 
 using testkit::Screen;
 
-const Screen kScreens[] = {
-    {"4:3", {1024, 768}},
-    {"3:2", {1080, 720}},
-    {"16:9", {1280, 720}},
-    {"21:9", {2520, 1080}},
-    {"portrait 9:16", {1080, 1920}},
-    {"square", {700, 700}},
-    {"short", {1280, 400}},
-    {"notched phone, landscape", {2532, 1170}, 141, 63, 141, 0},
-    {"notched phone, portrait", {1170, 2532}, 0, 102, 0, 141},
-};
+// Every shape the layout tests know (ScreenShapes.h).
+constexpr auto& kScreens = testkit::kLayoutScreens;
 
 const char* const kControls[] = {"UI/Button 0", "UI/Button 1", "UI/Button 2", "UI/Button 3",
                                  "UI/btnWork",  "UI/btnNext",  "UI/Decorations/Panel 0"};
