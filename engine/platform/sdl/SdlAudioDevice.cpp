@@ -217,12 +217,15 @@ AudioOpening openDevice() {
   return o;
 }
 
-// On a thread of its own: what SDL kept for that thread (its error text) goes with it.
+#ifndef __EMSCRIPTEN__
+// On a thread of its own: what SDL kept for that thread (its error text) goes with it. (A page
+// has no threads: there the device opens at once.)
 AudioOpening openDeviceOnItsThread() {
   AudioOpening o = openDevice();
   SDL_TLSCleanup();
   return o;
 }
+#endif
 
 }  // namespace
 
