@@ -100,7 +100,7 @@ std::vector<std::string> checkAssetFiles(const std::string& root, Platform& plat
     font.path = root + "/" + rel;
     int w = 0, h = 0;
     std::vector<std::uint8_t> px;
-    if (!text->render(font, 32, "Car Wash 0123456789 %", w, h, px, why)) errors.push_back(rel + ": " + why);
+    if (!text->render(font, 32, "Sample 0123456789 %", w, h, px, why)) errors.push_back(rel + ": " + why);
   }
   return errors;
 }
