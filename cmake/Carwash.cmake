@@ -20,9 +20,12 @@ endif()
 
 if(EMSCRIPTEN)
   # emscripten turns catching off by default, and our code throws and catches (JSON parsing,
-  # bad data): every object and the link keep exceptions working.
-  add_compile_options(-fexceptions)
-  add_link_options(-fexceptions)
+  # bad data): every object and the link keep exceptions working. The browser's own exception
+  # instructions, not emscripten's emulation through JavaScript (which wraps every call that may
+  # throw in a call out to the page and back): a smaller wasm and no such detour per call. The
+  # web libraries are compiled the same way (web/deps.sh).
+  add_compile_options(-fwasm-exceptions)
+  add_link_options(-fwasm-exceptions)
 endif()
 
 if(CARWASH_SANITIZE)

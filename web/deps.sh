@@ -23,7 +23,9 @@ mkdir -p "$prefix" "$src" "$stamps" "$top/apt/lists/partial" "$top/apt/cache/arc
 # emcc runs on Node.js; Debian's emscripten finds its JS modules only through NODE_PATH.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 # The system libraries (libc, the C++ runtime with and without exceptions, GL, ...) come from
-# Debian's prebuilt cache under /usr, which is read-only; everything these builds need is in it.
+# Debian's prebuilt cache under /usr, which is read-only; everything these builds need is in it,
+# the C++ runtime built for the browser's own exception instructions included (its "-except"
+# variants: emscripten's emulated exceptions are the unsuffixed ones).
 # Should a future build need one it lacks, point EM_CACHE at a writable copy under build/.
 
 # At most 8 at once (each emscripten compile takes a lot of memory), or what
@@ -102,8 +104,9 @@ fetch() {
 }
 
 # ---- Building ---------------------------------------------------------------------------------
-# Optimised C for every library; the game's own link decides the final -O level.
-WEB_CFLAGS="-O2"
+# Optimised C for every library; the game's own link decides the final -O level. Exceptions in
+# the same mode as the game's (cmake/Carwash.cmake): the browser's own instructions.
+WEB_CFLAGS="-O2 -fwasm-exceptions"
 # A compiler cache keyed on the host compiler does not help here; each library is built once.
 unset CMAKE_C_COMPILER_LAUNCHER CMAKE_CXX_COMPILER_LAUNCHER
 
@@ -154,8 +157,15 @@ cmake_lib() {
 
 # SDL2: the game runs on the browser's main thread, so no pthreads (they would also need
 # cross-origin isolation headers from every server that hosts the page).
+# SDL's own small converters between the UTF encodings, not the C library's iconv: that one
+# carries the tables of every legacy Asian character set (over 100 KB in the wasm, even with gzip).
+# No YUV video textures and no run-length-coded colour-key surfaces: the game makes neither. The
+# page draws through WebGL; SDL's software renderer stays as the fallback without it, but its
+# blends and scalings of surfaces take SDL's one general blitter instead of a specialised one per
+# pair of pixel formats (the game's own surface work, format conversions, keeps its fast paths).
 cmake_lib sdl2 libsdl2 - \
-  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_CCACHE=OFF
+  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_CCACHE=OFF \
+  -DSDL_SYSTEM_ICONV=OFF -DCMAKE_C_FLAGS="-DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_BLIT_AUTO=0 -DSDL_HAVE_BLIT_A=0"
 
 # The SDL add-on libraries: only what the game loads, each with its built-in decoder so that no
 # further library is needed. SDL2_image: SVG (its own rasteriser) and PNG (its own stb_image
@@ -178,9 +188,13 @@ cmake_lib sdl2_mixer libsdl2-mixer sdl2 \
 
 # FreeType for SDL2_ttf: the game ships one TrueType font, so none of the optional
 # compression, PNG-glyph or shaping libraries are wanted.
+# Of FreeType's modules and options only those that draw that font (web/freetype/; a hash of
+# those headers in the flags builds the library again when they change).
+ft_config="-DFT_CONFIG_MODULES_H=\\\"$here/freetype/modules.h\\\" -DFT_CONFIG_OPTIONS_H=\\\"$here/freetype/options.h\\\""
+ft_config+=" -DCARWASH_FT_CONFIG=$(cat "$here"/freetype/*.h | sha256sum | cut -c1-12)"
 cmake_lib freetype freetype - \
   -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
-  -DFT_DISABLE_BROTLI=ON
+  -DFT_DISABLE_BROTLI=ON -DCMAKE_C_FLAGS="$ft_config"
 
 cmake_lib sdl2_ttf libsdl2-ttf sdl2,freetype \
   -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=OFF
