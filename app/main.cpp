@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
 #include <malloc.h>
 #endif
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Autoplay.h"
@@ -49,6 +51,24 @@
 #endif
 
 namespace {
+
+// What the frames use, made where it outlives main on the page. There main is left at the start
+// of the browser's main loop by an exception thrown through it (the browser calls every frame
+// later), and the browser's own exception handling runs main's destructors on the way out: on the
+// page these are made on the heap and kept as long as the page is open. Natively they are main's
+// own, gone when it ends, as any local.
+template <class T>
+struct PageLong {
+#ifdef __EMSCRIPTEN__
+  T& value;
+  template <class... Args>
+  explicit PageLong(Args&&... args) : value(*new T(std::forward<Args>(args)...)) {}
+#else
+  T value;
+  template <class... Args>
+  explicit PageLong(Args&&... args) : value(std::forward<Args>(args)...) {}
+#endif
+};
 
 // The first scene of an assets root that has none of the game's scenes (a bare --assets
 // folder): a camera alone, so the loop still runs.
@@ -178,7 +198,8 @@ int main(int argc, char** argv) {
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
   std::vector<std::string> args(argv + 1, argv + argc);
-  app::Options opt;
+  PageLong<app::Options> options;
+  app::Options& opt = options.value;
   std::string error;
   if (!app::parseOptions(args, opt, error)) {
     std::fprintf(stderr, "carwash: %s\n", error.c_str());
@@ -220,7 +241,8 @@ int main(int argc, char** argv) {
     return fail("cannot write the log '" + opt.log + "': " + error);
   if (std::string why; !app::scenesUnder(app::assetsRoot(opt), why)) return fail(why);
 
-  std::unique_ptr<engine::Platform> platform = makePlatform(opt, error);
+  PageLong<std::unique_ptr<engine::Platform>> platformHeld(makePlatform(opt, error));
+  std::unique_ptr<engine::Platform>& platform = platformHeld.value;
   if (!platform) {
     if (error == engine::SdlPlatform::kNoDisplay)
       return fail("no display to open a window on; use --headless to run without one");
@@ -228,8 +250,10 @@ int main(int argc, char** argv) {
   }
   catchEndSignals();
   if (auto* sdl = dynamic_cast<engine::SdlPlatform*>(platform.get())) sdl->setEndFlag(&endSignal);
-  engine::World world(platform.get());
-  engine::Runner runner(world, *platform);
+  PageLong<engine::World> worldHeld(platform.get());
+  engine::World& world = worldHeld.value;
+  PageLong<engine::Runner> runnerHeld(world, *platform);
+  engine::Runner& runner = runnerHeld.value;
 #ifdef __EMSCRIPTEN__
   // The page's files are gone after a reload: the browser's storage keeps the preferences.
   world.prefs().open(std::make_unique<engine::BrowserPrefsStore>("carwash.prefs"));
@@ -248,7 +272,8 @@ int main(int argc, char** argv) {
   // The focus for keys, pads and a switch, with the grown-ups' settings it follows.
   PlaySettings::apply(world);
   if (!app::applyAdOptions(world, opt.ads, app::assetsRoot(opt), error)) return fail(error);
-  engine::Registration lifecycle;
+  PageLong<engine::Registration> lifecycleHeld;
+  engine::Registration& lifecycle = lifecycleHeld.value;
   if (auto* sdl = dynamic_cast<engine::SdlPlatform*>(platform.get()))
     lifecycle = sdl->addLifecycleListener([&world](bool background) {
       // In the background the sources' clocks hold too, so nothing "finishes" unheard.
@@ -285,28 +310,32 @@ int main(int argc, char** argv) {
                          : world.sceneExists("Workshop")   ? "Workshop"
                                                            : "Placeholder";
   std::string first = app::firstScene(opt, world, fallback);
-  app::InputSession input;
+  PageLong<app::InputSession> inputHeld;
+  app::InputSession& input = inputHeld.value;
   if (!input.begin(opt, world, *platform, error)) return fail(error);
   // Nobody can close a headless run: it needs an end of its own.
   if (opt.headless && opt.frames < 0 && !input.replayEndsWithQuit())
     return fail("a headless run needs an end: give --frames N, or a --replay file whose last event is quit");
   // The way on from a scene that cannot be loaded; and when even the main menu cannot be, the
   // error screen, which the player closes (the run then ends with status 1).
-  std::string cannotGoOn;
+  PageLong<std::string> cannotGoOnHeld;
+  std::string& cannotGoOn = cannotGoOnHeld.value;
   const std::string screenFont = demo::findDemoFont(app::assetsRoot(opt));
   // Makes the error screen the scene "Error Screen", saying `detail`; the first call counts.
-  auto errorScreen = [&world, &cannotGoOn, screenFont](const std::string& detail) {
+  PageLong<std::function<bool(const std::string&)>> errorScreenHeld([&world, &cannotGoOn, screenFont](const std::string& detail) {
     if (!cannotGoOn.empty()) return false;
     cannotGoOn = detail;
     engine::Log::error("The game cannot go on: " + detail);
     world.registerScene("Error Screen",
                         [detail, screenFont](engine::World& w) { return buildErrorScreen(w, detail, screenFont); });
     return true;
-  };
-  auto sceneProblem = [&world](const std::string& scene) {
+  });
+  auto& errorScreen = errorScreenHeld.value;
+  PageLong<std::function<std::string(const std::string&)>> sceneProblemHeld([&world](const std::string& scene) {
     const std::vector<std::string>& errors = world.service<engine::SceneLibrary>().lastErrors();
     return "the scene \"" + scene + "\" cannot be loaded" + (errors.empty() ? std::string() : ": " + errors.front());
-  };
+  });
+  auto& sceneProblem = sceneProblemHeld.value;
   installSceneRecovery(world, [&](const std::string& scene) {
     if (errorScreen(sceneProblem(scene))) world.loadScene("Error Screen");
   });
@@ -323,15 +352,16 @@ int main(int argc, char** argv) {
       return fail("cannot load scene '" + first + "'");
   }
   // --autoplay: a player made of pointer events, queued before each frame.
-  std::unique_ptr<app::Autoplay> autoplay;
+  PageLong<std::unique_ptr<app::Autoplay>> autoplayHeld;
+  std::unique_ptr<app::Autoplay>& autoplay = autoplayHeld.value;
   app::Autoplay::Hands hands = app::Autoplay::Hands::Pointer;
   app::Autoplay::handsNamed(opt.autoplayHands, hands);
   if (opt.autoplay) autoplay = std::make_unique<app::Autoplay>(world, opt.seed.value_or(1), hands);
 #ifdef __EMSCRIPTEN__
   // main returns into the page at once (without unwinding this stack: what the frames use
   // stays alive) and the browser calls a frame per animation frame from then on.
-  BrowserFrames frames{world, runner, autoplay.get()};
-  emscripten_set_main_loop_arg(&BrowserFrames::frame, &frames, 0, true);
+  PageLong<BrowserFrames> frames(BrowserFrames{world, runner, autoplay.get()});
+  emscripten_set_main_loop_arg(&BrowserFrames::frame, &frames.value, 0, true);
 #endif
   while (opt.frames < 0 || runner.framesRun() < opt.frames) {
     if (autoplay) autoplay->beforeFrame();
