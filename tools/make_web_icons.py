@@ -2,7 +2,9 @@
 """Write the web page's icons into web/icons/: the home screen's 192 and 512 px icons, a 512 px
 maskable one (its car inside the middle 80 %, which every launcher's mask keeps) and a 48 px
 favicon. They are the game's own art drawn by the game itself: a small scene (the first car on
-the main menu's sky) shot by the native program with --headless --screenshot.
+the main menu's sky) shot by the native program with --headless --screenshot, then cut to a
+palette of 256 colours (ImageMagick's convert): flat cartoon colours lose nothing to the eye, and
+a page's first visit downloads the icons at half the bytes.
 
     python3 tools/make_web_icons.py [BUILD_DIR]    # default: build/default (./dev build first)
 """
@@ -45,6 +47,8 @@ def scene(scale):
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "default")
     binary = os.path.join(build, "app", "carwash")
+    if not shutil.which("convert"):
+        sys.exit("make_web_icons: ImageMagick's convert is missing (apt-get install imagemagick)")
     os.makedirs(OUT, exist_ok=True)
     tmp = tempfile.mkdtemp(prefix="carwash_icons_")
     try:
@@ -59,8 +63,11 @@ def main():
                 json.dump(scene(scale), f)
             subprocess.run([binary, "--headless", "--assets", tmp, "--scene", "Icon", "--size", "%dx%d" % (size, size),
                             "--frames", "2", "--prefs", os.path.join(tmp, "prefs"),
-                            "--screenshot", os.path.join(OUT, name)], check=True,
+                            "--screenshot", os.path.join(tmp, name)], check=True,
                            env=dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy"))
+            # -strip: no time stamps or other chunks that would make each run's file differ.
+            subprocess.run(["convert", os.path.join(tmp, name), "-strip", "-colors", "256",
+                            "PNG8:" + os.path.join(OUT, name)], check=True)
             print("wrote", os.path.relpath(os.path.join(OUT, name), ROOT))
     finally:
         shutil.rmtree(tmp)

@@ -30,6 +30,9 @@ RANGES = [
     (0xFFFD, 0xFFFD),  # the replacement character, drawn for what cannot be decoded
 ]
 FONT_SUFFIXES = (".ttf", ".otf")
+# Files of the assets folder that the game never reads: the folder's own notes for developers
+# (how the art and sound are made). Licences stay with what they license.
+NOT_PACKED = {"ASSETS.md"}
 
 
 def text_characters(root):
@@ -79,6 +82,8 @@ def main():
         rel = os.path.relpath(folder, src)
         os.makedirs(os.path.join(out, rel), exist_ok=True)
         for name in files:
+            if rel == "." and name in NOT_PACKED:
+                continue
             a = os.path.join(folder, name)
             b = os.path.normpath(os.path.join(out, rel, name))
             wanted.add(b)
