@@ -1,4 +1,4 @@
-// Clip lengths from file headers, missing files, and the SDL_mixer device under the dummy
+// Clip lengths from file headers, missing files, and the SDL audio device under the dummy
 // audio driver (it opens and plays, or the game degrades to muted with one warning).
 #include <gtest/gtest.h>
 
@@ -103,7 +103,7 @@ TEST(SdlAudioDevice, OpensOnTheDummyDriverOrDegradesToMuted) {
   EXPECT_NE(a, b);
   EXPECT_TRUE(sdl.isPlaying(a));
   EXPECT_TRUE(sdl.isPlaying(b));
-  EXPECT_EQ(sdl.channelVolume(a), 64);
+  EXPECT_EQ(sdl.channelVolume(a), 0.5f);
   sdl.pause(a);
   EXPECT_TRUE(sdl.isPlaying(a));  // paused is not ended
   sdl.pauseAll();
@@ -113,14 +113,14 @@ TEST(SdlAudioDevice, OpensOnTheDummyDriverOrDegradesToMuted) {
   EXPECT_FALSE(sdl.isPlaying(a));
   EXPECT_EQ(sdl.channelVolume(a), -1);
 
-  // Through a world: the listener volume is the mixer's master volume.
+  // Through a world: the listener volume is the device's master volume.
   {
     testkit::TestWorld tw;
     tw.platform().setAudioDevice(device);
     AudioListener::setVolume(tw.world(), 0);
     EXPECT_EQ(sdl.masterVolume(), 0);
     AudioListener::setVolume(tw.world(), 1);
-    EXPECT_EQ(sdl.masterVolume(), 128);
+    EXPECT_EQ(sdl.masterVolume(), 1.0f);
     Ref<AudioSource> src;
     tw.build([&](World& w) {
       auto& s = w.createObject("Speaker").addComponent<AudioSource>();
