@@ -59,20 +59,13 @@ void addSlot(SdlAudioDevice::Slot& slot, float* out, int frames, int channels, f
   }
 }
 
-// SDL's audio thread, under the device lock: the sum of the voices in float, unclamped, so the
-// limiter after it sees the true sum and keeps it under full scale. No allocation, no wait.
+// SDL's audio thread, under the device lock.
 void SDLCALL mixVoices(void* udata, Uint8* stream, int len) {
   auto& mix = *static_cast<SdlAudioDevice::Mix*>(udata);
   auto* out = reinterpret_cast<float*>(stream);
   const int samples = len / static_cast<int>(sizeof(float));
-  std::fill(out, out + samples, 0.0f);
-  const int frames = samples / mix.channels;
-  if (!mix.allPaused)
-    for (int i = 0; i < mix.used; ++i) {
-      SdlAudioDevice::Slot& slot = mix.slots[static_cast<std::size_t>(i)];
-      if (slot.sounding && !slot.paused) addSlot(slot, out, frames, mix.channels, slot.volume * mix.master);
-    }
-  mix.limiter.process(out, frames, mix.channels);
+  std::fill(out, out + samples, 0.0f);  // the whole buffer, whatever the frames cover
+  if (mix.channels > 0) mixInto(mix, out, samples / mix.channels);
 }
 
 bool readWhole(const std::string& path, std::vector<unsigned char>& bytes, std::string& why) {
@@ -97,6 +90,19 @@ bool readWhole(const std::string& path, std::vector<unsigned char>& bytes, std::
 }
 
 }  // namespace
+
+// The sum of the voices in float, unclamped, so the limiter after it sees the true sum and keeps
+// it under full scale. No allocation, no wait.
+void mixInto(SdlAudioDevice::Mix& mix, float* out, int frames) {
+  if (frames <= 0 || mix.channels <= 0) return;
+  std::fill(out, out + static_cast<std::size_t>(frames) * static_cast<std::size_t>(mix.channels), 0.0f);
+  if (!mix.allPaused)
+    for (int i = 0; i < mix.used; ++i) {
+      SdlAudioDevice::Slot& slot = mix.slots[static_cast<std::size_t>(i)];
+      if (slot.sounding && !slot.paused) addSlot(slot, out, frames, mix.channels, slot.volume * mix.master);
+    }
+  mix.limiter.process(out, frames, mix.channels);
+}
 
 SdlAudioDevice::~SdlAudioDevice() { close(); }
 

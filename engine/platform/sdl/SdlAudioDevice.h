@@ -101,6 +101,10 @@ class SdlAudioDevice : public AudioDevice {
   std::vector<std::weak_ptr<DeviceSound>> sounds_;  // their samples are freed when the device closes
 };
 
+/// The callback's work: `frames` frames of the sum of the voices of `mix` into `out` (which it
+/// overwrites), through the limiter. Voices that end are marked so; loops start over.
+void mixInto(SdlAudioDevice::Mix& mix, float* out, int frames);
+
 /// Opens the SDL audio device; nullptr (and a warning, once per run) when it cannot.
 std::shared_ptr<AudioDevice> createSdlAudioDevice();
 

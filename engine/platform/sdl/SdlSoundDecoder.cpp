@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/platform/sdl/StbVorbisOptions.h"
+#include "engine/platform/sdl/StbVorbis.h"
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
@@ -37,6 +37,55 @@ bool wholeOggStream(const unsigned char* d, std::size_t size) {
     }
     if (i == lowest) return false;
   }
+}
+
+// The comment header (the stream's second packet) as stb_vorbis reads it: it allocates every
+// length the header declares before reading that many bytes, and it crashes freeing a comment
+// list whose allocation failed. Each length must fit in the packet (and the packet be of a
+// sensible size) before stb_vorbis sees the file.
+bool commentsFit(const unsigned char* d, std::size_t size) {
+  constexpr std::size_t kHeader = 27, kMaxCommentBytes = std::size_t{1} << 20;
+  // Skips page 1 (the identification header), then gathers the segments of packet 2.
+  auto pageAt = [&](std::size_t at, std::size_t& segments) {
+    if (at + kHeader > size || std::memcmp(d + at, "OggS", 4) != 0) return false;
+    segments = d[at + 26];
+    return at + kHeader + segments <= size;
+  };
+  std::size_t segments = 0;
+  if (!pageAt(0, segments)) return false;
+  std::size_t at = kHeader + segments;
+  for (std::size_t s = 0; s < segments; ++s) at += d[kHeader + s];
+  std::vector<unsigned char> packet;
+  for (bool whole = false; !whole;) {
+    if (!pageAt(at, segments)) return false;
+    std::size_t body = at + kHeader + segments;
+    for (std::size_t s = 0; s < segments && !whole; ++s) {
+      const std::size_t len = d[at + kHeader + s];
+      if (body + len > size || packet.size() + len > kMaxCommentBytes) return false;
+      packet.insert(packet.end(), d + body, d + body + len);
+      body += len;
+      whole = len < 255;
+    }
+    at = body;
+  }
+  std::size_t pos = 7;  // the packet type and "vorbis"
+  auto length = [&](std::uint32_t& v) {
+    if (pos + 4 > packet.size()) return false;
+    v = static_cast<std::uint32_t>(packet[pos]) | static_cast<std::uint32_t>(packet[pos + 1]) << 8 |
+        static_cast<std::uint32_t>(packet[pos + 2]) << 16 | static_cast<std::uint32_t>(packet[pos + 3]) << 24;
+    pos += 4;
+    return true;
+  };
+  std::uint32_t vendor = 0, count = 0;
+  if (!length(vendor) || vendor > packet.size() - pos) return false;
+  pos += vendor;
+  if (!length(count) || count > (packet.size() - pos) / 4) return false;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    std::uint32_t len = 0;
+    if (!length(len) || len > packet.size() - pos) return false;
+    pos += len;
+  }
+  return true;
 }
 
 struct VorbisClose {
@@ -108,7 +157,12 @@ bool decodeOgg(const unsigned char* data, std::size_t size, int rate, int channe
     why = "the Ogg stream is cut short";
     return false;
   }
+  if (!commentsFit(data, size)) {
+    why = "its comment header is damaged";
+    return false;
+  }
   int error = 0;
+  StbVorbisScope scope;  // outlives the decoder
   std::unique_ptr<stb_vorbis, VorbisClose> v(stb_vorbis_open_memory(data, static_cast<int>(size), &error, nullptr));
   if (!v) {
     why = "not an Ogg Vorbis stream (error " + std::to_string(error) + ")";
@@ -163,7 +217,7 @@ bool decodeSound(const unsigned char* data, std::size_t size, int rate, int chan
                  std::string& why) {
   samples.clear();
   why.clear();
-  if (!data || rate <= 0 || channels <= 0) {
+  if ((!data && size > 0) || rate <= 0 || channels <= 0) {
     why = "nothing to decode";
     return false;
   }

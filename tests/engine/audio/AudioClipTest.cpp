@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
@@ -139,4 +140,35 @@ TEST(SdlAudioDevice, OpensOnTheDummyDriverOrDegradesToMuted) {
   EXPECT_FALSE(sdl.isOpen());
   EXPECT_EQ(sdl.play(sound, 1, false), 0);
   std::remove(wav.c_str());
+}
+
+TEST(SdlAudioDevice, ADamagedSoundWarnsAndPlaysSilent) {
+  std::shared_ptr<AudioDevice> device;
+  {
+    MemoryLog quiet;  // where there is no output the factory says so; this test is not about that
+    device = createSdlAudioDevice();
+  }
+  if (!device) GTEST_SKIP() << "no SDL audio output here";
+  // The chime with its last pages gone, as a broken copy or a full disk leaves it.
+  std::ifstream in(std::string(CARWASH_SOURCE_DIR) + "/assets/audio/chime.ogg", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string cut = (std::filesystem::temp_directory_path() / "carwash_cut_chime.ogg").string();
+  std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() * 2 / 3);
+  {
+    testkit::TestWorld tw;
+    tw.platform().setAudioDevice(device);
+    tw.expectLog("Sound '" + cut + "' could not be decoded (the Ogg stream is cut short)");
+    tw.expectLog("Audio clip '" + cut + "' could not be decoded; it plays silent");
+    Ref<AudioSource> src;
+    tw.build([&](World& w) {
+      auto& s = w.createObject("Speaker").addComponent<AudioSource>();
+      s.clip = AudioClip::load(cut);
+      src = s;
+    });
+    tw.run(0.2f);
+    src->play();  // a second start asks the device no more
+    tw.run(0.1f);
+  }
+  device->close();
+  std::remove(cut.c_str());
 }
