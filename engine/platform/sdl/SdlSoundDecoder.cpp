@@ -88,6 +88,20 @@ bool commentsFit(const unsigned char* d, std::size_t size) {
   return true;
 }
 
+// SDL's WAV reader allocates a chunk's declared size before reading it: a few bytes could claim
+// gigabytes. Every chunk must fit in the file (its pad byte may be missing at the very end).
+bool wavChunksFit(const unsigned char* d, std::size_t size) {
+  std::size_t pos = 12;
+  while (pos < size) {
+    if (pos + 8 > size) return false;
+    const std::size_t length = static_cast<std::size_t>(d[pos + 4]) | static_cast<std::size_t>(d[pos + 5]) << 8 |
+                               static_cast<std::size_t>(d[pos + 6]) << 16 | static_cast<std::size_t>(d[pos + 7]) << 24;
+    if (length > size - pos - 8) return false;
+    pos += 8 + length + (length & 1);
+  }
+  return true;
+}
+
 struct VorbisClose {
   void operator()(stb_vorbis* v) const { stb_vorbis_close(v); }
 };
@@ -197,6 +211,10 @@ bool decodeWav(const unsigned char* data, std::size_t size, int rate, int channe
                std::string& why) {
   if (size > static_cast<std::size_t>(INT32_MAX)) {
     why = "the file is too large";
+    return false;
+  }
+  if (!wavChunksFit(data, size)) {
+    why = "the WAV file is cut short";
     return false;
   }
   SDL_AudioSpec spec{};

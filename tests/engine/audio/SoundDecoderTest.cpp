@@ -112,6 +112,8 @@ TEST(SoundDecoder, DamagedAndHostileFilesAreRefusedWithAReason) {
   noEnd.push_back(0);  // a stray byte after the last page
   auto badRate = wav(1, 1, 100, 100);
   auto sevenHundred = wav(700000, 1, 100, 100);
+  auto claimsGigabytes = wav(8000, 1, 50, 100);
+  claimsGigabytes[40 + 3] = 0xaa;  // the data chunk's length, in a file of 144 bytes
   std::vector<unsigned char> notSound = {'h', 'o', 'n', 'k', ' ', 'h', 'o', 'n', 'k', '!', '!', '!'};
 
   struct Case {
@@ -128,6 +130,8 @@ TEST(SoundDecoder, DamagedAndHostileFilesAreRefusedWithAReason) {
       {"a comment header claiming gigabytes", hugeVendor, "comment header is damaged"},
       {"a WAV at 1 Hz", badRate, "sample rate is 1 Hz"},
       {"a WAV at 700 kHz", sevenHundred, "sample rate is 700000 Hz"},
+      {"a WAV whose data claims gigabytes", claimsGigabytes, "WAV file is cut short"},
+      {"a WAV cut in its data", std::vector<unsigned char>(badRate.begin(), badRate.end() - 10), "WAV file is cut short"},
       {"a WAV cut in its header", std::vector<unsigned char>(badRate.begin(), badRate.begin() + 20), ""},
   };
   for (const Case& c : cases) {
