@@ -8,13 +8,14 @@
 // freed when the scope ends, and come zeroed: when an allocation fails half-way through a list,
 // stb_vorbis frees the whole list, and the entries it never set must read as null. (The comment
 // list, which it cannot free after a failure at all, is checked before a file is opened:
-// SdlSoundDecoder.)
+// SdlSoundDecoder.) One power it takes is capped where a file could make it overflow an int.
 #include <alloca.h>
 #include <assert.h>
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -66,6 +67,15 @@ void* budgetRealloc(void* p, std::size_t size) {
   return q;
 }
 
+// A codebook's dimensions come from the file: stb_vorbis raises to that power and turns the
+// result into an int, which for a huge result is undefined (and traps in a page's code). Only
+// its comparisons with the codebook's entries (under 2^24) matter, so capping changes nothing
+// for a real file.
+double cappedPow(double base, double exponent) {
+  const double r = std::pow(base, exponent);
+  return r < 2147483647.0 ? r : 2147483647.0;
+}
+
 }  // namespace
 
 engine::StbVorbisScope::StbVorbisScope() = default;
@@ -77,5 +87,6 @@ engine::StbVorbisScope::~StbVorbisScope() {
 #define malloc budgetMalloc
 #define free budgetFree
 #define realloc budgetRealloc
+#define pow cappedPow
 
 #include <stb_vorbis.h>
