@@ -45,7 +45,7 @@ class DeviceLock {
 
 void addSlot(SdlAudioDevice::Slot& slot, float* out, int frames, int channels, float gain) {
   int done = 0;
-  while (done < frames && slot.sounding) {
+  while (done < frames && slot.sounding && slot.frames > 0) {
     const int n = static_cast<int>(std::min<std::uint32_t>(static_cast<std::uint32_t>(frames - done), slot.frames - slot.position));
     const float* src = slot.samples + static_cast<std::size_t>(slot.position) * static_cast<std::size_t>(channels);
     float* dst = out + static_cast<std::size_t>(done) * static_cast<std::size_t>(channels);
