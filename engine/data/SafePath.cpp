@@ -31,8 +31,9 @@ bool inside(const fs::path& base, const fs::path& p) {
 // it, and working it out follows each of its components. Absolute roots only (a relative one
 // moves with the working folder); a cached root is still checked to be a folder.
 bool realRootOf(const std::string& root, fs::path& out) {
-  static std::mutex lock;
-  static std::map<std::string, fs::path> known;
+  // Never destroyed: the art prefetch's workers may resolve paths until the process is gone.
+  static std::mutex& lock = *new std::mutex;
+  static std::map<std::string, fs::path>& known = *new std::map<std::string, fs::path>;
   std::error_code ec;
   const bool absolute = fs::path(root).is_absolute();
   if (absolute) {
