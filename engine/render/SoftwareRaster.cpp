@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
+
+#include "engine/render/SoftwareSpans.h"
 
 namespace engine {
 
@@ -165,6 +168,28 @@ void texturedTriangle(const RasterImage& target, const RasterImage& texture, con
 
   const int maxU = texture.w - 1, maxV = texture.h - 1;
   const i64 width = x1 - x0;
+  const i64 uAcross = dx[0] * su0 + dx[1] * su1, uDown = dy[0] * su0 + dy[1] * su1;
+  const i64 vAcross = dx[0] * sv0 + dx[1] * sv1;
+  // A triangle whose texture is not turned on the picture (a sprite's half) has its texel column
+  // set by the pixel column alone and its texel row by the pixel row: the columns are worked
+  // out once for the whole triangle.
+  const bool upright = uDown == 0 && vAcross == 0;
+  thread_local std::vector<std::int32_t> columns;  // byte offset of each pixel column's texel
+  bool unitStep = false;
+  if (upright) {
+    columns.resize(static_cast<size_t>(width));
+    Stepper u;
+    u.begin(row[0] * su0 + row[1] * su1 + su2a, uAcross, area);
+    unitStep = u.dq == 1 && u.dr == 0;
+    for (i64 x = 0; x < width; ++x, u.next())
+      columns[static_cast<size_t>(x)] = static_cast<std::int32_t>(std::clamp<i64>(u.q, 0, maxU) * 4);
+  }
+  const SpanColor white;
+  SpanColor spanColor;
+  spanColor.uniform = {modColor ? c0.r : std::uint8_t{255}, modColor ? c0.g : std::uint8_t{255},
+                       modColor ? c0.b : std::uint8_t{255}, modAlpha ? c0.a : std::uint8_t{255}};
+  constexpr i64 kChunk = 256;
+  std::uint8_t texels[kChunk * 4], colors[kChunk * 4];
   for (i64 y = y0; y < y1; ++y) {
     // The run of pixel centres inside all three edges.
     i64 lo = 0, hi = width - 1;
@@ -181,8 +206,13 @@ void texturedTriangle(const RasterImage& target, const RasterImage& texture, con
     if (lo <= hi) {
       const i64 w0 = row[0] + lo * dx[0], w1 = row[1] + lo * dx[1], w2 = row[2] + lo * dx[2];
       Stepper u, vv, cr, cg, cb, ca;
-      u.begin(w0 * su0 + w1 * su1 + su2a, dx[0] * su0 + dx[1] * su1, area);
-      vv.begin(w0 * sv0 + w1 * sv1 + sv2a, dx[0] * sv0 + dx[1] * sv1, area);
+      const std::uint8_t* texelRow = nullptr;
+      if (upright) {
+        texelRow = texture.pixels + std::clamp<i64>(floorDiv(w0 * sv0 + w1 * sv1 + sv2a, area), 0, maxV) * texture.pitch;
+      } else {
+        u.begin(w0 * su0 + w1 * su1 + su2a, uAcross, area);
+        vv.begin(w0 * sv0 + w1 * sv1 + sv2a, vAcross, area);
+      }
       if (!uniform) {
         cr.begin(w0 * c0.r + w1 * c1.r + w2 * c2.r, dx[0] * c0.r + dx[1] * c1.r + dx[2] * c2.r, area);
         cg.begin(w0 * c0.g + w1 * c1.g + w2 * c2.g, dx[0] * c0.g + dx[1] * c1.g + dx[2] * c2.g, area);
@@ -190,42 +220,36 @@ void texturedTriangle(const RasterImage& target, const RasterImage& texture, con
         ca.begin(w0 * c0.a + w1 * c1.a + w2 * c2.a, dx[0] * c0.a + dx[1] * c1.a + dx[2] * c2.a, area);
       }
       std::uint8_t* out = target.pixels + y * target.pitch + (x0 + lo) * 4;
-      if (uniform) {
-        // One colour: the modulated, premultiplied texel depends on the texel alone, and a
-        // scaled-up texture repeats it over neighbouring pixels.
-        const std::uint8_t* last = nullptr;
-        std::uint32_t pr = 0, pg = 0, pb = 0, pa = 0;
-        for (i64 x = lo; x <= hi; ++x, out += 4) {
-          const i64 tu = std::clamp<i64>(u.q, 0, maxU), tv = std::clamp<i64>(vv.q, 0, maxV);
-          u.next();
-          vv.next();
-          const std::uint8_t* t = texture.pixels + tv * texture.pitch + tu * 4;
-          if (t != last) {
-            last = t;
-            pr = t[0], pg = t[1], pb = t[2], pa = t[3];
-            if (modColor) pr = div255(pr * c0.r), pg = div255(pg * c0.g), pb = div255(pb * c0.b);
-            if (modAlpha) pa = div255(pa * c0.a);
-            premultiply(pr, pg, pb, pa);
+      for (i64 from = lo; from <= hi; from += kChunk) {
+        const int n = static_cast<int>(std::min(kChunk, hi + 1 - from));
+        SpanTexels run{texels, nullptr};
+        if (upright) {
+          const std::int32_t* at = columns.data() + from;
+          run = {texelRow, at};
+          if (unitStep && at[n - 1] - at[0] == (n - 1) * 4) run = {texelRow + at[0], nullptr};  // one to one: in place
+        } else {
+          for (int i = 0; i < n; ++i) {
+            const i64 tu = std::clamp<i64>(u.q, 0, maxU), tv = std::clamp<i64>(vv.q, 0, maxV);
+            u.next();
+            vv.next();
+            std::memcpy(texels + i * 4, texture.pixels + tv * texture.pitch + tu * 4, 4);
           }
-          overPremultiplied<R, B>(out, pr, pg, pb, pa);
         }
-        for (int e = 0; e < 3; ++e) row[e] += dy[e];
-        continue;
-      }
-      for (i64 x = lo; x <= hi; ++x, out += 4) {
-        const i64 tu = std::clamp<i64>(u.q, 0, maxU), tv = std::clamp<i64>(vv.q, 0, maxV);
-        const std::uint8_t* t = texture.pixels + tv * texture.pitch + tu * 4;
-        std::uint32_t sr = t[0], sg = t[1], sb = t[2], sa = t[3];
-        // This pixel's interpolated vertex colour.
-        const auto mr = static_cast<std::uint32_t>(cr.q), mg = static_cast<std::uint32_t>(cg.q);
-        const auto mb = static_cast<std::uint32_t>(cb.q), ma = static_cast<std::uint32_t>(ca.q);
-        cr.next(), cg.next(), cb.next(), ca.next();
-        u.next();
-        vv.next();
-        if (modColor) sr = div255(sr * mr), sg = div255(sg * mg), sb = div255(sb * mb);
-        if (modAlpha) sa = div255(sa * ma);
-        premultiply(sr, sg, sb, sa);
-        overPremultiplied<R, B>(out, sr, sg, sb, sa);
+        if (!uniform) {
+          // This pixel's interpolated vertex colour (exactly 255 where every corner has 255).
+          for (int i = 0; i < n; ++i) {
+            std::uint8_t* c = colors + i * 4;
+            c[0] = static_cast<std::uint8_t>(cr.q), c[1] = static_cast<std::uint8_t>(cg.q);
+            c[2] = static_cast<std::uint8_t>(cb.q), c[3] = static_cast<std::uint8_t>(ca.q);
+            cr.next(), cg.next(), cb.next(), ca.next();
+          }
+          SpanColor perPixel;
+          perPixel.perPixel = colors;
+          blendSpan(out, run, n, perPixel, target.bgra);
+        } else {
+          blendSpan(out, run, n, (modColor || modAlpha) ? spanColor : white, target.bgra);
+        }
+        out += n * 4;
       }
     }
     for (int e = 0; e < 3; ++e) row[e] += dy[e];
