@@ -169,7 +169,7 @@ void texturedTriangle(const RasterImage& target, const RasterImage& texture, con
   const int maxU = texture.w - 1, maxV = texture.h - 1;
   const i64 width = x1 - x0;
   const i64 uAcross = dx[0] * su0 + dx[1] * su1, uDown = dy[0] * su0 + dy[1] * su1;
-  const i64 vAcross = dx[0] * sv0 + dx[1] * sv1;
+  const i64 vAcross = dx[0] * sv0 + dx[1] * sv1, vDown = dy[0] * sv0 + dy[1] * sv1;
   // A triangle whose texture is not turned on the picture (a sprite's half) has its texel column
   // set by the pixel column alone and its texel row by the pixel row: the columns are worked
   // out once for the whole triangle.
@@ -184,6 +184,17 @@ void texturedTriangle(const RasterImage& target, const RasterImage& texture, con
     for (i64 x = 0; x < width; ++x, u.next())
       columns[static_cast<size_t>(x)] = static_cast<std::int32_t>(std::clamp<i64>(u.q, 0, maxU) * 4);
   }
+  // A texture scaled up in height repeats each texel row over several pixel rows: the row's
+  // texels, one a pixel column, are picked out once and read in a run by each of them.
+  const bool rowsRepeat = upright && !unitStep && std::abs(vDown) < area;
+  thread_local std::vector<std::uint8_t> picked;  // texels of pixel columns pickedFrom..pickedTo
+  const std::uint8_t* pickedRow = nullptr;
+  i64 pickedFrom = 0, pickedTo = -1;
+  if (rowsRepeat) picked.resize(static_cast<size_t>(width) * 4);
+  auto pick = [&](const std::uint8_t* texelRow, i64 from, i64 to) {
+    for (i64 x = from; x <= to; ++x)
+      std::memcpy(picked.data() + x * 4, texelRow + columns[static_cast<size_t>(x)], 4);
+  };
   const SpanColor white;
   SpanColor spanColor;
   spanColor.uniform = {modColor ? c0.r : std::uint8_t{255}, modColor ? c0.g : std::uint8_t{255},
@@ -209,6 +220,14 @@ void texturedTriangle(const RasterImage& target, const RasterImage& texture, con
       const std::uint8_t* texelRow = nullptr;
       if (upright) {
         texelRow = texture.pixels + std::clamp<i64>(floorDiv(w0 * sv0 + w1 * sv1 + sv2a, area), 0, maxV) * texture.pitch;
+        if (rowsRepeat) {
+          if (texelRow != pickedRow) {
+            pickedRow = texelRow, pickedFrom = lo, pickedTo = hi;
+            pick(texelRow, lo, hi);
+          }
+          if (lo < pickedFrom) pick(texelRow, lo, pickedFrom - 1), pickedFrom = lo;
+          if (hi > pickedTo) pick(texelRow, pickedTo + 1, hi), pickedTo = hi;
+        }
       } else {
         u.begin(w0 * su0 + w1 * su1 + su2a, uAcross, area);
         vv.begin(w0 * sv0 + w1 * sv1 + sv2a, vAcross, area);
@@ -226,6 +245,7 @@ void texturedTriangle(const RasterImage& target, const RasterImage& texture, con
         if (upright) {
           const std::int32_t* at = columns.data() + from;
           run = {texelRow, at};
+          if (rowsRepeat) run = {picked.data() + from * 4, nullptr};
           if (unitStep && at[n - 1] - at[0] == (n - 1) * 4) run = {texelRow + at[0], nullptr};  // one to one: in place
         } else {
           for (int i = 0; i < n; ++i) {
