@@ -185,20 +185,24 @@ void texturedTriangle(const RasterImage& target, const RasterImage& texture, con
       columns[static_cast<size_t>(x)] = static_cast<std::int32_t>(std::clamp<i64>(u.q, 0, maxU) * 4);
   }
   // A texture scaled up in height repeats each texel row over several pixel rows: the row's
-  // texels, one a pixel column, are picked out once and read in a run by each of them.
+  // texels, one a pixel column, are picked out once (and tinted and premultiplied once, for a
+  // colour of the whole triangle) and read in a run by each of them.
   const bool rowsRepeat = upright && !unitStep && std::abs(vDown) < area;
+  const bool tintPicked = uniform && (modColor || modAlpha);
   thread_local std::vector<std::uint8_t> picked;  // texels of pixel columns pickedFrom..pickedTo
   const std::uint8_t* pickedRow = nullptr;
   i64 pickedFrom = 0, pickedTo = -1;
   if (rowsRepeat) picked.resize(static_cast<size_t>(width) * 4);
+  const SpanColor white;
+  SpanColor spanColor, pickedColor;
+  spanColor.uniform = {modColor ? c0.r : std::uint8_t{255}, modColor ? c0.g : std::uint8_t{255},
+                       modColor ? c0.b : std::uint8_t{255}, modAlpha ? c0.a : std::uint8_t{255}};
+  pickedColor.premultiplied = tintPicked;
   auto pick = [&](const std::uint8_t* texelRow, i64 from, i64 to) {
     for (i64 x = from; x <= to; ++x)
       std::memcpy(picked.data() + x * 4, texelRow + columns[static_cast<size_t>(x)], 4);
+    if (tintPicked) premultiplySpan(picked.data() + from * 4, static_cast<int>(to + 1 - from), spanColor.uniform);
   };
-  const SpanColor white;
-  SpanColor spanColor;
-  spanColor.uniform = {modColor ? c0.r : std::uint8_t{255}, modColor ? c0.g : std::uint8_t{255},
-                       modColor ? c0.b : std::uint8_t{255}, modAlpha ? c0.a : std::uint8_t{255}};
   constexpr i64 kChunk = 256;
   std::uint8_t texels[kChunk * 4], colors[kChunk * 4];
   for (i64 y = y0; y < y1; ++y) {
@@ -266,6 +270,8 @@ void texturedTriangle(const RasterImage& target, const RasterImage& texture, con
           SpanColor perPixel;
           perPixel.perPixel = colors;
           blendSpan(out, run, n, perPixel, target.bgra);
+        } else if (rowsRepeat) {
+          blendSpan(out, run, n, pickedColor, target.bgra);
         } else {
           blendSpan(out, run, n, (modColor || modAlpha) ? spanColor : white, target.bgra);
         }

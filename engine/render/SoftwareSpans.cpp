@@ -17,17 +17,21 @@ namespace {
 // vector loops take the high half of the 16-bit product and shift it by 7 more.
 inline std::uint32_t div255(std::uint32_t x) { return (x * 0x8081u) >> 23; }
 
-/// One pixel, as the vector loops do it four or eight at a time. An opaque texel comes out as
-/// itself (x * 255 / 255 == x), a clear one leaves the pixel (0 + out * 255 / 255).
-inline void blendPixel(std::uint8_t* out, const std::uint8_t* t, const std::uint8_t* m, int r, int b) {
-  std::uint32_t s[4] = {t[0], t[1], t[2], t[3]};
-  if (m)
-    for (int c = 0; c < 4; ++c) s[c] = div255(s[c] * m[c]);
-  const std::uint32_t a = s[3], k = 255 - a;
-  out[r] = static_cast<std::uint8_t>(div255(s[0] * a) + div255(k * out[r]));
-  out[1] = static_cast<std::uint8_t>(div255(s[1] * a) + div255(k * out[1]));
-  out[b] = static_cast<std::uint8_t>(div255(s[2] * a) + div255(k * out[b]));
-  out[3] = static_cast<std::uint8_t>(a + div255(k * out[3]));
+/// A texel multiplied by the colour (m, or white when null) and by its own alpha.
+inline void premultiplyPixel(std::uint32_t s[4], const std::uint8_t* t, const std::uint8_t* m) {
+  for (int c = 0; c < 4; ++c) s[c] = m ? div255(t[c] * m[c]) : t[c];
+  for (int c = 0; c < 3; ++c) s[c] = div255(s[c] * s[3]);
+}
+
+/// A premultiplied texel over one pixel, as the vector loops do it four or eight at a time. An
+/// opaque texel comes out as itself (x * 255 / 255 == x), a clear one leaves the pixel
+/// (0 + out * 255 / 255).
+inline void overPixel(std::uint8_t* out, const std::uint32_t p[4], int r, int b) {
+  const std::uint32_t k = 255 - p[3];
+  out[r] = static_cast<std::uint8_t>(p[0] + div255(k * out[r]));
+  out[1] = static_cast<std::uint8_t>(p[1] + div255(k * out[1]));
+  out[b] = static_cast<std::uint8_t>(p[2] + div255(k * out[b]));
+  out[3] = static_cast<std::uint8_t>(p[3] + div255(k * out[3]));
 }
 
 bool isWhite(const Color32& c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; }
@@ -40,17 +44,32 @@ void portableSpan(std::uint8_t* out, const SpanTexels& texels, int n, const Span
   const int r = bgra ? 2 : 0, b = bgra ? 0 : 2;
   const std::uint8_t uniform[4] = {color.uniform.r, color.uniform.g, color.uniform.b, color.uniform.a};
   const std::uint8_t* m = isWhite(color.uniform) ? nullptr : uniform;
-  for (int i = 0; i < n; ++i)
-    blendPixel(out + i * 4, texelAt(texels, i), color.perPixel ? color.perPixel + i * 4 : m, r, b);
+  for (int i = 0; i < n; ++i) {
+    const std::uint8_t* t = texelAt(texels, i);
+    std::uint32_t p[4] = {t[0], t[1], t[2], t[3]};
+    if (!color.premultiplied) premultiplyPixel(p, t, color.perPixel ? color.perPixel + i * 4 : m);
+    overPixel(out + i * 4, p, r, b);
+  }
 }
+
+void portablePremultiply(std::uint8_t* texels, int n, Color32 color) {
+  const std::uint8_t m[4] = {color.r, color.g, color.b, color.a};
+  for (int i = 0; i < n; ++i) {
+    std::uint32_t p[4];
+    std::uint8_t* t = texels + i * 4;
+    premultiplyPixel(p, t, isWhite(color) ? nullptr : m);
+    for (int c = 0; c < 4; ++c) t[c] = static_cast<std::uint8_t>(p[c]);
+  }
+}
+
+
+#ifdef CARWASH_X86_SPANS
 
 std::uint32_t load32(const std::uint8_t* p) {
   std::uint32_t v;
   std::memcpy(&v, p, 4);
   return v;
 }
-
-#ifdef CARWASH_X86_SPANS
 
 // Both vector loops hold pixels as 16-bit channels, two pixels to 128 bits, and share one body
 // (SoftwareSpansLoop.inc) written with the few operations each defines first.
@@ -133,52 +152,41 @@ bool hasAvx2() {
 
 #endif
 
-using SpanLoop = void (*)(std::uint8_t*, const SpanTexels&, int, const SpanColor&, bool);
-
-struct Loop {
-  const char* name;
-  SpanLoop run;
-};
-
-void plainSpan(std::uint8_t* out, const SpanTexels& texels, int n, const SpanColor& color, bool bgra) {
+void portableBlend(std::uint8_t* out, const SpanTexels& texels, int n, const SpanColor& color, bool bgra) {
   portableSpan(out, texels, n, color, bgra);
 }
 
-const Loop& chosenLoop() {
+constexpr SpanLoops kPortable{"portable", portableBlend, portablePremultiply};
 #ifdef CARWASH_X86_SPANS
-  static const Loop loop = hasAvx2() ? Loop{"avx2", avx2::span} : Loop{"sse2", sse2::span};
-#else
-  static const Loop loop{"portable", plainSpan};
+constexpr SpanLoops kSse2{"sse2", sse2::span, sse2::premultiply};
+constexpr SpanLoops kAvx2{"avx2", avx2::span, avx2::premultiply};
 #endif
-  return loop;
-}
 
 }  // namespace
 
-void blendSpan(std::uint8_t* out, const SpanTexels& texels, int n, const SpanColor& color, bool bgra) {
-  chosenLoop().run(out, texels, n, color, bgra);
+const SpanLoops& spanLoops() {
+#ifdef CARWASH_X86_SPANS
+  static const SpanLoops& loops = hasAvx2() ? kAvx2 : kSse2;
+#else
+  static const SpanLoops& loops = kPortable;
+#endif
+  return loops;
 }
 
-const char* spanLoopName() { return chosenLoop().name; }
+void blendSpan(std::uint8_t* out, const SpanTexels& texels, int n, const SpanColor& color, bool bgra) {
+  spanLoops().blend(out, texels, n, color, bgra);
+}
 
-bool blendSpanWith(const char* loop, std::uint8_t* out, const SpanTexels& texels, int n, const SpanColor& color,
-                   bool bgra) {
-  const std::string_view name = loop;
-  if (name == "portable") {
-    plainSpan(out, texels, n, color, bgra);
-    return true;
-  }
+void premultiplySpan(std::uint8_t* texels, int n, Color32 color) { spanLoops().premultiply(texels, n, color); }
+
+const SpanLoops* spanLoopsNamed(const char* name) {
+  const std::string_view n = name;
+  if (n == "portable") return &kPortable;
 #ifdef CARWASH_X86_SPANS
-  if (name == "sse2") {
-    sse2::span(out, texels, n, color, bgra);
-    return true;
-  }
-  if (name == "avx2" && hasAvx2()) {
-    avx2::span(out, texels, n, color, bgra);
-    return true;
-  }
+  if (n == "sse2") return &kSse2;
+  if (n == "avx2" && hasAvx2()) return &kAvx2;
 #endif
-  return false;
+  return nullptr;
 }
 
 }  // namespace engine

@@ -14,10 +14,12 @@
 namespace engine {
 
 /// The colour a span is modulated by: one for the whole span, or one a pixel (red first, like
-/// the texels), or none (white).
+/// the texels), or none (white); or the texels are already modulated and premultiplied (by
+/// premultiplySpan).
 struct SpanColor {
   Color32 uniform{255, 255, 255, 255};
   const std::uint8_t* perPixel = nullptr;
+  bool premultiplied = false;
 };
 
 /// Where a span's texels are: `n` in a row from `texels` (four bytes each, red first, any
@@ -32,12 +34,22 @@ struct SpanTexels {
 /// out = texel + out * (255 - alpha) / 255.
 void blendSpan(std::uint8_t* out, const SpanTexels& texels, int n, const SpanColor& color, bool bgra);
 
-/// Which loop blendSpan runs: "avx2", "sse2" or "portable".
-const char* spanLoopName();
+/// Multiplies `n` texels (in place, red first) by `color` per channel and by their own alpha, as
+/// blendSpan does before blending: texels a scaled-up sprite repeats are made ready once.
+void premultiplySpan(std::uint8_t* texels, int n, Color32 color);
 
-/// For tests: runs the named loop (as above) whatever the processor would choose; false when it
-/// cannot run here.
-bool blendSpanWith(const char* loop, std::uint8_t* out, const SpanTexels& texels, int n, const SpanColor& color,
-                   bool bgra);
+/// One set of the loops above.
+struct SpanLoops {
+  const char* name;  ///< "avx2", "sse2" or "portable"
+  void (*blend)(std::uint8_t* out, const SpanTexels& texels, int n, const SpanColor& color, bool bgra);
+  void (*premultiply)(std::uint8_t* texels, int n, Color32 color);
+};
+
+/// The loops this processor runs.
+const SpanLoops& spanLoops();
+
+/// For tests: the named loops whatever the processor would choose, or null when they cannot run
+/// here.
+const SpanLoops* spanLoopsNamed(const char* name);
 
 }  // namespace engine

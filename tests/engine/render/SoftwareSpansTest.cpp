@@ -1,13 +1,12 @@
 // The span loops (plain, SSE2, AVX2) give the bytes of the triangle filler's per-pixel blend,
 // which rounds as SDL's software renderer does: for every width a vector loop splits into steps
 // and a tail, texels read in a row or picked by column, any start in memory, both channel
-// orders, every kind of alpha and each way of colouring.
+// orders, every kind of alpha and each way of colouring (texels tinted and premultiplied ahead
+// included).
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <random>
-#include <string>
 #include <vector>
 
 #include "engine/render/SoftwareSpans.h"
@@ -37,7 +36,7 @@ void referencePixel(std::uint8_t* out, const std::uint8_t* t, const std::uint8_t
 }
 
 enum class Alphas { Mixed, Opaque, Clear, Edges };
-enum class Tint { White, Uniform, AlphaOnly, PerPixel };
+enum class Tint { White, Uniform, AlphaOnly, PerPixel, Ahead };
 
 std::vector<std::uint8_t> randomBytes(size_t n, std::mt19937& rng) {
   std::vector<std::uint8_t> v(n);
@@ -61,23 +60,21 @@ void setAlphas(std::vector<std::uint8_t>& texels, Alphas kind, std::mt19937& rng
 }
 
 TEST(SoftwareSpans, EveryLoopBlendsAsTheFillerDoes) {
-  std::vector<std::string> loops;
-  for (const char* name : {"portable", "sse2", "avx2"}) {
-    std::uint8_t px[4] = {}, tx[4] = {};
-    if (blendSpanWith(name, px, {tx, nullptr}, 1, {}, false)) loops.push_back(name);
-  }
+  std::vector<const SpanLoops*> loops;
+  for (const char* name : {"portable", "sse2", "avx2"})
+    if (const SpanLoops* l = spanLoopsNamed(name)) loops.push_back(l);
   ASSERT_FALSE(loops.empty());
-  ASSERT_NE(std::find(loops.begin(), loops.end(), std::string(spanLoopName())), loops.end());
+  ASSERT_EQ(spanLoopsNamed(spanLoops().name), &spanLoops());
 
   std::mt19937 rng(5);
   std::vector<int> widths;
   for (int n = 1; n <= 17; ++n) widths.push_back(n);
   widths.insert(widths.end(), {31, 32, 33, 261});
   int checked = 0;
-  for (const std::string& loop : loops)
+  for (const SpanLoops* loop : loops)
     for (int n : widths)
       for (Alphas alphas : {Alphas::Mixed, Alphas::Opaque, Alphas::Clear, Alphas::Edges})
-        for (Tint tint : {Tint::White, Tint::Uniform, Tint::AlphaOnly, Tint::PerPixel})
+        for (Tint tint : {Tint::White, Tint::Uniform, Tint::AlphaOnly, Tint::PerPixel, Tint::Ahead})
           for (bool bgra : {false, true})
             for (bool gathered : {false, true}) {
               // Starts 0..3 bytes past a 32-byte boundary plus a few pixels: unaligned loads.
@@ -88,7 +85,7 @@ TEST(SoftwareSpans, EveryLoopBlendsAsTheFillerDoes) {
               for (int i = 0; i < n; ++i) columns.push_back(static_cast<std::int32_t>(rng() % (n * 3)) * 4);
               const std::uint8_t* texels = texture.data() + skew;
               SpanColor color;
-              if (tint == Tint::Uniform)
+              if (tint == Tint::Uniform || tint == Tint::Ahead)
                 color.uniform = {static_cast<std::uint8_t>(rng()), static_cast<std::uint8_t>(rng()),
                                  static_cast<std::uint8_t>(rng()), static_cast<std::uint8_t>(rng())};
               if (tint == Tint::AlphaOnly) color.uniform.a = static_cast<std::uint8_t>(rng() % 2 ? 0 : rng());
@@ -104,19 +101,28 @@ TEST(SoftwareSpans, EveryLoopBlendsAsTheFillerDoes) {
                 const std::uint8_t* m = color.perPixel ? color.perPixel + i * 4 : tint == Tint::White ? nullptr : uniform;
                 referencePixel(expected.data() + at + static_cast<size_t>(i) * 4, t, m, bgra);
               }
-              ASSERT_TRUE(blendSpanWith(loop.c_str(), picture.data() + at,
-                                        {texels, gathered ? columns.data() : nullptr}, n, color, bgra));
-              ASSERT_EQ(picture, expected) << loop << " width " << n << " alphas " << static_cast<int>(alphas)
+              std::vector<std::uint8_t> ready = texture;
+              SpanColor blendColor = color;
+              if (tint == Tint::Ahead) {
+                loop->premultiply(ready.data() + skew, static_cast<int>((ready.size() - skew) / 4), color.uniform);
+                blendColor = {};
+                blendColor.premultiplied = true;
+              }
+              loop->blend(picture.data() + at, {ready.data() + skew, gathered ? columns.data() : nullptr}, n,
+                          blendColor, bgra);
+              ASSERT_EQ(picture, expected) << loop->name << " width " << n << " alphas " << static_cast<int>(alphas)
                                            << " tint " << static_cast<int>(tint) << (bgra ? " bgra" : "")
                                            << (gathered ? " gathered" : "");
               ++checked;
             }
-  EXPECT_EQ(checked, static_cast<int>(loops.size() * widths.size()) * 4 * 4 * 2 * 2);
+  EXPECT_EQ(checked, static_cast<int>(loops.size() * widths.size()) * 4 * 5 * 2 * 2);
 }
 
 /// Every product of two channels: the loops' division by 255 is exact.
 TEST(SoftwareSpans, EveryTexelAndAlphaOverEveryPixelValue) {
-  for (const char* loop : {"portable", "sse2", "avx2"}) {
+  for (const char* name : {"portable", "sse2", "avx2"}) {
+    const SpanLoops* loop = spanLoopsNamed(name);
+    if (!loop) continue;
     std::vector<std::uint8_t> texels, picture, expected;
     for (int a = 0; a < 256; ++a)
       for (int v = 0; v < 256; ++v) {
@@ -129,9 +135,8 @@ TEST(SoftwareSpans, EveryTexelAndAlphaOverEveryPixelValue) {
         expected.insert(expected.end(), p, p + 4);
         referencePixel(expected.data() + expected.size() - 4, t, nullptr, false);
       }
-    const int n = 256 * 256;
-    if (!blendSpanWith(loop, picture.data(), {texels.data(), nullptr}, n, {}, false)) continue;
-    EXPECT_EQ(picture, expected) << loop;
+    loop->blend(picture.data(), {texels.data(), nullptr}, 256 * 256, {}, false);
+    EXPECT_EQ(picture, expected) << name;
   }
 }
 
