@@ -181,8 +181,8 @@ void texturedTriangle(const RasterImage& target, const RasterImage& texture, con
     Stepper u;
     u.begin(row[0] * su0 + row[1] * su1 + su2a, uAcross, area);
     unitStep = u.dq == 1 && u.dr == 0;
-    for (i64 x = 0; x < width; ++x, u.next())
-      columns[static_cast<size_t>(x)] = static_cast<std::int32_t>(std::clamp<i64>(u.q, 0, maxU) * 4);
+    std::int32_t* at = columns.data();
+    for (i64 x = 0; x < width; ++x, u.next()) at[x] = static_cast<std::int32_t>(std::clamp<i64>(u.q, 0, maxU) * 4);
   }
   // A texture scaled up in height repeats each texel row over several pixel rows: the row's
   // texels, one a pixel column, are picked out once (and tinted and premultiplied once, for a
@@ -199,8 +199,9 @@ void texturedTriangle(const RasterImage& target, const RasterImage& texture, con
                        modColor ? c0.b : std::uint8_t{255}, modAlpha ? c0.a : std::uint8_t{255}};
   pickedColor.premultiplied = tintPicked;
   auto pick = [&](const std::uint8_t* texelRow, i64 from, i64 to) {
-    for (i64 x = from; x <= to; ++x)
-      std::memcpy(picked.data() + x * 4, texelRow + columns[static_cast<size_t>(x)], 4);
+    const std::int32_t* at = columns.data();
+    std::uint8_t* into = picked.data();
+    for (i64 x = from; x <= to; ++x) std::memcpy(into + x * 4, texelRow + at[x], 4);
     if (tintPicked) premultiplySpan(picked.data() + from * 4, static_cast<int>(to + 1 - from), spanColor.uniform);
   };
   constexpr i64 kChunk = 256;

@@ -135,7 +135,8 @@ inline V div255(V x) { return _mm256_srli_epi16(_mm256_mulhi_epu16(x, set16(0x80
 inline V alphas(V x) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xff), 0xff); }
 inline int equalMask(V a, V b) { return _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)); }
 inline V gather(const std::uint8_t* base, const std::int32_t* at) {
-  return _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), _mm256_loadu_si256(reinterpret_cast<const V*>(at)), 1);
+  auto texel = [&](int i) { return static_cast<int>(load32(base + at[i])); };
+  return _mm256_setr_epi32(texel(0), texel(1), texel(2), texel(3), texel(4), texel(5), texel(6), texel(7));
 }
 #include "engine/render/SoftwareSpansLoop.inc"
 }  // namespace avx2
