@@ -110,7 +110,6 @@ inline void premultiply(std::uint32_t& r, std::uint32_t& g, std::uint32_t& b, st
 
 namespace {
 
-template <int R, int B>
 void texturedTriangle(const RasterImage& target, const RasterImage& texture, const DeviceVertex& va,
                       const DeviceVertex& vb, const DeviceVertex& vc) {
   if (!target.pixels || !texture.pixels || target.w <= 0 || target.h <= 0 || texture.w <= 0 || texture.h <= 0) return;
@@ -287,10 +286,7 @@ void texturedTriangle(const RasterImage& target, const RasterImage& texture, con
 
 void rasterTexturedTriangle(const RasterImage& target, const RasterImage& texture, const DeviceVertex& a,
                             const DeviceVertex& b, const DeviceVertex& c) {
-  if (target.bgra)
-    texturedTriangle<2, 0>(target, texture, a, b, c);
-  else
-    texturedTriangle<0, 2>(target, texture, a, b, c);
+  texturedTriangle(target, texture, a, b, c);
 }
 
 namespace {
