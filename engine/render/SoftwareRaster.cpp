@@ -78,32 +78,10 @@ struct Stepper {
   }
 };
 
-inline std::uint32_t div255(std::uint32_t v) { return v / 255; }
-
 template <int R, int B>
 inline void writeOpaque(std::uint8_t* out, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
   out[R] = static_cast<std::uint8_t>(r), out[1] = static_cast<std::uint8_t>(g);
   out[B] = static_cast<std::uint8_t>(b), out[3] = 255;
-}
-
-/// A premultiplied texel over the picture's pixel, with divisions by 255; an opaque texel
-/// replaces the pixel, a clear one leaves it.
-template <int R, int B>
-inline void overPremultiplied(std::uint8_t* out, std::uint32_t pr, std::uint32_t pg, std::uint32_t pb,
-                              std::uint32_t pa) {
-  if (pa == 0) return;
-  if (pa == 255) return writeOpaque<R, B>(out, pr, pg, pb);
-  const std::uint32_t k = 255 - pa;
-  out[R] = static_cast<std::uint8_t>(pr + div255(k * out[R]));
-  out[1] = static_cast<std::uint8_t>(pg + div255(k * out[1]));
-  out[B] = static_cast<std::uint8_t>(pb + div255(k * out[B]));
-  out[3] = static_cast<std::uint8_t>(pa + div255(k * out[3]));
-}
-
-/// Colour channels times alpha (an opaque or clear texel keeps its own: the blend above does
-/// not read them premultiplied then).
-inline void premultiply(std::uint32_t& r, std::uint32_t& g, std::uint32_t& b, std::uint32_t a) {
-  if (a != 0 && a != 255) r = div255(r * a), g = div255(g * a), b = div255(b * a);
 }
 
 }  // namespace
@@ -355,14 +333,6 @@ void linearRows(int src, int dst, int from, int to, bool flip, std::vector<Sampl
 }
 
 template <int R, int B>
-inline void blendDivide(std::uint8_t* out, std::uint32_t sr, std::uint32_t sg, std::uint32_t sb, std::uint32_t sa,
-                        const Color32& m) {
-  sr = div255(sr * m.r), sg = div255(sg * m.g), sb = div255(sb * m.b), sa = div255(sa * m.a);
-  premultiply(sr, sg, sb, sa);
-  overPremultiplied<R, B>(out, sr, sg, sb, sa);
-}
-
-template <int R, int B>
 inline void blendShift(std::uint8_t* out, std::uint32_t sr, std::uint32_t sg, std::uint32_t sb, std::uint32_t sa) {
   if (sa == 0) return;
   if (sa == 255) return writeOpaque<R, B>(out, sr, sg, sb);
@@ -410,14 +380,26 @@ void copyRect(const RasterImage& target, const RasterImage& texture, const Raste
   }
   const std::uint8_t* base = texture.pixels + static_cast<i64>(c.srcY) * texture.pitch + static_cast<i64>(c.srcX) * 4;
   const Color32 m = c.modulate;
+  // The dividing blend is the triangles' own: whole rows go through the span loops, texels
+  // picked by column (nearest) or sampled into a row first (bilinear).
+  const bool spans = c.blend == CopyBlend::Divide;
+  const int n = static_cast<int>(cols.size());
+  thread_local std::vector<std::int32_t> offsets;
+  thread_local std::vector<std::uint8_t> sampled;
+  if (spans && !c.linear) {
+    offsets.resize(cols.size());
+    for (size_t i = 0; i < cols.size(); ++i) offsets[i] = cols[i].index * 4;
+  }
+  if (spans && c.linear) sampled.resize(cols.size() * 4);
+  SpanColor tint;
+  tint.uniform = m;
   for (int ry = 0; ry < rowTo - rowFrom; ++ry) {
     const Sample& row = rows[static_cast<size_t>(ry)];
     const std::uint8_t* top = base + static_cast<i64>(row.index) * texture.pitch;
     const std::uint8_t* bottom = base + static_cast<i64>(row.next) * texture.pitch;
     const std::uint32_t fh0 = static_cast<std::uint32_t>(row.frac), fh1 = 128 - fh0;
     std::uint8_t* out = target.pixels + (y0 + ry) * target.pitch + x0 * 4;
-    for (const Sample& col : cols) {
-      std::uint32_t t[4];
+    auto sample = [&](const Sample& col, std::uint32_t t[4]) {
       if (c.linear) {
         const std::uint8_t *a = top + col.index * 4, *b = top + col.next * 4;
         const std::uint8_t *p = bottom + col.index * 4, *q = bottom + col.next * 4;
@@ -430,11 +412,27 @@ void copyRect(const RasterImage& target, const RasterImage& texture, const Raste
         const std::uint8_t* a = top + col.index * 4;
         t[0] = a[0], t[1] = a[1], t[2] = a[2], t[3] = a[3];
       }
-      switch (c.blend) {
-        case CopyBlend::Divide: blendDivide<R, B>(out, t[0], t[1], t[2], t[3], m); break;
-        case CopyBlend::Shift: blendShift<R, B>(out, t[0], t[1], t[2], t[3]); break;
-        case CopyBlend::Packed: blendPacked<R, B>(out, t[0], t[1], t[2], t[3]); break;
+    };
+    if (spans && !c.linear) {
+      blendSpan(out, {top, offsets.data()}, n, tint, target.bgra);
+      continue;
+    }
+    if (spans) {
+      for (int i = 0; i < n; ++i) {
+        std::uint32_t t[4];
+        sample(cols[static_cast<size_t>(i)], t);
+        for (int k = 0; k < 4; ++k) sampled[static_cast<size_t>(i) * 4 + k] = static_cast<std::uint8_t>(t[k]);
       }
+      blendSpan(out, {sampled.data(), nullptr}, n, tint, target.bgra);
+      continue;
+    }
+    for (const Sample& col : cols) {
+      std::uint32_t t[4];
+      sample(col, t);
+      if (c.blend == CopyBlend::Shift)
+        blendShift<R, B>(out, t[0], t[1], t[2], t[3]);
+      else
+        blendPacked<R, B>(out, t[0], t[1], t[2], t[3]);
       out += 4;
     }
   }
