@@ -152,19 +152,19 @@ void texturedTriangle(const RasterImage& target, const RasterImage& texture, con
   // out once for the whole triangle.
   const bool upright = uDown == 0 && vAcross == 0;
   thread_local std::vector<std::int32_t> columns;  // byte offset of each pixel column's texel
-  bool unitStep = false;
+  bool forward = false;  // each column's texel the one before or the next (0 or 1 texel a pixel)
   if (upright) {
     columns.resize(static_cast<size_t>(width));
     Stepper u;
     u.begin(row[0] * su0 + row[1] * su1 + su2a, uAcross, area);
-    unitStep = u.dq == 1 && u.dr == 0;
+    forward = u.dq == 0 || (u.dq == 1 && u.dr == 0);
     std::int32_t* at = columns.data();
     for (i64 x = 0; x < width; ++x, u.next()) at[x] = static_cast<std::int32_t>(std::clamp<i64>(u.q, 0, maxU) * 4);
   }
-  // A texture scaled up in height repeats each texel row over several pixel rows: the row's
-  // texels, one a pixel column, are picked out once (and tinted and premultiplied once, for a
-  // colour of the whole triangle) and read in a run by each of them.
-  const bool rowsRepeat = upright && !unitStep && std::abs(vDown) < area;
+  // A texture scaled up in height (twice or more) repeats each texel row over pixel rows: the
+  // row's texels, one a pixel column, are picked out once (and tinted and premultiplied once,
+  // for a colour of the whole triangle) and read in a run by each of them.
+  const bool rowsRepeat = upright && 2 * std::abs(vDown) <= area;
   const bool tintPicked = uniform && (modColor || modAlpha);
   thread_local std::vector<std::uint8_t> picked;  // texels of pixel columns pickedFrom..pickedTo
   const std::uint8_t* pickedRow = nullptr;
@@ -224,11 +224,17 @@ void texturedTriangle(const RasterImage& target, const RasterImage& texture, con
       for (i64 from = lo; from <= hi; from += kChunk) {
         const int n = static_cast<int>(std::min(kChunk, hi + 1 - from));
         SpanTexels run{texels, nullptr};
+        bool ready = false;  // run holds picked texels, tinted and premultiplied already
         if (upright) {
           const std::int32_t* at = columns.data() + from;
-          run = {texelRow, at};
-          if (rowsRepeat) run = {picked.data() + from * 4, nullptr};
-          if (unitStep && at[n - 1] - at[0] == (n - 1) * 4) run = {texelRow + at[0], nullptr};  // one to one: in place
+          if (forward && at[n - 1] - at[0] == (n - 1) * 4) {
+            run = {texelRow + at[0], nullptr};  // one texel a pixel, side by side: read in place
+          } else if (rowsRepeat) {
+            run = {picked.data() + from * 4, nullptr};
+            ready = tintPicked;
+          } else {
+            run = {texelRow, at};
+          }
         } else {
           for (int i = 0; i < n; ++i) {
             const i64 tu = std::clamp<i64>(u.q, 0, maxU), tv = std::clamp<i64>(vv.q, 0, maxV);
@@ -248,7 +254,7 @@ void texturedTriangle(const RasterImage& target, const RasterImage& texture, con
           SpanColor perPixel;
           perPixel.perPixel = colors;
           blendSpan(out, run, n, perPixel, target.bgra);
-        } else if (rowsRepeat) {
+        } else if (ready) {
           blendSpan(out, run, n, pickedColor, target.bgra);
         } else {
           blendSpan(out, run, n, (modColor || modAlpha) ? spanColor : white, target.bgra);
