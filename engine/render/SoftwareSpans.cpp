@@ -36,7 +36,7 @@ inline void overPixel(std::uint8_t* out, const std::uint32_t p[4], int r, int b)
 
 bool isWhite(const Color32& c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; }
 
-/// The plain loop, also the vector loops' tail (from pixel `from` on).
+/// Texel i of a span.
 const std::uint8_t* texelAt(const SpanTexels& t, int i) { return t.columns ? t.texels + t.columns[i] : t.texels + i * 4; }
 
 /// The plain loop.
@@ -61,7 +61,6 @@ void portablePremultiply(std::uint8_t* texels, int n, Color32 color) {
     for (int c = 0; c < 4; ++c) t[c] = static_cast<std::uint8_t>(p[c]);
   }
 }
-
 
 #ifdef CARWASH_X86_SPANS
 
