@@ -322,7 +322,8 @@ int main(int argc, char** argv) {
   std::string& cannotGoOn = cannotGoOnHeld.value;
   const std::string screenFont = demo::findDemoFont(app::assetsRoot(opt));
   // Makes the error screen the scene "Error Screen", saying `detail`; the first call counts.
-  PageLong<std::function<bool(const std::string&)>> errorScreenHeld([&world, &cannotGoOn, screenFont](const std::string& detail) {
+  using ErrorScreen = std::function<bool(const std::string&)>;
+  PageLong<ErrorScreen> errorScreenHeld([&world, &cannotGoOn, screenFont](const std::string& detail) {
     if (!cannotGoOn.empty()) return false;
     cannotGoOn = detail;
     engine::Log::error("The game cannot go on: " + detail);
@@ -358,8 +359,8 @@ int main(int argc, char** argv) {
   app::Autoplay::handsNamed(opt.autoplayHands, hands);
   if (opt.autoplay) autoplay = std::make_unique<app::Autoplay>(world, opt.seed.value_or(1), hands);
 #ifdef __EMSCRIPTEN__
-  // main returns into the page at once (without unwinding this stack: what the frames use
-  // stays alive) and the browser calls a frame per animation frame from then on.
+  // main is left at once, into the page (what the frames use is kept: PageLong), and the browser
+  // calls a frame per animation frame from then on.
   PageLong<BrowserFrames> frames(BrowserFrames{world, runner, autoplay.get()});
   emscripten_set_main_loop_arg(&BrowserFrames::frame, &frames.value, 0, true);
 #endif
