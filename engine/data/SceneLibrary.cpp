@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/FileInput.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetCache.h"
 #include "engine/data/SafePath.h"
@@ -33,14 +32,7 @@
 namespace engine {
 namespace fs = std::filesystem;
 
-bool readTextFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return !in.bad();
-}
+bool readTextFile(const std::string& path, std::string& out) { return readWholeFile(path, out); }
 
 void SceneLibrary::install(const std::string& assetsRoot) {
   root_ = assetsRoot;
@@ -116,7 +108,7 @@ bool SceneLibrary::build(const std::string& name, std::vector<std::string>& erro
   loader.setPlaceholders(placeholders_);
   bool ok = loader.load(text, shown);
   errors.insert(errors.end(), loader.errors().begin(), loader.errors().end());
-  if (ok) {
+  if (ok && readiesPlay_) {
     decodeSounds();
     prepareArt();
   }
@@ -272,6 +264,8 @@ std::vector<std::string> checkSceneChain(const std::string& assetsRoot, const st
     World w(platform);
     SceneLibrary& lib = w.service<SceneLibrary>();
     lib.install(assetsRoot);
+    // Only whether it loads: the game decodes its art and sounds when it enters the scene.
+    lib.setReadiesPlay(false);
     if (!lib.exists(name)) {
       const std::string& by = namedBy[name];
       errors.push_back("the scene \"" + name + "\" is missing (scenes/" + name + ".json" +

@@ -46,6 +46,10 @@ class SceneLibrary : public Service {
   /// Whether a missing or damaged asset file is replaced by a placeholder (logged once) rather
   /// than failing the scene: on for the running game, off for checks (see SceneLoader).
   void setPlaceholders(bool on) { placeholders_ = on; }
+  /// Whether a build makes the scene ready to play (its sounds decoded, its drawn art
+  /// rasterised): on for the running game, off for builds that only check that a scene loads,
+  /// whose world goes at once with everything it decoded.
+  void setReadiesPlay(bool on) { readiesPlay_ = on; }
 
   /// The errors of the last scene that failed to load through the world (empty after a success).
   const std::vector<std::string>& lastErrors() const { return lastErrors_; }
@@ -57,6 +61,7 @@ class SceneLibrary : public Service {
   World& world_;
   std::string root_;
   bool placeholders_ = true;
+  bool readiesPlay_ = true;
   std::vector<std::string> lastErrors_;
 };
 
