@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
 #include <malloc.h>
 #endif
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Autoplay.h"
@@ -106,9 +108,12 @@ struct BrowserFrames {
   engine::World& world;
   engine::Runner& runner;
   app::Autoplay* autoplay;
+  std::function<void()> afterFirstFrame;
 
   static void frame(void* self) {
     auto& f = *static_cast<BrowserFrames*>(self);
+    // (In the second frame: the browser shows a frame when the callback that drew it returns.)
+    if (f.runner.framesRun() == 1 && f.afterFirstFrame) std::exchange(f.afterFirstFrame, nullptr)();
     if (f.autoplay) f.autoplay->beforeFrame();
     const bool goOn = f.runner.tick();
     if (f.runner.framesRun() == 1)
@@ -311,13 +316,19 @@ int main(int argc, char** argv) {
     if (errorScreen(sceneProblem(scene))) world.loadScene("Error Screen");
   });
   // Every scene the game can reach from its first one exists and loads: a missing one is found
-  // now, not as a loop during play.
-  if (const std::vector<std::string> broken = app::brokenScenes(world, first, platform.get()); !broken.empty()) {
+  // at the start, not as a loop during play. The reason when one does not.
+  auto brokenChain = [&world, &platform](const std::string& from) {
+    const std::vector<std::string> broken = app::brokenScenes(world, from, platform.get());
     for (const std::string& e : broken) engine::Log::error(e);
-    if (opt.headless) return fail("the game's scenes are broken: " + broken.front());
-    errorScreen(broken.front());
+    return broken.empty() ? std::string() : broken.front();
+  };
+#ifndef __EMSCRIPTEN__
+  if (const std::string broken = brokenChain(first); !broken.empty()) {
+    if (opt.headless) return fail("the game's scenes are broken: " + broken);
+    errorScreen(broken);
     first = "Error Screen";
   }
+#endif
   if (!world.loadSceneNow(first)) {
     if (opt.headless || !errorScreen(sceneProblem(first)) || !world.loadSceneNow("Error Screen"))
       return fail("cannot load scene '" + first + "'");
@@ -330,7 +341,13 @@ int main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
   // main returns into the page at once (without unwinding this stack: what the frames use
   // stays alive) and the browser calls a frame per animation frame from then on.
-  BrowserFrames frames{world, runner, autoplay.get()};
+  // A page checks its scenes once its first frame is shown, which then waits for no other
+  // scene's load: its start screen lies over the game until the start tap, so nobody plays (and no tap
+  // reaches the game) before the check has had its say.
+  BrowserFrames frames{world, runner, autoplay.get(), [&world, &errorScreen, brokenChain, first] {
+    if (const std::string broken = brokenChain(first); !broken.empty() && errorScreen(broken))
+      world.loadScene("Error Screen");
+  }};
   emscripten_set_main_loop_arg(&BrowserFrames::frame, &frames, 0, true);
 #endif
   while (opt.frames < 0 || runner.framesRun() < opt.frames) {
