@@ -5,7 +5,7 @@
 // went: the script, the wasm and the data arriving, the program ready (its main() called), and
 // the first frame's own work.
 //
-//   node bench/web_first_frame.mjs --page build/web/page [--base OTHER/page] [--runs 9]
+//   node bench/web_first_frame.mjs --page build/web/page [--base OTHER/page] [--runs 9] [--cold]
 //        [--trace out.json]   (a DevTools performance trace of the last run of --page)
 //
 // It needs ./dev web (the page) and ./dev web-test's playwright-core (tests/web/node_modules).
@@ -80,7 +80,10 @@ async function visit(browser, url, trace) {
 const launch = { executablePath: findChromium(), headless: true,
   args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'] };
-const browser = await chromium.launch(launch);
+// --cold: a browser of its own for each visit (as a first start of the browser meets the page);
+// else one browser for every visit.
+const cold = argv.includes('--cold');
+let browser = await chromium.launch(launch);
 const servers = {};
 for (const [name, dir] of pages) {
   if (!fs.existsSync(path.join(dir, 'index.html'))) throw new Error(`no page in ${dir}: run ./dev web first`);
@@ -90,8 +93,13 @@ for (const [name, dir] of pages) {
 const results = Object.fromEntries(pages.map(([n]) => [n, []]));
 await visit(browser, servers.page.url);  // the browser's own start-up out of the way
 for (let i = 0; i < runs; i++)
-  for (const [name] of pages)
+  for (const [name] of pages) {
+    if (cold) {
+      await browser.close();
+      browser = await chromium.launch(launch);
+    }
     results[name].push(await visit(browser, servers[name].url, tracePath && name === 'page' && i === runs - 1 ? tracePath : null));
+  }
 await browser.close();
 for (const { server } of Object.values(servers)) server.close();
 
