@@ -92,8 +92,11 @@ std::unique_ptr<engine::Platform> makePlatform(const app::Options& opt, std::str
   if (!opt.prefs.empty()) p->setPreferenceFolder(opt.prefs);
   if (opt.offline) p->setOnlineOverride(false);
   // The sound device opens beside the first frames: a slow or absent sound server never holds
-  // up the window (the game is muted until the device is there).
+  // up the window (the game is muted until the device is there). A page, which has no thread to
+  // open it on, opens it once its first frame is shown (see BrowserFrames).
+#ifndef __EMSCRIPTEN__
   p->setAudioDevice(engine::openSdlAudioDeviceBeside());
+#endif
   return p;
 }
 
@@ -342,9 +345,13 @@ int main(int argc, char** argv) {
   // main returns into the page at once (without unwinding this stack: what the frames use
   // stays alive) and the browser calls a frame per animation frame from then on.
   // A page checks its scenes once its first frame is shown, which then waits for no other
-  // scene's load: its start screen lies over the game until the start tap, so nobody plays (and no tap
-  // reaches the game) before the check has had its say.
-  BrowserFrames frames{world, runner, autoplay.get(), [&world, &errorScreen, brokenChain, first] {
+  // scene's load: its start screen lies over the game until the start tap, so nobody plays (and
+  // no tap reaches the game) before the check has had its say. It opens its sound device then
+  // too, whose opening (the browser's sound context) and first track cost the first frame a
+  // tenth of a second: nothing sounds on a page before the start tap anyway.
+  BrowserFrames frames{world, runner, autoplay.get(), [&world, &errorScreen, brokenChain, first, &platform] {
+    if (auto* sdl = dynamic_cast<engine::SdlPlatform*>(platform.get()))
+      sdl->setAudioDevice(engine::openSdlAudioDeviceBeside());
     if (const std::string broken = brokenChain(first); !broken.empty() && errorScreen(broken))
       world.loadScene("Error Screen");
   }};
