@@ -98,7 +98,9 @@ class Pool {
  private:
   static void run(Job& job) {
     auto& [path, w, h] = job.key;
-    job.art.ok = job.decoder->decode(path, w, h, job.art.w, job.art.h, job.art.rgba, job.art.error);
+    std::vector<std::uint8_t> rgba;
+    job.art.ok = job.decoder->decode(path, w, h, job.art.w, job.art.h, rgba, job.art.error);
+    job.art.rgba.assign(rgba.data(), rgba.size());
     job.decoder.reset();
   }
 
