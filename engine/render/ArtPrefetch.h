@@ -38,6 +38,8 @@ class ArtPrefetch {
   static bool take(const std::string& path, int targetW, int targetH, PrefetchedArt& out);
   /// Whether a job for the key is queued, running or done and not yet taken.
   static bool has(const std::string& path, int targetW, int targetH);
+  /// Whether the job for the key is done and not yet taken (take() would not wait).
+  static bool ready(const std::string& path, int targetW, int targetH);
   /// Drops every result not taken (and waits for the running jobs).
   static void forget();
   /// Jobs done since the start (tests, benchmarks).
