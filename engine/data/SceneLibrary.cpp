@@ -269,7 +269,12 @@ Object* atPath(const std::vector<Ref<Object>>& roots, const std::string& path) {
 
 }  // namespace
 
-void SceneLibrary::addArtAhead(const std::string& type, ArtAhead choose) { aheadChoosers()[type] = std::move(choose); }
+void SceneLibrary::addArtAhead(const std::string& type, ArtAhead choose) {
+  if (choose)
+    aheadChoosers()[type] = std::move(choose);
+  else
+    aheadChoosers().erase(type);
+}
 
 int SceneLibrary::prefetchArt(const std::string& name) {
   Platform* p = world_.platform();

@@ -52,7 +52,7 @@ class SceneLibrary : public Service {
   using ArtAhead = std::function<std::vector<std::string>(World& world, const nlohmann::json& fields)>;
   /// Registers the chooser of a component type (once per type, for every world): the art of the
   /// chosen objects, parts switched off included, is decoded with the scene's load, so that
-  /// switching them on later decodes nothing.
+  /// switching them on later decodes nothing. An empty chooser takes the type's away.
   static void addArtAhead(const std::string& type, ArtAhead choose);
   /// Frame by frame after prefetchArt (a fade, a loading screen): the art the threads have
   /// finished becomes the next scene's textures now, and what its first frame draws goes to the
