@@ -154,8 +154,8 @@ void forEachString(const nlohmann::json& root, F&& fn) {
 // everything under them left out) in `active`, and, in `ahead`, those of the subtrees at the
 // paths its start switches on (switched off or not), with "#name" references followed into the
 // scene's declarations.
-void sceneRefs(const nlohmann::json& scene, const std::vector<std::string>& aheadPaths, std::vector<std::string>& active,
-               std::vector<std::string>& ahead) {
+void sceneRefs(const nlohmann::json& scene, const std::vector<std::string>& aheadPaths, bool aheadReadOnly,
+               std::vector<std::string>& active, std::vector<std::string>& ahead) {
   auto declared = [&](const std::string& name) -> const nlohmann::json* {
     for (const char* section : {"sprites", "materials"})
       if (auto s = scene.find(section); s != scene.end() && s->is_object())
@@ -182,7 +182,13 @@ void sceneRefs(const nlohmann::json& scene, const std::vector<std::string>& ahea
           const bool here = on && !(o.contains("active") && o["active"].is_boolean() && !o["active"].get<bool>());
           const bool aheadHere = wanted || std::find(aheadPaths.begin(), aheadPaths.end(), path) != aheadPaths.end();
           if (!here && !aheadHere) continue;
-          if (auto c = o.find("components"); c != o.end()) forEachString(*c, take(here ? active : ahead));
+          if (auto c = o.find("components"); c != o.end() && c->is_array())
+            for (const auto& comp : *c) {
+              // Undrawn, what is switched on later needs only the art its logic reads: the
+              // materials' (a painting layer starts from its picture).
+              const bool read = comp.is_object() && comp.contains("type") && comp["type"] == "MeshRenderer";
+              if (here || !aheadReadOnly || read) forEachString(comp, take(here ? active : ahead));
+            }
           if (auto ch = o.find("children"); ch != o.end()) walk(*ch, path, here, aheadHere);
         }
       };
@@ -218,14 +224,20 @@ std::vector<std::string> aheadPaths(World& world, const nlohmann::json& scene) {
   return out;
 }
 
-// Every texture the renderers of `o` draw, added to `out` once.
-void addArtOf(Object& o, std::vector<std::shared_ptr<Texture>>& out) {
+// Every texture the renderers of `o` draw (or only those its logic reads: the materials'),
+// added to `out` once.
+void addArtOf(Object& o, std::vector<std::shared_ptr<Texture>>& out, bool readOnly = false) {
   auto add = [&](const AssetRef<Texture>& t) {
     if (t && std::find(out.begin(), out.end(), t) == out.end()) out.push_back(t);
   };
   for (auto& c : o.components()) {
     auto* b = dynamic_cast<Behaviour*>(c.get());
     if (!b || !b->enabled()) continue;
+    if (readOnly) {
+      if (auto* mr = dynamic_cast<MeshRenderer*>(b); mr && mr->material)
+        for (const std::string& prop : mr->material->propertyNames()) add(mr->material->getTexture(prop));
+      continue;
+    }
     if (auto* sr = dynamic_cast<SpriteRenderer*>(b); sr && sr->sprite) add(sr->sprite->texture);
     if (auto* im = dynamic_cast<Image*>(b); im && im->sprite) add(im->sprite->texture);
     if (auto* ps = dynamic_cast<ParticleSystem*>(b); ps && ps->sprite) add(ps->sprite->texture);
@@ -286,11 +298,11 @@ int SceneLibrary::prefetchArt(const std::string& name) {
   nlohmann::json scene;
   if (!SceneLoader::parse(text, scene)) return 0;  // its load reports it
   ahead_ = {name, aheadPaths(world_, scene)};
-  std::vector<std::string> active, ahead;
-  sceneRefs(scene, ahead_.second, active, ahead);
-  // Art a scene starts with is drawn only where frames are drawn; what its start switches on
-  // (painting layers read their art) comes after it, as the load decodes it.
   const bool drawn = drawsArt(world_);
+  std::vector<std::string> active, ahead;
+  sceneRefs(scene, ahead_.second, !drawn, active, ahead);
+  // Art a scene starts with is drawn only where frames are drawn; what its start switches on
+  // comes after it, as the load decodes it.
   const std::size_t drawnRefs = drawn ? active.size() : 0;
   std::vector<std::string> refs = drawn ? active : std::vector<std::string>{};
   refs.insert(refs.end(), ahead.begin(), ahead.end());
@@ -347,7 +359,8 @@ void SceneLibrary::prepareArt(const std::string& name, const std::string& text, 
   std::vector<std::shared_ptr<Texture>> art, drawn;
   // What the first frame draws (art that comes later, with an object switched on, is decoded
   // then, as it is drawn: decoding all of it here would keep every car's art in memory)...
-  if (drawsArt(world_)) drawn = drawnArt(world_);
+  const bool drawing = drawsArt(world_);
+  if (drawing) drawn = drawnArt(world_);
   art = drawn;
   // ... and what the scene's start switches on (the chosen car), whose art is read or drawn
   // within frames of the start.
@@ -360,7 +373,7 @@ void SceneLibrary::prepareArt(const std::string& name, const std::string& text, 
       if (Object* o = atPath(roots, path)) {
         std::vector<Object*> under{o};
         for (std::size_t i = 0; i < under.size(); ++i) {
-          addArtOf(*under[i], art);
+          addArtOf(*under[i], art, !drawing);
           for (int c = 0; c < under[i]->transform().childCount(); ++c) under.push_back(&under[i]->transform().child(c)->object());
         }
       }

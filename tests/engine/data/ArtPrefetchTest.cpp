@@ -18,6 +18,7 @@
 #include "engine/platform/sdl/SdlImageDecoder.h"
 #include "engine/platform/sdl/SdlRenderDevice.h"
 #include "engine/render/ArtPrefetch.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 
@@ -112,18 +113,20 @@ TEST_F(ArtPrefetchScene, WithoutARenderDeviceNoArtIsDecoded) {
 namespace {
 
 // A car wash in small: a controller (a Linker) whose items are the cars, all switched off, one
-// with a painting layer that is switched off inside it too. The chooser picks `chosen`.
+// with a painting layer (a material, whose picture the layer reads even when nothing is drawn)
+// that is switched off inside it too. The chooser picks `chosen`.
 struct Wash {
   explicit Wash(int pick) : chosen(pick) {
     engine::Texture::clearLoadCache();
     fx.tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
     for (const char* art : {"art/car0.svg", "art/layer0.svg", "art/car1.svg"}) fx.root.write(art, kBox);
-    fx.root.write("scenes/Wash.json", R"({"objects": [
+    fx.root.write("scenes/Wash.json", R"({"materials": {"layer0": {"textures": {"_MainTex": "art/layer0.svg@40x20"}}},
+      "objects": [
       {"name": "Controller", "components": [{"type": "Linker", "items": ["Cars/Car 0", "Cars/Car 1"]}]},
       {"name": "Cars", "children": [
         {"name": "Car 0", "active": false, "components": [{"type": "SpriteRenderer", "sprite": "art/car0.svg@40x20"}],
          "children": [{"name": "Layer", "active": false,
-                       "components": [{"type": "SpriteRenderer", "sprite": "art/layer0.svg@40x20"}]}]},
+                       "components": [{"type": "MeshRenderer", "material": "#layer0"}]}]},
         {"name": "Car 1", "active": false, "components": [{"type": "SpriteRenderer", "sprite": "art/car1.svg@40x20"}]}]}]})");
     fx.world().service<engine::SceneLibrary>().install(fx.root.path());
     engine::SceneLibrary::addArtAhead("Linker", [this](engine::World&, const nlohmann::json& fields) {
@@ -139,8 +142,11 @@ struct Wash {
   }
   bool decoded(const char* object) {
     for (engine::Object* o : fx.world().allObjects())
-      if (o->name() == object)
+      if (o->name() == object) {
         if (auto* sr = o->getComponent<engine::SpriteRenderer>(); sr && sr->sprite) return !sr->sprite->texture->pendingDecode();
+        if (auto* mr = o->getComponent<engine::MeshRenderer>(); mr && mr->material)
+          return !mr->material->getTexture("_MainTex")->pendingDecode();
+      }
     return false;
   }
   int chosen;
@@ -158,7 +164,7 @@ TEST(ChosenCar, TheCarTheSceneSwitchesOnComesWithTheLoadItsSwitchedOffLayersIncl
     bool car0, layer0, car1;
   };
   for (const Case& c : {Case{0, true, true, 2, true, true, false}, Case{1, true, true, 1, false, false, true},
-                        Case{0, false, true, 2, true, true, false}, Case{0, true, false, 0, true, true, false},
+                        Case{0, false, true, 1, false, true, false}, Case{0, true, false, 0, true, true, false},
                         Case{7, true, true, 0, false, false, false}}) {
     SCOPED_TRACE("car " + std::to_string(c.chosen) + (c.device ? " drawn" : " undrawn") +
                  (c.loadingScreen ? "" : ", no loading screen"));
