@@ -274,7 +274,9 @@ void logicReplay(benchmark::State& state) {
 }
 BENCHMARK(logicReplay)->Name("WorkshopFrame/logic/replay")->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One frame drawn on the offscreen software device, at 1280x720 and at 1920x1080.
+// One frame drawn on the offscreen software device, at 1280x720 and at 1920x1080: the mean of the
+// same 300 frames after the first 30 whatever the speed (the scene changes as it runs, and a
+// slower build measured over fewer frames would see other pictures).
 void software(benchmark::State& state) {
   Session s(true, nullptr, {static_cast<int>(state.range(0)), static_cast<int>(state.range(1))});
   if (!s.ok()) {
@@ -285,7 +287,12 @@ void software(benchmark::State& state) {
   for (auto _ : state) s.runner->tick();
   state.counters["draw_calls"] = s.world->service<Renderer>().drawCallsLastFrame();
 }
-BENCHMARK(software)->Name("WorkshopFrame/software")->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(software)
+    ->Name("WorkshopFrame/software")
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -159,7 +159,7 @@ cmake_lib sdl2 libsdl2 - \
 
 # The SDL add-on libraries: only what the game loads, each with its built-in decoder so that no
 # further library is needed. SDL2_image: SVG (its own rasteriser) and PNG (its own stb_image
-# loader; saving through its own miniz writer). SDL2_mixer: OGG through its own stb_vorbis.
+# loader; saving through its own miniz writer).
 # *_VENDORED=OFF stops the add-ons looking for their bundled copies of other libraries, which
 # Debian's sources do not carry.
 cmake_lib sdl2_image libsdl2-image sdl2 \
@@ -170,11 +170,12 @@ cmake_lib sdl2_image libsdl2-image sdl2 \
   -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF \
   -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
 
-cmake_lib sdl2_mixer libsdl2-mixer sdl2 \
-  -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_SAMPLES=OFF \
-  -DSDL2MIXER_VORBIS=STB \
-  -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
-  -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_WAVE=ON
+# The game decodes Ogg Vorbis with stb_vorbis, which Debian ships as one header carrying its
+# code (libstb-dev): it goes into the prefix as it is and is compiled with the game.
+stb_vorbis=/usr/include/stb/stb_vorbis.h
+[ -f "$stb_vorbis" ] || { echo "web deps: $stb_vorbis is missing (install libstb-dev)" >&2; exit 1; }
+install -D -m 644 "$stb_vorbis" "$prefix/include/stb/stb_vorbis.h"
+echo "web deps: stb_vorbis $(dpkg-query -W -f='${Version}' libstb-dev 2>/dev/null || echo '(unknown version)') in the prefix"
 
 # FreeType for SDL2_ttf: the game ships one TrueType font, so none of the optional
 # compression, PNG-glyph or shaping libraries are wanted.

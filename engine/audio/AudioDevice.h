@@ -1,5 +1,5 @@
 // The sound device the audio module plays through: decodes files into sounds and plays them on
-// voices. The SDL_mixer one lives in engine/platform/sdl; tests may give the headless platform a
+// voices. The SDL one lives in engine/platform/sdl; tests may give the headless platform a
 // fake. Without a device the game goes on muted and audio sources still keep their state.
 #pragma once
 

@@ -1,6 +1,8 @@
 #include "engine/data/SafePath.h"
 
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <system_error>
 
 namespace engine {
@@ -21,6 +23,51 @@ bool inside(const fs::path& base, const fs::path& p) {
   for (; b != base.end(); ++b, ++q) {
     if (b->empty() && std::next(b) == base.end()) break;  // trailing separator
     if (q == p.end() || *b != *q) return false;
+  }
+  return true;
+}
+
+// The real path of an assets root, worked out once: every file a scene names resolves against
+// it, and working it out follows each of its components. Absolute roots only (a relative one
+// moves with the working folder); a cached root is still checked to be a folder.
+bool realRootOf(const std::string& root, fs::path& out) {
+  // Never destroyed: the art prefetch's workers may resolve paths until the process is gone.
+  static std::mutex& lock = *new std::mutex;
+  static std::map<std::string, fs::path>& known = *new std::map<std::string, fs::path>;
+  std::error_code ec;
+  const bool absolute = fs::path(root).is_absolute();
+  if (absolute) {
+    std::lock_guard<std::mutex> held(lock);
+    if (auto it = known.find(root); it != known.end()) {
+      out = it->second;
+      if (fs::is_directory(out, ec)) return true;
+      known.erase(it);
+    }
+  }
+  out = fs::canonical(root.empty() ? fs::path(".") : fs::path(root), ec);
+  if (ec) return false;
+  if (absolute) {
+    std::lock_guard<std::mutex> held(lock);
+    known[root] = out;
+  }
+  return true;
+}
+
+// True when no component of `relative` below the (real) root is a link: then the real path is
+// the root joined with it, as written. A missing component ends the walk (nothing below it
+// exists to be a link).
+bool noLinkBelow(const fs::path& root, const std::string& relative) {
+  fs::path p = root;
+  size_t start = 0;
+  while (start <= relative.size()) {
+    size_t end = relative.find('/', start);
+    if (end == std::string::npos) end = relative.size();
+    p /= relative.substr(start, end - start);
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(p, ec);
+    if (ec || !fs::exists(st)) return true;
+    if (fs::is_symlink(st)) return false;
+    start = end + 1;
   }
   return true;
 }
@@ -51,13 +98,17 @@ bool resolveUnderRoot(const std::string& root, const std::string& relative, std:
     }
     start = end + 1;
   }
-  std::error_code ec;
-  fs::path realRoot = fs::canonical(root.empty() ? fs::path(".") : fs::path(root), ec);
-  if (ec) {
+  fs::path realRoot;
+  if (!realRootOf(root, realRoot)) {
     error = "assets root '" + root + "' does not exist";
     return false;
   }
   fs::path joined = realRoot / fs::path(relative);
+  if (noLinkBelow(realRoot, relative)) {
+    out = joined.string();
+    return true;
+  }
+  std::error_code ec;
   fs::path real = fs::weakly_canonical(joined, ec);
   if (ec) {
     error = "cannot resolve path: " + ec.message();

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
+
+#include "engine/render/SoftwareSpans.h"
 
 namespace engine {
 
@@ -75,39 +78,16 @@ struct Stepper {
   }
 };
 
-inline std::uint32_t div255(std::uint32_t v) { return v / 255; }
-
 template <int R, int B>
 inline void writeOpaque(std::uint8_t* out, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
   out[R] = static_cast<std::uint8_t>(r), out[1] = static_cast<std::uint8_t>(g);
   out[B] = static_cast<std::uint8_t>(b), out[3] = 255;
 }
 
-/// A premultiplied texel over the picture's pixel, with divisions by 255; an opaque texel
-/// replaces the pixel, a clear one leaves it.
-template <int R, int B>
-inline void overPremultiplied(std::uint8_t* out, std::uint32_t pr, std::uint32_t pg, std::uint32_t pb,
-                              std::uint32_t pa) {
-  if (pa == 0) return;
-  if (pa == 255) return writeOpaque<R, B>(out, pr, pg, pb);
-  const std::uint32_t k = 255 - pa;
-  out[R] = static_cast<std::uint8_t>(pr + div255(k * out[R]));
-  out[1] = static_cast<std::uint8_t>(pg + div255(k * out[1]));
-  out[B] = static_cast<std::uint8_t>(pb + div255(k * out[B]));
-  out[3] = static_cast<std::uint8_t>(pa + div255(k * out[3]));
-}
-
-/// Colour channels times alpha (an opaque or clear texel keeps its own: the blend above does
-/// not read them premultiplied then).
-inline void premultiply(std::uint32_t& r, std::uint32_t& g, std::uint32_t& b, std::uint32_t a) {
-  if (a != 0 && a != 255) r = div255(r * a), g = div255(g * a), b = div255(b * a);
-}
-
 }  // namespace
 
 namespace {
 
-template <int R, int B>
 void texturedTriangle(const RasterImage& target, const RasterImage& texture, const DeviceVertex& va,
                       const DeviceVertex& vb, const DeviceVertex& vc) {
   if (!target.pixels || !texture.pixels || target.w <= 0 || target.h <= 0 || texture.w <= 0 || texture.h <= 0) return;
@@ -165,6 +145,44 @@ void texturedTriangle(const RasterImage& target, const RasterImage& texture, con
 
   const int maxU = texture.w - 1, maxV = texture.h - 1;
   const i64 width = x1 - x0;
+  const i64 uAcross = dx[0] * su0 + dx[1] * su1, uDown = dy[0] * su0 + dy[1] * su1;
+  const i64 vAcross = dx[0] * sv0 + dx[1] * sv1, vDown = dy[0] * sv0 + dy[1] * sv1;
+  // A triangle whose texture is not turned on the picture (a sprite's half) has its texel column
+  // set by the pixel column alone and its texel row by the pixel row: the columns are worked
+  // out once for the whole triangle.
+  const bool upright = uDown == 0 && vAcross == 0;
+  thread_local std::vector<std::int32_t> columns;  // byte offset of each pixel column's texel
+  bool forward = false;  // each column's texel the one before or the next (0 or 1 texel a pixel)
+  if (upright) {
+    columns.resize(static_cast<size_t>(width));
+    Stepper u;
+    u.begin(row[0] * su0 + row[1] * su1 + su2a, uAcross, area);
+    forward = u.dq == 0 || (u.dq == 1 && u.dr == 0);
+    std::int32_t* at = columns.data();
+    for (i64 x = 0; x < width; ++x, u.next()) at[x] = static_cast<std::int32_t>(std::clamp<i64>(u.q, 0, maxU) * 4);
+  }
+  // A texture scaled up in height (twice or more) repeats each texel row over pixel rows: the
+  // row's texels, one a pixel column, are picked out once (and tinted and premultiplied once,
+  // for a colour of the whole triangle) and read in a run by each of them.
+  const bool rowsRepeat = upright && 2 * std::abs(vDown) <= area;
+  const bool tintPicked = uniform && (modColor || modAlpha);
+  thread_local std::vector<std::uint8_t> picked;  // texels of pixel columns pickedFrom..pickedTo
+  const std::uint8_t* pickedRow = nullptr;
+  i64 pickedFrom = 0, pickedTo = -1;
+  if (rowsRepeat) picked.resize(static_cast<size_t>(width) * 4);
+  const SpanColor white;
+  SpanColor spanColor, pickedColor;
+  spanColor.uniform = {modColor ? c0.r : std::uint8_t{255}, modColor ? c0.g : std::uint8_t{255},
+                       modColor ? c0.b : std::uint8_t{255}, modAlpha ? c0.a : std::uint8_t{255}};
+  pickedColor.premultiplied = tintPicked;
+  auto pick = [&](const std::uint8_t* texelRow, i64 from, i64 to) {
+    const std::int32_t* at = columns.data();
+    std::uint8_t* into = picked.data();
+    for (i64 x = from; x <= to; ++x) std::memcpy(into + x * 4, texelRow + at[x], 4);
+    if (tintPicked) premultiplySpan(picked.data() + from * 4, static_cast<int>(to + 1 - from), spanColor.uniform);
+  };
+  constexpr i64 kChunk = 256;
+  std::uint8_t texels[kChunk * 4], colors[kChunk * 4];
   for (i64 y = y0; y < y1; ++y) {
     // The run of pixel centres inside all three edges.
     i64 lo = 0, hi = width - 1;
@@ -181,8 +199,21 @@ void texturedTriangle(const RasterImage& target, const RasterImage& texture, con
     if (lo <= hi) {
       const i64 w0 = row[0] + lo * dx[0], w1 = row[1] + lo * dx[1], w2 = row[2] + lo * dx[2];
       Stepper u, vv, cr, cg, cb, ca;
-      u.begin(w0 * su0 + w1 * su1 + su2a, dx[0] * su0 + dx[1] * su1, area);
-      vv.begin(w0 * sv0 + w1 * sv1 + sv2a, dx[0] * sv0 + dx[1] * sv1, area);
+      const std::uint8_t* texelRow = nullptr;
+      if (upright) {
+        texelRow = texture.pixels + std::clamp<i64>(floorDiv(w0 * sv0 + w1 * sv1 + sv2a, area), 0, maxV) * texture.pitch;
+        if (rowsRepeat) {
+          if (texelRow != pickedRow) {
+            pickedRow = texelRow, pickedFrom = lo, pickedTo = hi;
+            pick(texelRow, lo, hi);
+          }
+          if (lo < pickedFrom) pick(texelRow, lo, pickedFrom - 1), pickedFrom = lo;
+          if (hi > pickedTo) pick(texelRow, pickedTo + 1, hi), pickedTo = hi;
+        }
+      } else {
+        u.begin(w0 * su0 + w1 * su1 + su2a, uAcross, area);
+        vv.begin(w0 * sv0 + w1 * sv1 + sv2a, vAcross, area);
+      }
       if (!uniform) {
         cr.begin(w0 * c0.r + w1 * c1.r + w2 * c2.r, dx[0] * c0.r + dx[1] * c1.r + dx[2] * c2.r, area);
         cg.begin(w0 * c0.g + w1 * c1.g + w2 * c2.g, dx[0] * c0.g + dx[1] * c1.g + dx[2] * c2.g, area);
@@ -190,42 +221,45 @@ void texturedTriangle(const RasterImage& target, const RasterImage& texture, con
         ca.begin(w0 * c0.a + w1 * c1.a + w2 * c2.a, dx[0] * c0.a + dx[1] * c1.a + dx[2] * c2.a, area);
       }
       std::uint8_t* out = target.pixels + y * target.pitch + (x0 + lo) * 4;
-      if (uniform) {
-        // One colour: the modulated, premultiplied texel depends on the texel alone, and a
-        // scaled-up texture repeats it over neighbouring pixels.
-        const std::uint8_t* last = nullptr;
-        std::uint32_t pr = 0, pg = 0, pb = 0, pa = 0;
-        for (i64 x = lo; x <= hi; ++x, out += 4) {
-          const i64 tu = std::clamp<i64>(u.q, 0, maxU), tv = std::clamp<i64>(vv.q, 0, maxV);
-          u.next();
-          vv.next();
-          const std::uint8_t* t = texture.pixels + tv * texture.pitch + tu * 4;
-          if (t != last) {
-            last = t;
-            pr = t[0], pg = t[1], pb = t[2], pa = t[3];
-            if (modColor) pr = div255(pr * c0.r), pg = div255(pg * c0.g), pb = div255(pb * c0.b);
-            if (modAlpha) pa = div255(pa * c0.a);
-            premultiply(pr, pg, pb, pa);
+      for (i64 from = lo; from <= hi; from += kChunk) {
+        const int n = static_cast<int>(std::min(kChunk, hi + 1 - from));
+        SpanTexels run{texels, nullptr};
+        bool ready = false;  // run holds picked texels, tinted and premultiplied already
+        if (upright) {
+          const std::int32_t* at = columns.data() + from;
+          if (forward && at[n - 1] - at[0] == (n - 1) * 4) {
+            run = {texelRow + at[0], nullptr};  // one texel a pixel, side by side: read in place
+          } else if (rowsRepeat) {
+            run = {picked.data() + from * 4, nullptr};
+            ready = tintPicked;
+          } else {
+            run = {texelRow, at};
           }
-          overPremultiplied<R, B>(out, pr, pg, pb, pa);
+        } else {
+          for (int i = 0; i < n; ++i) {
+            const i64 tu = std::clamp<i64>(u.q, 0, maxU), tv = std::clamp<i64>(vv.q, 0, maxV);
+            u.next();
+            vv.next();
+            std::memcpy(texels + i * 4, texture.pixels + tv * texture.pitch + tu * 4, 4);
+          }
         }
-        for (int e = 0; e < 3; ++e) row[e] += dy[e];
-        continue;
-      }
-      for (i64 x = lo; x <= hi; ++x, out += 4) {
-        const i64 tu = std::clamp<i64>(u.q, 0, maxU), tv = std::clamp<i64>(vv.q, 0, maxV);
-        const std::uint8_t* t = texture.pixels + tv * texture.pitch + tu * 4;
-        std::uint32_t sr = t[0], sg = t[1], sb = t[2], sa = t[3];
-        // This pixel's interpolated vertex colour.
-        const auto mr = static_cast<std::uint32_t>(cr.q), mg = static_cast<std::uint32_t>(cg.q);
-        const auto mb = static_cast<std::uint32_t>(cb.q), ma = static_cast<std::uint32_t>(ca.q);
-        cr.next(), cg.next(), cb.next(), ca.next();
-        u.next();
-        vv.next();
-        if (modColor) sr = div255(sr * mr), sg = div255(sg * mg), sb = div255(sb * mb);
-        if (modAlpha) sa = div255(sa * ma);
-        premultiply(sr, sg, sb, sa);
-        overPremultiplied<R, B>(out, sr, sg, sb, sa);
+        if (!uniform) {
+          // This pixel's interpolated vertex colour (exactly 255 where every corner has 255).
+          for (int i = 0; i < n; ++i) {
+            std::uint8_t* c = colors + i * 4;
+            c[0] = static_cast<std::uint8_t>(cr.q), c[1] = static_cast<std::uint8_t>(cg.q);
+            c[2] = static_cast<std::uint8_t>(cb.q), c[3] = static_cast<std::uint8_t>(ca.q);
+            cr.next(), cg.next(), cb.next(), ca.next();
+          }
+          SpanColor perPixel;
+          perPixel.perPixel = colors;
+          blendSpan(out, run, n, perPixel, target.bgra);
+        } else if (ready) {
+          blendSpan(out, run, n, pickedColor, target.bgra);
+        } else {
+          blendSpan(out, run, n, (modColor || modAlpha) ? spanColor : white, target.bgra);
+        }
+        out += n * 4;
       }
     }
     for (int e = 0; e < 3; ++e) row[e] += dy[e];
@@ -236,10 +270,7 @@ void texturedTriangle(const RasterImage& target, const RasterImage& texture, con
 
 void rasterTexturedTriangle(const RasterImage& target, const RasterImage& texture, const DeviceVertex& a,
                             const DeviceVertex& b, const DeviceVertex& c) {
-  if (target.bgra)
-    texturedTriangle<2, 0>(target, texture, a, b, c);
-  else
-    texturedTriangle<0, 2>(target, texture, a, b, c);
+  texturedTriangle(target, texture, a, b, c);
 }
 
 namespace {
@@ -308,14 +339,6 @@ void linearRows(int src, int dst, int from, int to, bool flip, std::vector<Sampl
 }
 
 template <int R, int B>
-inline void blendDivide(std::uint8_t* out, std::uint32_t sr, std::uint32_t sg, std::uint32_t sb, std::uint32_t sa,
-                        const Color32& m) {
-  sr = div255(sr * m.r), sg = div255(sg * m.g), sb = div255(sb * m.b), sa = div255(sa * m.a);
-  premultiply(sr, sg, sb, sa);
-  overPremultiplied<R, B>(out, sr, sg, sb, sa);
-}
-
-template <int R, int B>
 inline void blendShift(std::uint8_t* out, std::uint32_t sr, std::uint32_t sg, std::uint32_t sb, std::uint32_t sa) {
   if (sa == 0) return;
   if (sa == 255) return writeOpaque<R, B>(out, sr, sg, sb);
@@ -363,14 +386,26 @@ void copyRect(const RasterImage& target, const RasterImage& texture, const Raste
   }
   const std::uint8_t* base = texture.pixels + static_cast<i64>(c.srcY) * texture.pitch + static_cast<i64>(c.srcX) * 4;
   const Color32 m = c.modulate;
+  // The dividing blend is the triangles' own: whole rows go through the span loops, texels
+  // picked by column (nearest) or sampled into a row first (bilinear).
+  const bool spans = c.blend == CopyBlend::Divide;
+  const int n = static_cast<int>(cols.size());
+  thread_local std::vector<std::int32_t> offsets;
+  thread_local std::vector<std::uint8_t> sampled;
+  if (spans && !c.linear) {
+    offsets.resize(cols.size());
+    for (size_t i = 0; i < cols.size(); ++i) offsets[i] = cols[i].index * 4;
+  }
+  if (spans && c.linear) sampled.resize(cols.size() * 4);
+  SpanColor tint;
+  tint.uniform = m;
   for (int ry = 0; ry < rowTo - rowFrom; ++ry) {
     const Sample& row = rows[static_cast<size_t>(ry)];
     const std::uint8_t* top = base + static_cast<i64>(row.index) * texture.pitch;
     const std::uint8_t* bottom = base + static_cast<i64>(row.next) * texture.pitch;
     const std::uint32_t fh0 = static_cast<std::uint32_t>(row.frac), fh1 = 128 - fh0;
     std::uint8_t* out = target.pixels + (y0 + ry) * target.pitch + x0 * 4;
-    for (const Sample& col : cols) {
-      std::uint32_t t[4];
+    auto sample = [&](const Sample& col, std::uint32_t t[4]) {
       if (c.linear) {
         const std::uint8_t *a = top + col.index * 4, *b = top + col.next * 4;
         const std::uint8_t *p = bottom + col.index * 4, *q = bottom + col.next * 4;
@@ -383,11 +418,27 @@ void copyRect(const RasterImage& target, const RasterImage& texture, const Raste
         const std::uint8_t* a = top + col.index * 4;
         t[0] = a[0], t[1] = a[1], t[2] = a[2], t[3] = a[3];
       }
-      switch (c.blend) {
-        case CopyBlend::Divide: blendDivide<R, B>(out, t[0], t[1], t[2], t[3], m); break;
-        case CopyBlend::Shift: blendShift<R, B>(out, t[0], t[1], t[2], t[3]); break;
-        case CopyBlend::Packed: blendPacked<R, B>(out, t[0], t[1], t[2], t[3]); break;
+    };
+    if (spans && !c.linear) {
+      blendSpan(out, {top, offsets.data()}, n, tint, target.bgra);
+      continue;
+    }
+    if (spans) {
+      for (int i = 0; i < n; ++i) {
+        std::uint32_t t[4];
+        sample(cols[static_cast<size_t>(i)], t);
+        for (int k = 0; k < 4; ++k) sampled[static_cast<size_t>(i) * 4 + k] = static_cast<std::uint8_t>(t[k]);
       }
+      blendSpan(out, {sampled.data(), nullptr}, n, tint, target.bgra);
+      continue;
+    }
+    for (const Sample& col : cols) {
+      std::uint32_t t[4];
+      sample(col, t);
+      if (c.blend == CopyBlend::Shift)
+        blendShift<R, B>(out, t[0], t[1], t[2], t[3]);
+      else
+        blendPacked<R, B>(out, t[0], t[1], t[2], t[3]);
       out += 4;
     }
   }

@@ -4,7 +4,9 @@
 // coordinates and vertex colours interpolated in integers and truncated (nearest texel, no
 // filtering), the texel modulated by the colour and blended over the picture with divisions
 // by 255. A picture drawn here matches that renderer's wherever its 32-bit sums did not
-// overflow; here every sum is 64-bit, so a triangle of any size is drawn whole.
+// overflow; here every sum is 64-bit, so a triangle of any size is drawn whole. Each row's run of
+// pixels is blended by the span loops (SoftwareSpans, vector instructions where the processor
+// has them); a triangle whose texture is not turned works its texel columns out once.
 //
 // Inputs are never trusted: vertices far off the picture, NaN, degenerate triangles and
 // texel coordinates outside the texture never read or write outside the two pictures.

@@ -1,43 +1,108 @@
 #include "engine/platform/sdl/SdlAudioDevice.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
+#include <fstream>
 
+#include "engine/audio/ClipProbe.h"
 #include "engine/core/Log.h"
+#include "engine/platform/sdl/SdlSoundDecoder.h"
 
 namespace engine {
 
-namespace {
-
+/// A decoded sound: float frames in the output's format. Its samples go when the device
+/// closes, so no decoded data outlives the output it was made for.
 class SdlSound : public DeviceSound {
  public:
-  explicit SdlSound(Mix_Chunk* c) : chunk(c) {}
-  ~SdlSound() override { release(); }
+  std::vector<float> samples;
+  std::uint32_t frames = 0;
   void release() {
-    if (chunk) Mix_FreeChunk(chunk);
-    chunk = nullptr;
+    samples = {};
+    frames = 0;
   }
-  Mix_Chunk* chunk;
 };
 
-int toMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+namespace {
 
 constexpr int kInitialChannels = 32;
 
-// The mixer sums its channels in float without clamping (measured with SDL 2.26: 0.8 + 0.8 mixes
-// to 1.6), so the limiter after it sees the true sum and keeps it under full scale. In the 16-bit
-// format the sum would already be clipped before any post-mix could act.
-void limitMix(void* udata, Uint8* stream, int len) {
-  auto* out = static_cast<SdlAudioDevice::LimitedOutput*>(udata);
-  const int frames = len / static_cast<int>(sizeof(float) * static_cast<size_t>(out->channels));
-  out->limiter.process(reinterpret_cast<float*>(stream), frames, out->channels);
+// A volume into 0..1 (a NaN is silence, not a poisoned mix).
+float unit(float v) { return v > 0 ? (v < 1 ? v : 1) : 0; }
+
+/// Holds SDL's lock of the device (the one the callback runs under) for a scope.
+class DeviceLock {
+ public:
+  explicit DeviceLock(SDL_AudioDeviceID d) : device_(d) { SDL_LockAudioDevice(device_); }
+  ~DeviceLock() { SDL_UnlockAudioDevice(device_); }
+  DeviceLock(const DeviceLock&) = delete;
+  DeviceLock& operator=(const DeviceLock&) = delete;
+
+ private:
+  SDL_AudioDeviceID device_;
+};
+
+void addSlot(SdlAudioDevice::Slot& slot, float* out, int frames, int channels, float gain) {
+  int done = 0;
+  while (done < frames && slot.sounding && slot.frames > 0) {
+    const int n = static_cast<int>(std::min<std::uint32_t>(static_cast<std::uint32_t>(frames - done), slot.frames - slot.position));
+    const float* src = slot.samples + static_cast<std::size_t>(slot.position) * static_cast<std::size_t>(channels);
+    float* dst = out + static_cast<std::size_t>(done) * static_cast<std::size_t>(channels);
+    for (int i = 0, count = n * channels; i < count; ++i) dst[i] += src[i] * gain;
+    done += n;
+    slot.position += static_cast<std::uint32_t>(n);
+    if (slot.position >= slot.frames) {
+      slot.position = 0;
+      slot.sounding = slot.loop;
+    }
+  }
+}
+
+// SDL's audio thread, under the device lock.
+void SDLCALL mixVoices(void* udata, Uint8* stream, int len) {
+  auto& mix = *static_cast<SdlAudioDevice::Mix*>(udata);
+  auto* out = reinterpret_cast<float*>(stream);
+  const int samples = len / static_cast<int>(sizeof(float));
+  std::fill(out, out + samples, 0.0f);  // the whole buffer, whatever the frames cover
+  if (mix.channels > 0) mixInto(mix, out, samples / mix.channels);
+}
+
+bool readWhole(const std::string& path, std::vector<unsigned char>& bytes, std::string& why) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  if (size < 0) {
+    why = "it could not be read";
+    return false;
+  }
+  if (static_cast<std::uint64_t>(size) > kMaxSoundFileBytes) {
+    why = "the file is larger than 32 MiB";
+    return false;
+  }
+  bytes.resize(static_cast<std::size_t>(size));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), size);
+  if (in.gcount() != size) {
+    why = "it could not be read";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
+
+// The sum of the voices in float, unclamped, so the limiter after it sees the true sum and keeps
+// it under full scale. No allocation, no wait.
+void mixInto(SdlAudioDevice::Mix& mix, float* out, int frames) {
+  if (frames <= 0 || mix.channels <= 0) return;
+  std::fill(out, out + static_cast<std::size_t>(frames) * static_cast<std::size_t>(mix.channels), 0.0f);
+  if (!mix.allPaused)
+    for (int i = 0; i < mix.used; ++i) {
+      SdlAudioDevice::Slot& slot = mix.slots[static_cast<std::size_t>(i)];
+      if (slot.sounding && !slot.paused) addSlot(slot, out, frames, mix.channels, slot.volume * mix.master);
+    }
+  mix.limiter.process(out, frames, mix.channels);
+}
 
 SdlAudioDevice::~SdlAudioDevice() { close(); }
 
@@ -49,73 +114,80 @@ bool SdlAudioDevice::open() {
 }
 
 bool SdlAudioDevice::open(std::vector<std::string>& warnings) {
-  if (open_) return true;
+  if (device_) return true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     warnings.push_back(std::string("No sound: SDL audio could not start (") + SDL_GetError() + ")");
     return false;
   }
-  // OGG support may be built into the mixer or loaded on demand; a failure here only matters
-  // once an OGG file fails to load, which is reported there.
-  Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
-    warnings.push_back(std::string("No sound: the mixer could not open an output (") + Mix_GetError() + ")");
-    Mix_Quit();
+  auto mix = std::make_unique<Mix>();
+  SDL_AudioSpec want{};
+  want.freq = 44100;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = mixVoices;
+  want.userdata = mix.get();
+  SDL_AudioSpec have{};
+  // Float stereo always (SDL converts if the hardware wants something else); the output's own
+  // rate is taken, as sounds are decoded to it anyway.
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  if (device_ && (have.freq <= 0 || have.channels == 0 || have.format != AUDIO_F32SYS)) {
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    SDL_SetError("the output gave no usable format");
+  }
+  if (!device_) {
+    warnings.push_back(std::string("No sound: no audio output could be opened (") + SDL_GetError() + ")");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  int n = Mix_AllocateChannels(kInitialChannels);
-  channels_.assign(static_cast<size_t>(n), Channel{});
-  Mix_MasterVolume(MIX_MAX_VOLUME);
-  int freq = 0, outChannels = 0;
-  Uint16 format = 0;
-  if (Mix_QuerySpec(&freq, &format, &outChannels) && format == AUDIO_F32SYS && outChannels > 0) {
-    limited_ = std::make_unique<LimitedOutput>(LimitedOutput{Limiter(kMixCeiling, 0.12f, freq), outChannels});
-    Mix_SetPostMix(limitMix, limited_.get());
-  } else {
-    warnings.push_back("The mixer did not open in float: the output is not limited");
+  {
+    // A device opens paused, so the callback is not running yet; the lock costs nothing.
+    DeviceLock lock(device_);
+    mix->rate = have.freq;
+    mix->channels = have.channels;
+    mix->used = kInitialChannels;
+    mix->limiter = Limiter(kMixCeiling, 0.12f, have.freq);
   }
-  open_ = true;
-  allPaused_ = false;
+  mix_ = std::move(mix);
+  channels_.assign(kInitialChannels, Channel{});
+  SDL_PauseAudioDevice(device_, 0);
   return true;
 }
 
 void SdlAudioDevice::close() {
-  if (!open_) return;
-  Mix_HaltChannel(-1);
-  Mix_SetPostMix(nullptr, nullptr);
-  if (limited_ && limited_->limiter.limitedFrames() > 0) {
+  if (!device_) return;
+  // Closing waits for a running callback to end; nothing reads the samples after it.
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
+  const Limiter& limiter = mix_->limiter;
+  if (limiter.limitedFrames() > 0) {
     char line[160];
     std::snprintf(line, sizeof line, "Sound mix: peak %.3f before the limiter, %ld frames held under %.2f",
-                  static_cast<double>(limited_->limiter.peakIn()), limited_->limiter.limitedFrames(),
-                  static_cast<double>(kMixCeiling));
+                  static_cast<double>(limiter.peakIn()), limiter.limitedFrames(), static_cast<double>(kMixCeiling));
     Log::info(line);
   }
+  channels_.clear();
   for (auto& w : sounds_)
     if (auto s = w.lock()) static_cast<SdlSound&>(*s).release();
   sounds_.clear();
-  channels_.clear();
-  Mix_CloseAudio();
-  limited_.reset();
-  Mix_Quit();
+  mix_.reset();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  open_ = false;
 }
 
 std::shared_ptr<DeviceSound> SdlAudioDevice::loadSound(const std::string& path, float& lengthSeconds) {
   lengthSeconds = 0;
-  if (!open_) return nullptr;
-  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-  if (!chunk) {
-    Log::warning("Sound '" + path + "' could not be decoded (" + Mix_GetError() + ")");
+  if (!device_) return nullptr;
+  std::vector<unsigned char> bytes;
+  auto sound = std::make_shared<SdlSound>();
+  std::string why;
+  if (!readWhole(path, bytes, why) ||
+      !decodeSound(bytes.data(), bytes.size(), mix_->rate, mix_->channels, sound->samples, why)) {
+    Log::warning("Sound '" + path + "' could not be decoded (" + why + ")");
     return nullptr;
   }
-  int freq = 0, channels = 0;
-  Uint16 format = 0;
-  if (Mix_QuerySpec(&freq, &format, &channels) && freq > 0 && channels > 0) {
-    double frameBytes = static_cast<double>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
-    if (frameBytes > 0) lengthSeconds = static_cast<float>(chunk->alen / frameBytes / freq);
-  }
-  auto sound = std::make_shared<SdlSound>(chunk);
+  sound->frames = static_cast<std::uint32_t>(sound->samples.size() / static_cast<std::size_t>(mix_->channels));
+  lengthSeconds = static_cast<float>(static_cast<double>(sound->frames) / mix_->rate);
   // Forget the sounds that are gone, keep the living ones for close().
   sounds_.erase(std::remove_if(sounds_.begin(), sounds_.end(), [](const auto& w) { return w.expired(); }), sounds_.end());
   sounds_.push_back(sound);
@@ -129,83 +201,104 @@ int SdlAudioDevice::channelOf(VoiceId voice) const {
   return -1;
 }
 
+int SdlAudioDevice::freeChannel() {
+  DeviceLock lock(device_);
+  for (int i = 0; i < mix_->used; ++i)
+    if (!mix_->slots[static_cast<std::size_t>(i)].sounding) return i;
+  // Every slot busy: take more rather than cut a sound off.
+  if (mix_->used >= kMaxChannels) return -1;
+  const int at = mix_->used;
+  mix_->used = std::min(kMaxChannels, mix_->used * 2);
+  channels_.resize(static_cast<std::size_t>(mix_->used));
+  return at;
+}
+
 VoiceId SdlAudioDevice::play(const std::shared_ptr<DeviceSound>& sound, float volume, bool loop) {
-  if (!open_ || !sound) return 0;
-  auto* s = dynamic_cast<SdlSound*>(sound.get());
-  if (!s || !s->chunk) return 0;
-  int ch = Mix_GroupAvailable(-1);
+  if (!device_ || !sound) return 0;
+  auto decoded = std::dynamic_pointer_cast<const SdlSound>(sound);
+  if (!decoded || decoded->frames == 0) return 0;
+  const int ch = freeChannel();
   if (ch < 0) {
-    // Every channel busy: grow rather than cut a sound off.
-    int n = Mix_AllocateChannels(static_cast<int>(channels_.size()) * 2);
-    channels_.resize(static_cast<size_t>(n));
-    ch = Mix_GroupAvailable(-1);
-    if (ch < 0) return 0;
-  }
-  // Volume before start, so the sound never begins at the channel's previous volume.
-  Mix_Volume(ch, toMixVolume(volume));
-  if (Mix_PlayChannel(ch, s->chunk, loop ? -1 : 0) < 0) {
-    Log::warning(std::string("A sound could not start (") + Mix_GetError() + ")");
+    Log::warning("A sound could not start (all " + std::to_string(kMaxChannels) + " voices are busy)");
     return 0;
   }
-  VoiceId id = nextVoice_++;
-  channels_[static_cast<size_t>(ch)] = Channel{id, false};
-  if (allPaused_) Mix_Pause(ch);
+  {
+    DeviceLock lock(device_);
+    Slot& slot = mix_->slots[static_cast<std::size_t>(ch)];
+    slot = Slot{decoded->samples.data(), decoded->frames, 0, unit(volume), loop, true, false};
+  }
+  const VoiceId id = nextVoice_++;
+  channels_[static_cast<std::size_t>(ch)] = Channel{id, std::move(decoded)};  // frees what the slot read before
   return id;
 }
 
 void SdlAudioDevice::stop(VoiceId voice) {
-  int ch = channelOf(voice);
+  const int ch = channelOf(voice);
   if (ch < 0) return;
-  Mix_HaltChannel(ch);
-  channels_[static_cast<size_t>(ch)] = Channel{};
+  {
+    DeviceLock lock(device_);
+    mix_->slots[static_cast<std::size_t>(ch)].sounding = false;
+  }
+  channels_[static_cast<std::size_t>(ch)] = Channel{};
 }
 
 void SdlAudioDevice::pause(VoiceId voice) {
-  int ch = channelOf(voice);
+  const int ch = channelOf(voice);
   if (ch < 0) return;
-  channels_[static_cast<size_t>(ch)].paused = true;
-  Mix_Pause(ch);
+  DeviceLock lock(device_);
+  mix_->slots[static_cast<std::size_t>(ch)].paused = true;
 }
 
 void SdlAudioDevice::resume(VoiceId voice) {
-  int ch = channelOf(voice);
+  const int ch = channelOf(voice);
   if (ch < 0) return;
-  channels_[static_cast<size_t>(ch)].paused = false;
-  if (!allPaused_) Mix_Resume(ch);
+  DeviceLock lock(device_);
+  mix_->slots[static_cast<std::size_t>(ch)].paused = false;
 }
 
 bool SdlAudioDevice::isPlaying(VoiceId voice) const {
-  int ch = channelOf(voice);
-  return ch >= 0 && Mix_Playing(ch) != 0;
+  const int ch = channelOf(voice);
+  if (ch < 0) return false;
+  DeviceLock lock(device_);
+  return mix_->slots[static_cast<std::size_t>(ch)].sounding;
 }
 
 void SdlAudioDevice::setVolume(VoiceId voice, float volume) {
-  int ch = channelOf(voice);
-  if (ch >= 0) Mix_Volume(ch, toMixVolume(volume));
+  const int ch = channelOf(voice);
+  if (ch < 0) return;
+  DeviceLock lock(device_);
+  mix_->slots[static_cast<std::size_t>(ch)].volume = unit(volume);
 }
 
-int SdlAudioDevice::channelVolume(VoiceId voice) const {
-  int ch = channelOf(voice);
-  return ch >= 0 ? Mix_Volume(ch, -1) : -1;
+float SdlAudioDevice::channelVolume(VoiceId voice) const {
+  const int ch = channelOf(voice);
+  if (ch < 0) return -1;
+  DeviceLock lock(device_);
+  return mix_->slots[static_cast<std::size_t>(ch)].volume;
 }
 
 void SdlAudioDevice::setMasterVolume(float volume) {
-  if (open_) Mix_MasterVolume(toMixVolume(volume));
+  if (!device_) return;
+  DeviceLock lock(device_);
+  mix_->master = unit(volume);
 }
 
-int SdlAudioDevice::masterVolume() const { return open_ ? Mix_MasterVolume(-1) : 0; }
+float SdlAudioDevice::masterVolume() const {
+  if (!device_) return 0;
+  DeviceLock lock(device_);
+  return mix_->master;
+}
 
 void SdlAudioDevice::pauseAll() {
-  if (!open_ || allPaused_) return;
-  allPaused_ = true;
-  Mix_Pause(-1);
+  if (!device_) return;
+  DeviceLock lock(device_);
+  mix_->allPaused = true;
 }
 
 void SdlAudioDevice::resumeAll() {
-  if (!open_ || !allPaused_) return;
-  allPaused_ = false;
-  for (size_t i = 0; i < channels_.size(); ++i)
-    if (!channels_[i].paused) Mix_Resume(static_cast<int>(i));
+  if (!device_) return;
+  DeviceLock lock(device_);
+  mix_->allPaused = false;
 }
 
 namespace {

@@ -1,10 +1,11 @@
-// Clip lengths from file headers, missing files, and the SDL_mixer device under the dummy
+// Clip lengths from file headers, missing files, and the SDL audio device under the dummy
 // audio driver (it opens and plays, or the game degrades to muted with one warning).
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
@@ -103,7 +104,7 @@ TEST(SdlAudioDevice, OpensOnTheDummyDriverOrDegradesToMuted) {
   EXPECT_NE(a, b);
   EXPECT_TRUE(sdl.isPlaying(a));
   EXPECT_TRUE(sdl.isPlaying(b));
-  EXPECT_EQ(sdl.channelVolume(a), 64);
+  EXPECT_EQ(sdl.channelVolume(a), 0.5f);
   sdl.pause(a);
   EXPECT_TRUE(sdl.isPlaying(a));  // paused is not ended
   sdl.pauseAll();
@@ -113,14 +114,14 @@ TEST(SdlAudioDevice, OpensOnTheDummyDriverOrDegradesToMuted) {
   EXPECT_FALSE(sdl.isPlaying(a));
   EXPECT_EQ(sdl.channelVolume(a), -1);
 
-  // Through a world: the listener volume is the mixer's master volume.
+  // Through a world: the listener volume is the device's master volume.
   {
     testkit::TestWorld tw;
     tw.platform().setAudioDevice(device);
     AudioListener::setVolume(tw.world(), 0);
     EXPECT_EQ(sdl.masterVolume(), 0);
     AudioListener::setVolume(tw.world(), 1);
-    EXPECT_EQ(sdl.masterVolume(), 128);
+    EXPECT_EQ(sdl.masterVolume(), 1.0f);
     Ref<AudioSource> src;
     tw.build([&](World& w) {
       auto& s = w.createObject("Speaker").addComponent<AudioSource>();
@@ -139,4 +140,35 @@ TEST(SdlAudioDevice, OpensOnTheDummyDriverOrDegradesToMuted) {
   EXPECT_FALSE(sdl.isOpen());
   EXPECT_EQ(sdl.play(sound, 1, false), 0);
   std::remove(wav.c_str());
+}
+
+TEST(SdlAudioDevice, ADamagedSoundWarnsAndPlaysSilent) {
+  std::shared_ptr<AudioDevice> device;
+  {
+    MemoryLog quiet;  // where there is no output the factory says so; this test is not about that
+    device = createSdlAudioDevice();
+  }
+  if (!device) GTEST_SKIP() << "no SDL audio output here";
+  // The chime with its last pages gone, as a broken copy or a full disk leaves it.
+  std::ifstream in(std::string(CARWASH_SOURCE_DIR) + "/assets/audio/chime.ogg", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string cut = (std::filesystem::temp_directory_path() / "carwash_cut_chime.ogg").string();
+  std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() * 2 / 3);
+  {
+    testkit::TestWorld tw;
+    tw.platform().setAudioDevice(device);
+    tw.expectLog("Sound '" + cut + "' could not be decoded (the Ogg stream is cut short)");
+    tw.expectLog("Audio clip '" + cut + "' could not be decoded; it plays silent");
+    Ref<AudioSource> src;
+    tw.build([&](World& w) {
+      auto& s = w.createObject("Speaker").addComponent<AudioSource>();
+      s.clip = AudioClip::load(cut);
+      src = s;
+    });
+    tw.run(0.2f);
+    src->play();  // a second start asks the device no more
+    tw.run(0.1f);
+  }
+  device->close();
+  std::remove(cut.c_str());
 }

@@ -19,6 +19,7 @@ TEST(SafePath, OnlyPathsInsideTheRootResolve) {
   outside.write("secret.txt", "s");
   fs::create_directory_symlink(outside.path(), fs::path(root.path()) / "escape");
   fs::create_directory_symlink(fs::path(root.path()) / "art", fs::path(root.path()) / "alias");
+  fs::create_symlink(fs::path(outside.path()) / "secret.txt", fs::path(root.path()) / "art" / "out.png");
 
   struct Case {
     const char* path;
@@ -33,6 +34,7 @@ TEST(SafePath, OnlyPathsInsideTheRootResolve) {
       {"art/../../secret.txt", false, "path leaves the assets root ('..')"},
       {"/etc/passwd", false, "absolute paths are not allowed; write the path under the assets root"},
       {"escape/secret.txt", false, "path leaves the assets root (through a link)"},
+      {"art/out.png", false, "path leaves the assets root (through a link)"},  // the file itself a link
       {"art\\a.png", false, "path contains a backslash or a control character"},
       {"art//a.png", false, "path has an empty or '.' component"},
       {"./art/a.png", false, "path has an empty or '.' component"},

@@ -113,7 +113,10 @@ int countDifferences(const std::vector<std::uint8_t>& a, const std::vector<std::
   return n;
 }
 
-enum class Shape { Sprite, Turned, Triangles };
+// Mirrored: a sprite's corners mirrored on the picture (a negative width or height), so that its
+// shared diagonal runs either way. Narrow: sprites 1 to 17 pixels wide, often cut by the
+// picture's edges, tinted clear or opaque as often as between.
+enum class Shape { Sprite, Turned, Triangles, Mirrored, Narrow };
 
 struct MatchCase {
   const char* name;
@@ -154,8 +157,15 @@ Draw randomDraw(Shape shape, Vec2i size, int textures, std::mt19937& rng) {
     d.indices = {0, 1, 2};
     return d;
   }
-  const float w = coord(1, 220), h = coord(1, 220);
-  const float cx = coord(-60, static_cast<float>(size.x) + 60), cy = coord(-60, static_cast<float>(size.y) + 60);
+  float w = coord(1, 220), h = coord(1, 220);
+  float cx = coord(-60, static_cast<float>(size.x) + 60), cy = coord(-60, static_cast<float>(size.y) + 60);
+  if (shape == Shape::Narrow) {
+    w = static_cast<float>(1 + rng() % 17) + (pick(rng) < 4 ? 0.0f : unit(rng));
+    if (pick(rng) < 4) cx = pick(rng) < 4 ? coord(-18, 2) : coord(static_cast<float>(size.x) - 18, static_cast<float>(size.x) + 2);
+    const unsigned alpha = rng() % 3;
+    if (!perCorner && alpha < 2) tint.a = alpha == 0 ? 0 : 255;
+  }
+  const bool mirrorX = shape == Shape::Mirrored && pick(rng) < 4, mirrorY = shape == Shape::Mirrored && pick(rng) < 4;
   float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
   switch (pick(rng)) {
     case 0: break;
@@ -169,6 +179,8 @@ Draw randomDraw(Shape shape, Vec2i size, int textures, std::mt19937& rng) {
   const float angle = shape == Shape::Turned ? unit(rng) * 6.2831853f : 0.0f;
   const float c = std::cos(angle), s = std::sin(angle);
   auto corner = [&](float dx, float dy, float u, float v) {
+    if (mirrorX) dx = w - dx;
+    if (mirrorY) dy = h - dy;
     return DeviceVertex{cx + dx * c - dy * s, cy + dx * s + dy * c, colour(), u, v};
   };
   // Bottom-left, bottom-right, top-right, top-left, as the renderer lays out a sprite.
@@ -204,8 +216,55 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchCase{"SpritesBilinear", Shape::Sprite, FilterMode::Bilinear, 2},
                       MatchCase{"MoreSpritesBilinear", Shape::Sprite, FilterMode::Bilinear, 3},
                       MatchCase{"TurnedQuads", Shape::Turned, FilterMode::Bilinear, 4},
-                      MatchCase{"LooseTriangles", Shape::Triangles, FilterMode::Point, 5}),
+                      MatchCase{"LooseTriangles", Shape::Triangles, FilterMode::Point, 5},
+                      MatchCase{"MirroredNearest", Shape::Mirrored, FilterMode::Point, 6},
+                      MatchCase{"MirroredBilinear", Shape::Mirrored, FilterMode::Bilinear, 7},
+                      MatchCase{"NarrowNearest", Shape::Narrow, FilterMode::Point, 8},
+                      MatchCase{"NarrowBilinear", Shape::Narrow, FilterMode::Bilinear, 9}),
     [](const ::testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.name); });
+
+/// SDL copies two triangles as one rectangle only when their shared diagonal runs from the
+/// top-left corner to the bottom-right one; the game's sprite (corners bottom-left first, split
+/// bottom-left to top-right once rows are flipped) is filled as two triangles. Seen from outside:
+/// a scaled copy follows the texture's filter, two filled triangles never do. The device takes
+/// the same path for every layout, so its pictures are SDL's with either filter.
+TEST(OffscreenDevice, CopiesARectangleExactlyWhereSdlDoes) {
+  struct Layout {
+    const char* name;
+    bool mirrorX, mirrorY;
+    std::vector<int> indices;
+    bool copied;
+  };
+  const std::vector<int> game{0, 1, 2, 0, 2, 3}, other{0, 1, 3, 1, 2, 3};
+  const std::vector<Layout> layouts{
+      {"the game's sprite", false, false, game, false}, {"split the other way", false, false, other, true},
+      {"mirrored across", true, false, game, true},      {"mirrored across, split the other way", true, false, other, false},
+      {"mirrored upright", false, true, game, true},     {"mirrored upright, split the other way", false, true, other, false},
+      {"turned half round", true, true, game, false},    {"turned half round, split the other way", true, true, other, true},
+  };
+  std::mt19937 rng(12);
+  const Vec2i size{96, 64};
+  const std::vector<std::vector<std::uint8_t>> texels{randomTexels(8, 6, rng)};
+  const Color32 white{255, 255, 255, 255}, clear{30, 60, 90, 200};
+  for (const Layout& l : layouts) {
+    const float x0 = 30, y0 = 20, w = 21, h = 15;
+    auto corner = [&](float dx, float dy, float u, float v) {
+      return DeviceVertex{x0 + (l.mirrorX ? w - dx : dx), y0 + (l.mirrorY ? h - dy : dy), white, u, v};
+    };
+    const std::vector<Draw> draws{
+        {0, {corner(0, h, 0, 0), corner(w, h, 1, 0), corner(w, 0, 1, 1), corner(0, 0, 0, 1)}, l.indices}};
+    std::vector<std::uint8_t> sdl[2];
+    for (FilterMode filter : {FilterMode::Point, FilterMode::Bilinear}) {
+      const std::vector<TextureSpec> specs{{8, 6, filter}};
+      const int k = filter == FilterMode::Point ? 0 : 1;
+      sdl[k] = drawWithSdl(size, specs, texels, draws, clear);
+      std::string detail;
+      EXPECT_EQ(countDifferences(sdl[k], drawWithDevice(size, specs, texels, draws, clear), size.x, detail), 0)
+          << l.name << detail;
+    }
+    EXPECT_EQ(sdl[0] != sdl[1], l.copied) << l.name;
+  }
+}
 
 /// A window's software renderer (no accelerated one, or SDL_RENDER_DRIVER=software) is drawn
 /// by the same code into the window's own surface, whatever its channel order.
