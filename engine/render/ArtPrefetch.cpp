@@ -83,6 +83,12 @@ class Pool {
     return jobs_.count(key) != 0;
   }
 
+  bool ready(const Key& key) {
+    std::lock_guard<std::mutex> lock(m_);
+    auto it = jobs_.find(key);
+    return it != jobs_.end() && it->second->finished;
+  }
+
   void forget() {
     std::unique_lock<std::mutex> lock(m_);
     queue_.clear();
@@ -98,7 +104,9 @@ class Pool {
  private:
   static void run(Job& job) {
     auto& [path, w, h] = job.key;
-    job.art.ok = job.decoder->decode(path, w, h, job.art.w, job.art.h, job.art.rgba, job.art.error);
+    std::vector<std::uint8_t> rgba;
+    job.art.ok = job.decoder->decode(path, w, h, job.art.w, job.art.h, rgba, job.art.error);
+    job.art.rgba.assign(rgba.data(), rgba.size());
     job.decoder.reset();
   }
 
@@ -146,6 +154,10 @@ bool ArtPrefetch::take(const std::string& path, int targetW, int targetH, Prefet
 
 bool ArtPrefetch::has(const std::string& path, int targetW, int targetH) {
   return Pool::get().has(Key{path, std::max(0, targetW), std::max(0, targetH)});
+}
+
+bool ArtPrefetch::ready(const std::string& path, int targetW, int targetH) {
+  return Pool::get().ready(Key{path, std::max(0, targetW), std::max(0, targetH)});
 }
 
 void ArtPrefetch::forget() { Pool::get().forget(); }
