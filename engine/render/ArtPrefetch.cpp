@@ -48,9 +48,12 @@ class Pool {
     jobs_.emplace(key, job);
     queue_.push_back(job);
     if (workers_.empty()) {
-      // Two beside the game's own thread: enough to finish a scene's art during a loading
-      // screen, few enough to leave the machine's other cores alone.
-      const unsigned n = std::max(1u, std::min(2u, std::thread::hardware_concurrency() / 2));
+      // One a core beside the game's own thread, at most six: the first scene (which has no
+      // loading screen before it) waits for its art before its first frame, so the more cores
+      // share that wait the sooner the window shows something. Idle workers only sleep, and a
+      // loading screen's jobs trickle in a few at a time.
+      const unsigned cores = std::thread::hardware_concurrency();
+      const unsigned n = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 6u);
       for (unsigned i = 0; i < n; ++i) workers_.emplace_back([this] { work(); });
       for (auto& t : workers_) t.detach();
     }
