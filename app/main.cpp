@@ -110,8 +110,11 @@ std::unique_ptr<engine::Platform> makePlatform(const app::Options& opt, std::str
   if (!opt.prefs.empty()) p->setPreferenceFolder(opt.prefs);
   if (opt.offline) p->setOnlineOverride(false);
   // The sound device opens beside the first frames: a slow or absent sound server never holds
-  // up the window (the game is muted until the device is there).
+  // up the window (the game is muted until the device is there). A page, which has no thread to
+  // open it on, opens it once its first frame is shown (see BrowserFrames).
+#ifndef __EMSCRIPTEN__
   p->setAudioDevice(engine::openSdlAudioDeviceBeside());
+#endif
   return p;
 }
 
@@ -126,9 +129,12 @@ struct BrowserFrames {
   engine::World& world;
   engine::Runner& runner;
   app::Autoplay* autoplay;
+  std::function<void()> afterFirstFrame;
 
   static void frame(void* self) {
     auto& f = *static_cast<BrowserFrames*>(self);
+    // (In the second frame: the browser shows a frame when the callback that drew it returns.)
+    if (f.runner.framesRun() == 1 && f.afterFirstFrame) std::exchange(f.afterFirstFrame, nullptr)();
     if (f.autoplay) f.autoplay->beforeFrame();
     const bool goOn = f.runner.tick();
     if (f.runner.framesRun() == 1)
@@ -341,13 +347,19 @@ int main(int argc, char** argv) {
     if (errorScreen(sceneProblem(scene))) world.loadScene("Error Screen");
   });
   // Every scene the game can reach from its first one exists and loads: a missing one is found
-  // now, not as a loop during play.
-  if (const std::vector<std::string> broken = app::brokenScenes(world, first, platform.get()); !broken.empty()) {
+  // at the start, not as a loop during play. The reason when one does not.
+  auto brokenChain = [&world, &platform](const std::string& from) {
+    const std::vector<std::string> broken = app::brokenScenes(world, from, platform.get());
     for (const std::string& e : broken) engine::Log::error(e);
-    if (opt.headless) return fail("the game's scenes are broken: " + broken.front());
-    errorScreen(broken.front());
+    return broken.empty() ? std::string() : broken.front();
+  };
+#ifndef __EMSCRIPTEN__
+  if (const std::string broken = brokenChain(first); !broken.empty()) {
+    if (opt.headless) return fail("the game's scenes are broken: " + broken);
+    errorScreen(broken);
     first = "Error Screen";
   }
+#endif
   if (!world.loadSceneNow(first)) {
     if (opt.headless || !errorScreen(sceneProblem(first)) || !world.loadSceneNow("Error Screen"))
       return fail("cannot load scene '" + first + "'");
@@ -361,7 +373,17 @@ int main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
   // main is left at once, into the page (what the frames use is kept: PageLong), and the browser
   // calls a frame per animation frame from then on.
-  PageLong<BrowserFrames> frames(BrowserFrames{world, runner, autoplay.get()});
+  // A page checks its scenes once its first frame is shown, which then waits for no other
+  // scene's load: its start screen lies over the game until the start tap, so nobody plays (and
+  // no tap reaches the game) before the check has had its say. It opens its sound device then
+  // too, whose opening (the browser's sound context) and first track cost the first frame a
+  // tenth of a second: nothing sounds on a page before the start tap anyway.
+  PageLong<BrowserFrames> frames(BrowserFrames{world, runner, autoplay.get(), [&world, &errorScreen, brokenChain, first, &platform] {
+    if (auto* sdl = dynamic_cast<engine::SdlPlatform*>(platform.get()))
+      sdl->setAudioDevice(engine::openSdlAudioDeviceBeside());
+    if (const std::string broken = brokenChain(first); !broken.empty() && errorScreen(broken))
+      world.loadScene("Error Screen");
+  }});
   emscripten_set_main_loop_arg(&BrowserFrames::frame, &frames.value, 0, true);
 #endif
   while (opt.frames < 0 || runner.framesRun() < opt.frames) {

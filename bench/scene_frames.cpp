@@ -4,11 +4,18 @@
 // on: no GPU). Counters: mean_ms and worst_ms of the frames in that scene, over_budget = frames
 // above 16.7 ms, first_second_worst_ms = the worst of its first 60 frames (entering the scene).
 //
+// A scene's frames start with the frame that loads it: the old scene's last frame ends with the
+// new scene's build, and draws the new scene's first picture, so that is where entering it would
+// stall. The first scene (the main menu) is loaded before the first frame, as the game starts:
+// its load (art waited for included) is SceneStartup's, not a frame's.
+// BENCH_FRAMES=1 prints each of the first 60 frames' time on stderr.
+//
 //   ./dev bench SceneFrame        ./dev bench SceneStartup
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -139,12 +146,15 @@ void frames(benchmark::State& state, std::string scene) {
       return;
     }
     state.PauseTiming();
-    while (g.runner->framesRun() < from) g.runner->tick();
+    // The run's marks name the first frame after the load; the load is the frame before it.
+    while (g.runner->framesRun() + 2 < from) g.runner->tick();
     state.ResumeTiming();
+    const bool print = std::getenv("BENCH_FRAMES") != nullptr;
     for (int i = 0; i < 600; ++i) {
       const auto t0 = Clock::now();
       g.runner->tick();
       ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+      if (print && i < 60) std::fprintf(stderr, "%s frame %d (run frame %ld): %.2f ms\n", scene.c_str(), i, g.runner->framesRun(), ms.back());
     }
   }
   if (ms.empty()) return;

@@ -219,13 +219,14 @@ void logicIdle(benchmark::State& state) {
 }
 BENCHMARK(logicIdle)->Name("WorkshopFrame/logic/idle")->Unit(benchmark::kMicrosecond);
 
-// The whole car-0 course, frame by frame (logic only): time per frame, heap calls per frame, the
-// frames of a drag under way (the finger held since an earlier frame) and how many of them made a
-// heap call, and the peak heap of the whole session from before its scene load.
+// The whole car-0 course, frame by frame (logic only): time per frame, heap calls per frame (all
+// of them, and those after the scene's first second: steady_allocs_per_frame), the frames of a
+// drag under way (the finger held since an earlier frame) and how many of them made a heap call,
+// and the peak heap of the whole session from before its scene load.
 void logicReplay(benchmark::State& state) {
   long frames = 0;
   const std::vector<TimedInputEvent> replay = carZeroReplay(frames);
-  double perFrameUs = 0, allocsPerFrame = 0, peakMb = 0;
+  double perFrameUs = 0, allocsPerFrame = 0, steadyAllocsPerFrame = 0, peakMb = 0;
   long paintingFrames = 0, paintingWithHeap = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -242,7 +243,10 @@ void logicReplay(benchmark::State& state) {
     gTrace = std::getenv("BENCH_TRACE_ALLOCS") && std::string(std::getenv("BENCH_TRACE_ALLOCS")) == "replay";
     const auto t0 = std::chrono::steady_clock::now();
     paintingFrames = paintingWithHeap = 0;
+    constexpr long kFirstSecond = 60;
+    long steadyAllocsBefore = allocsBefore;
     for (long f = 1; f < frames; ++f) {
+      if (f == kFirstSecond) steadyAllocsBefore = gAllocations.load(std::memory_order_relaxed);
       const long before = gAllocations.load(std::memory_order_relaxed);
       s.runner->tick();
       // A frame of a drag already under way (the finger held since an earlier frame).
@@ -256,10 +260,13 @@ void logicReplay(benchmark::State& state) {
     gTrace = false;
     perFrameUs = std::chrono::duration<double, std::micro>(t1 - t0).count() / static_cast<double>(frames - 1);
     allocsPerFrame = static_cast<double>(gAllocations.load() - allocsBefore) / static_cast<double>(frames - 1);
+    steadyAllocsPerFrame = static_cast<double>(gAllocations.load() - steadyAllocsBefore) /
+                           static_cast<double>(std::max(1L, frames - kFirstSecond));
     peakMb = static_cast<double>(gPeakBytes.load() - heapBefore) / (1024.0 * 1024.0);
   }
   state.counters["us_per_frame"] = perFrameUs;
   state.counters["allocs_per_frame"] = allocsPerFrame;
+  state.counters["steady_allocs_per_frame"] = steadyAllocsPerFrame;
   state.counters["peak_heap_MB"] = peakMb;
   state.counters["frames"] = static_cast<double>(frames);
   state.counters["drag_frames"] = static_cast<double>(paintingFrames);

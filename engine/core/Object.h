@@ -74,6 +74,8 @@ class Object final : public Tracked {
         found = p;
         break;
       }
+    // Room for the handful of types an object is asked for, at once rather than by doubling.
+    if (lookups_.capacity() == 0) lookups_.reserve(8);
     lookups_.push_back({id, found});
     return found;
   }

@@ -193,12 +193,14 @@ void World::activateTree(Object& o) {
     if (!o.activeInHierarchy()) return;  // a step switched it off again
     if (b->enabled_ && !b->live_) enableBehaviour(*b);
   }
-  // Children may be re-ordered or added by the steps; walk a snapshot of refs.
-  std::vector<Ref<Object>> kids;
-  for (Transform* c : o.transform().children()) kids.emplace_back(c->object());
-  for (auto& k : kids)
-    if (Object* c = k.get())
+  // Children may be re-ordered or added by the steps; walk a snapshot of refs (on the world's
+  // kept stack, each level above the one that called it, so that switching on allocates nothing).
+  const std::size_t from = pushChildren(o);
+  const std::size_t to = treeRefs_.size();
+  for (std::size_t i = from; i < to; ++i)
+    if (Object* c = treeRefs_[i].get())
       if (c->active_ && c->transform().parent() == &o.transform()) activateTree(*c);
+  popChildren(from);
 }
 
 void World::deactivateTree(Object& o) {
@@ -206,12 +208,21 @@ void World::deactivateTree(Object& o) {
     auto* b = dynamic_cast<Behaviour*>(o.components_[i].get());
     if (b && b->live_) disableBehaviour(*b);
   }
-  std::vector<Ref<Object>> kids;
-  for (Transform* c : o.transform().children()) kids.emplace_back(c->object());
-  for (auto& k : kids)
-    if (Object* c = k.get())
+  const std::size_t from = pushChildren(o);
+  const std::size_t to = treeRefs_.size();
+  for (std::size_t i = from; i < to; ++i)
+    if (Object* c = treeRefs_[i].get())
       if (c->active_) deactivateTree(*c);
+  popChildren(from);
 }
+
+std::size_t World::pushChildren(const Object& o) {
+  const std::size_t from = treeRefs_.size();
+  for (Transform* c : o.transform().children()) treeRefs_.emplace_back(c->object());
+  return from;
+}
+
+void World::popChildren(std::size_t from) { treeRefs_.erase(treeRefs_.begin() + static_cast<std::ptrdiff_t>(from), treeRefs_.end()); }
 
 void World::enableBehaviour(Behaviour& b) {
   b.live_ = true;

@@ -207,6 +207,11 @@ class World {
   // Lifecycle.
   void activateTree(Object& o);
   void deactivateTree(Object& o);
+  /// Pushes refs to o's children on treeRefs_ and returns where they start; popChildren(from)
+  /// takes them off again.
+  std::size_t pushChildren(const Object& o);
+  void popChildren(std::size_t from);
+  std::vector<Ref<Object>> treeRefs_;  // the tree walks' snapshots, kept between walks
   void enableBehaviour(Behaviour& b);
   void disableBehaviour(Behaviour& b);
   void componentAttached(Object& o, Component& c);

@@ -1,16 +1,16 @@
 #include "engine/data/SceneLibrary.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/FileInput.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetCache.h"
 #include "engine/data/SafePath.h"
@@ -21,6 +21,7 @@
 #include "engine/platform/Runner.h"
 #include "engine/render/ArtPrefetch.h"
 #include "engine/render/ImageDecoder.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/core/Object.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/render/MeshRenderer.h"
@@ -33,17 +34,11 @@
 namespace engine {
 namespace fs = std::filesystem;
 
-bool readTextFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return !in.bad();
-}
+bool readTextFile(const std::string& path, std::string& out) { return readWholeFile(path, out); }
 
 void SceneLibrary::install(const std::string& assetsRoot) {
   root_ = assetsRoot;
+  if (!readyHook_.active()) readyHook_ = world_.addHook(FrameSlot::AfterBehaviours, [this] { readyArt(); });
   world_.service<AssetCache>().setRoot(assetsRoot);
   world_.setSceneProvider([this](const std::string& name) { return exists(name); },
                           [this](World&, const std::string& name) {
@@ -116,9 +111,9 @@ bool SceneLibrary::build(const std::string& name, std::vector<std::string>& erro
   loader.setPlaceholders(placeholders_);
   bool ok = loader.load(text, shown);
   errors.insert(errors.end(), loader.errors().begin(), loader.errors().end());
-  if (ok) {
+  if (ok && readiesPlay_) {
     decodeSounds();
-    prepareArt();
+    prepareArt(name, text, loader.roots());
   }
   return ok;
 }
@@ -147,73 +142,165 @@ void forEachString(const nlohmann::json& root, F&& fn) {
   }
 }
 
-// The asset references of the objects a scene starts active (inactive objects and everything
-// under them left out), with "#name" references followed into the scene's declarations.
-void activeRefs(const nlohmann::json& scene, std::vector<std::string>& out) {
+// The asset references of a scene's objects: those it starts active (inactive objects and
+// everything under them left out) in `active`, and, in `ahead`, those of the subtrees at the
+// paths its start switches on (switched off or not), with "#name" references followed into the
+// scene's declarations.
+void sceneRefs(const nlohmann::json& scene, const std::vector<std::string>& aheadPaths, bool aheadReadOnly,
+               std::vector<std::string>& active, std::vector<std::string>& ahead) {
   auto declared = [&](const std::string& name) -> const nlohmann::json* {
     for (const char* section : {"sprites", "materials"})
       if (auto s = scene.find(section); s != scene.end() && s->is_object())
         if (auto d = s->find(name); d != s->end()) return &*d;
     return nullptr;
   };
-  auto take = [&](const std::string& ref) {
-    if (ref.size() > 1 && ref[0] == '#') {
-      if (const nlohmann::json* d = declared(ref.substr(1))) forEachString(*d, [&](const std::string& r) { out.push_back(r); });
-    } else {
-      out.push_back(ref);
-    }
+  auto take = [&](std::vector<std::string>& out) {
+    return [&](const std::string& ref) {
+      if (ref.size() > 1 && ref[0] == '#') {
+        if (const nlohmann::json* d = declared(ref.substr(1))) forEachString(*d, [&](const std::string& r) { out.push_back(r); });
+      } else {
+        out.push_back(ref);
+      }
+    };
   };
-  std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& objects) {
-    if (!objects.is_array()) return;
-    for (const auto& o : objects) {
-      if (!o.is_object()) continue;
-      if (auto a = o.find("active"); a != o.end() && a->is_boolean() && !a->get<bool>()) continue;
-      if (auto c = o.find("components"); c != o.end()) forEachString(*c, take);
-      if (auto ch = o.find("children"); ch != o.end()) walk(*ch);
-    }
-  };
-  if (auto o = scene.find("objects"); o != scene.end()) walk(*o);
+  std::function<void(const nlohmann::json&, const std::string&, bool, bool)> walk =
+      [&](const nlohmann::json& objects, const std::string& prefix, bool on, bool wanted) {
+        if (!objects.is_array()) return;
+        for (const auto& o : objects) {
+          if (!o.is_object()) continue;
+          const auto n = o.find("name");
+          const std::string path =
+              (prefix.empty() ? "" : prefix + "/") + (n != o.end() && n->is_string() ? n->get<std::string>() : "");
+          const bool here = on && !(o.contains("active") && o["active"].is_boolean() && !o["active"].get<bool>());
+          const bool aheadHere = wanted || std::find(aheadPaths.begin(), aheadPaths.end(), path) != aheadPaths.end();
+          if (!here && !aheadHere) continue;
+          if (auto c = o.find("components"); c != o.end() && c->is_array())
+            for (const auto& comp : *c) {
+              // Undrawn, what is switched on later needs only the art its logic reads: the
+              // materials' (a painting layer starts from its picture).
+              const bool read = comp.is_object() && comp.contains("type") && comp["type"] == "MeshRenderer";
+              if (here || !aheadReadOnly || read) forEachString(comp, take(here ? active : ahead));
+            }
+          if (auto ch = o.find("children"); ch != o.end()) walk(*ch, path, here, aheadHere);
+        }
+      };
+  if (auto o = scene.find("objects"); o != scene.end()) walk(*o, "", true, false);
 }
 
-// The pending textures that the active renderers of the world draw in its first frame.
-std::vector<std::shared_ptr<Texture>> drawnArt(World& world) {
-  std::vector<std::shared_ptr<Texture>> out;
-  auto add = [&](const AssetRef<Texture>& t) {
-    if (t && t->pendingDecode() && std::find(out.begin(), out.end(), t) == out.end()) out.push_back(t);
-  };
-  auto addSprite = [&](const AssetRef<Sprite>& s) {
-    if (s) add(s->texture);
-  };
-  for (Object* o : world.allObjects()) {
-    if (o->destroyRequested() || !o->activeInHierarchy()) continue;
-    for (auto& c : o->components()) {
-      auto* b = dynamic_cast<Behaviour*>(c.get());
-      if (!b || !b->enabled()) continue;
-      if (auto* sr = dynamic_cast<SpriteRenderer*>(b)) addSprite(sr->sprite);
-      if (auto* im = dynamic_cast<Image*>(b)) addSprite(im->sprite);
-      if (auto* ps = dynamic_cast<ParticleSystem*>(b)) addSprite(ps->sprite);
-      if (auto* mr = dynamic_cast<MeshRenderer*>(b); mr && mr->material)
-        for (const std::string& prop : mr->material->propertyNames()) add(mr->material->getTexture(prop));
+std::map<std::string, SceneLibrary::ArtAhead>& aheadChoosers() {
+  static std::map<std::string, SceneLibrary::ArtAhead> choosers;
+  return choosers;
+}
+
+// The paths that the components of a scene's active objects switch on as it starts.
+std::vector<std::string> aheadPaths(World& world, const nlohmann::json& scene) {
+  std::vector<std::string> out;
+  const auto& choosers = aheadChoosers();
+  if (choosers.empty()) return out;
+  std::vector<const nlohmann::json*> todo;
+  if (auto o = scene.find("objects"); o != scene.end()) todo.push_back(&*o);
+  while (!todo.empty()) {
+    const nlohmann::json& objects = *todo.back();
+    todo.pop_back();
+    if (!objects.is_array()) continue;
+    for (const auto& o : objects) {
+      if (!o.is_object() || (o.contains("active") && o["active"].is_boolean() && !o["active"].get<bool>())) continue;
+      if (auto cs = o.find("components"); cs != o.end() && cs->is_array())
+        for (const auto& c : *cs)
+          if (auto t = c.find("type"); c.is_object() && t != c.end() && t->is_string())
+            if (auto ch = choosers.find(t->get<std::string>()); ch != choosers.end())
+              for (std::string& p : ch->second(world, c)) out.push_back(std::move(p));
+      if (auto ch = o.find("children"); ch != o.end()) todo.push_back(&*ch);
     }
   }
   return out;
 }
 
+// Every texture the renderers of `o` draw (or only those its logic reads: the materials'),
+// added to `out` once.
+void addArtOf(Object& o, std::vector<std::shared_ptr<Texture>>& out, bool readOnly = false) {
+  auto add = [&](const AssetRef<Texture>& t) {
+    if (t && std::find(out.begin(), out.end(), t) == out.end()) out.push_back(t);
+  };
+  for (auto& c : o.components()) {
+    auto* b = dynamic_cast<Behaviour*>(c.get());
+    if (!b || !b->enabled()) continue;
+    if (readOnly) {
+      if (auto* mr = dynamic_cast<MeshRenderer*>(b); mr && mr->material)
+        for (const std::string& prop : mr->material->propertyNames()) add(mr->material->getTexture(prop));
+      continue;
+    }
+    if (auto* sr = dynamic_cast<SpriteRenderer*>(b); sr && sr->sprite) add(sr->sprite->texture);
+    if (auto* im = dynamic_cast<Image*>(b); im && im->sprite) add(im->sprite->texture);
+    if (auto* ps = dynamic_cast<ParticleSystem*>(b); ps && ps->sprite) add(ps->sprite->texture);
+    if (auto* mr = dynamic_cast<MeshRenderer*>(b); mr && mr->material)
+      for (const std::string& prop : mr->material->propertyNames()) add(mr->material->getTexture(prop));
+  }
+}
+
+// The textures that the active renderers of the world draw in its first frame.
+std::vector<std::shared_ptr<Texture>> drawnArt(World& world) {
+  std::vector<std::shared_ptr<Texture>> out;
+  for (Object* o : world.allObjects())
+    if (!o->destroyRequested() && o->activeInHierarchy()) addArtOf(*o, out);
+  return out;
+}
+
+// The object at a scene path ("A/B/C") among the roots of a load.
+Object* atPath(const std::vector<Ref<Object>>& roots, const std::string& path) {
+  Object* at = nullptr;
+  std::size_t from = 0;
+  while (from <= path.size()) {
+    const std::size_t slash = std::min(path.find('/', from), path.size());
+    const std::string name = path.substr(from, slash - from);
+    Object* next = nullptr;
+    if (!at) {
+      for (const Ref<Object>& r : roots)
+        if (Object* o = r.get(); o && o->name() == name) {
+          next = o;
+          break;
+        }
+    } else {
+      for (int i = 0; i < at->transform().childCount() && !next; ++i)
+        if (Object& c = at->transform().child(i)->object(); c.name() == name) next = &c;
+    }
+    if (!next) return nullptr;
+    at = next;
+    from = slash + 1;
+  }
+  return at;
+}
+
 }  // namespace
+
+void SceneLibrary::addArtAhead(const std::string& type, ArtAhead choose) {
+  if (choose)
+    aheadChoosers()[type] = std::move(choose);
+  else
+    aheadChoosers().erase(type);
+}
 
 int SceneLibrary::prefetchArt(const std::string& name) {
   Platform* p = world_.platform();
-  if (!drawsArt(world_)) return 0;
+  if (!p || !p->imageDecoder()) return 0;
   std::shared_ptr<ImageDecoder> decoder = p->imageDecoder()->weak_from_this().lock();
   std::string error, text;
   const std::string file = fileOf(name, error);
   if (!decoder || file.empty() || !readTextFile(file, text)) return 0;
   nlohmann::json scene;
   if (!SceneLoader::parse(text, scene)) return 0;  // its load reports it
+  ahead_ = {name, aheadPaths(world_, scene)};
+  const bool drawn = drawsArt(world_);
+  std::vector<std::string> active, ahead;
+  sceneRefs(scene, ahead_.second, !drawn, active, ahead);
+  // Art a scene starts with is drawn only where frames are drawn; what its start switches on
+  // comes after it, as the load decodes it.
+  const std::size_t drawnRefs = drawn ? active.size() : 0;
+  std::vector<std::string> refs = drawn ? active : std::vector<std::string>{};
+  refs.insert(refs.end(), ahead.begin(), ahead.end());
   int handed = 0;
-  std::vector<std::string> refs;
-  activeRefs(scene, refs);
-  for (const std::string& ref : refs) {
+  for (std::size_t i = 0; i < refs.size(); ++i) {
+    const std::string& ref = refs[i];
     std::string path, art, why;
     int w = 0, h = 0;
     if (ref.size() < 5 || ref.find(".svg") == std::string::npos || !AssetCache::splitRef(ref, path, w, h, why) ||
@@ -221,18 +308,81 @@ int SceneLibrary::prefetchArt(const std::string& name) {
       continue;
     // Art already drawn (an earlier scene's) or already handed over needs nothing.
     if (!Texture::needsArt(art, w, h) || ArtPrefetch::has(art, w, h)) continue;
-    if (ArtPrefetch::add(decoder, art, w, h)) ++handed;
+    if (!ArtPrefetch::add(decoder, art, w, h)) continue;
+    ++handed;
+    handed_.push_back({art, w, h, i < drawnRefs});
   }
   return handed;
 }
 
-void SceneLibrary::prepareArt() {
+int SceneLibrary::readyArt() {
+  if (handed_.empty()) return 0;
+  using Clock = std::chrono::steady_clock;
+  // A share of a frame that leaves the frame's own work its time.
+  constexpr auto kBudget = std::chrono::microseconds(3000);
+  const auto start = Clock::now();
+  Platform* p = world_.platform();
+  ImageDecoder* decoder = p ? p->imageDecoder() : nullptr;
+  RenderDevice* device = p && drawsArt(world_) ? p->renderDevice() : nullptr;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < handed_.size(); ++i) {
+    Handed& h = handed_[i];
+    if (!decoder || Clock::now() - start >= kBudget || !ArtPrefetch::ready(h.file, h.w, h.h)) {
+      if (decoder && ArtPrefetch::has(h.file, h.w, h.h)) {
+        if (kept != i) handed_[kept] = std::move(h);
+        ++kept;
+      }
+      continue;
+    }
+    std::string why;
+    // Cached by file and size: the scene's load gets this very texture.
+    std::shared_ptr<Texture> t = Texture::load(decoder, h.file, h.w, h.h, why);
+    if (!t) continue;  // the load reports it
+    Texture::prepare({t});
+    if (device && h.drawn) t->deviceTexture(*device);
+    readied_.push_back(std::move(t));
+  }
+  handed_.resize(kept);
+  return static_cast<int>(kept);
+}
+
+void SceneLibrary::prepareArt(const std::string& name, const std::string& text, const std::vector<Ref<Object>>& roots) {
+  Platform* p = world_.platform();
+  std::vector<std::shared_ptr<Texture>> art, drawn;
   // What the first frame draws (art that comes later, with an object switched on, is decoded
-  // then, as it is drawn: decoding all of it here would keep every car's art in memory).
-  if (drawsArt(world_))
-    Texture::prepare(drawnArt(world_));
-  // What was handed over and not asked for by this scene is not kept.
+  // then, as it is drawn: decoding all of it here would keep every car's art in memory)...
+  const bool drawing = drawsArt(world_);
+  if (drawing) drawn = drawnArt(world_);
+  art = drawn;
+  // ... and what the scene's start switches on (the chosen car), whose art is read or drawn
+  // within frames of the start.
+  if (p && p->imageDecoder() && !aheadChoosers().empty()) {
+    if (ahead_.first != name) {
+      nlohmann::json scene;
+      ahead_ = {name, SceneLoader::parse(text, scene) ? aheadPaths(world_, scene) : std::vector<std::string>{}};
+    }
+    for (const std::string& path : ahead_.second)
+      if (Object* o = atPath(roots, path)) {
+        std::vector<Object*> under{o};
+        for (std::size_t i = 0; i < under.size(); ++i) {
+          addArtOf(*under[i], art, !drawing);
+          for (int c = 0; c < under[i]->transform().childCount(); ++c) under.push_back(&under[i]->transform().child(c)->object());
+        }
+      }
+  }
+  ahead_ = {};
+  std::vector<std::shared_ptr<Texture>> pending;
+  for (auto& t : art)
+    if (t->pendingDecode()) pending.push_back(t);
+  Texture::prepare(pending);
+  // The first frame's art goes to the device now, so that the frame only draws.
+  if (RenderDevice* dev = drawn.empty() ? nullptr : p->renderDevice())
+    for (auto& t : drawn) t->deviceTexture(*dev);
+  // What was handed over and not asked for by this scene is not kept (what was made ahead is
+  // the scene's now, or goes).
   ArtPrefetch::forget();
+  handed_.clear();
+  readied_.clear();
 }
 
 namespace {
@@ -272,6 +422,8 @@ std::vector<std::string> checkSceneChain(const std::string& assetsRoot, const st
     World w(platform);
     SceneLibrary& lib = w.service<SceneLibrary>();
     lib.install(assetsRoot);
+    // Only whether it loads: the game decodes its art and sounds when it enters the scene.
+    lib.setReadiesPlay(false);
     if (!lib.exists(name)) {
       const std::string& by = namedBy[name];
       errors.push_back("the scene \"" + name + "\" is missing (scenes/" + name + ".json" +

@@ -5,14 +5,20 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/core/Ref.h"
+#include "engine/core/Registration.h"
 #include "engine/core/World.h"
 
 namespace engine {
 
 class Platform;
+class Texture;
 
 class SceneLibrary : public Service {
  public:
@@ -34,18 +40,32 @@ class SceneLibrary : public Service {
   bool build(const std::string& name, std::vector<std::string>& errors);
   /// Decodes every sound clip held by the asset cache on the platform's sound device.
   void decodeSounds();
-  /// Starts rasterising the vector art that the objects a scene starts active name, on threads
-  /// beside the game (the loading screen, while its bar runs); the scene's load takes the
-  /// results. Returns how many pieces were handed over (none without a render device: art that
-  /// is never drawn is never decoded).
+  /// Starts rasterising the vector art that the objects a scene starts active name, and the art
+  /// of what its start switches on (addArtAhead), on threads beside the game (the loading screen,
+  /// while its bar runs); the scene's load takes the results. Returns how many pieces were
+  /// handed over (the active objects' only where frames are drawn: art that is never drawn is
+  /// never decoded).
   int prefetchArt(const std::string& name);
-  /// After a scene's build, where its frames are drawn: the art its first frame draws (the
-  /// active renderers') is decoded now, taking what the threads made, so that entering the scene
-  /// decodes nothing.
-  void prepareArt();
+  /// Chooses, from the fields of a component of a scene file (its JSON object) and the world's
+  /// state, the objects that the component switches on as its scene starts: paths in the scene
+  /// ("Cars/Car 2").
+  using ArtAhead = std::function<std::vector<std::string>(World& world, const nlohmann::json& fields)>;
+  /// Registers the chooser of a component type (once per type, for every world): the art of the
+  /// chosen objects, parts switched off included, is decoded with the scene's load, so that
+  /// switching them on later decodes nothing. An empty chooser takes the type's away.
+  static void addArtAhead(const std::string& type, ArtAhead choose);
+  /// Frame by frame after prefetchArt (a fade, a loading screen): the art the threads have
+  /// finished becomes the next scene's textures now, and what its first frame draws goes to the
+  /// device, a little in each frame, so that its load finds it decoded and uploaded. Returns how
+  /// many pieces are still to come. Run by a frame hook; public for tests.
+  int readyArt();
   /// Whether a missing or damaged asset file is replaced by a placeholder (logged once) rather
   /// than failing the scene: on for the running game, off for checks (see SceneLoader).
   void setPlaceholders(bool on) { placeholders_ = on; }
+  /// Whether a build makes the scene ready to play (its sounds decoded, its drawn art
+  /// rasterised): on for the running game, off for builds that only check that a scene loads,
+  /// whose world goes at once with everything it decoded.
+  void setReadiesPlay(bool on) { readiesPlay_ = on; }
 
   /// The errors of the last scene that failed to load through the world (empty after a success).
   const std::vector<std::string>& lastErrors() const { return lastErrors_; }
@@ -54,9 +74,24 @@ class SceneLibrary : public Service {
   std::string fileOf(const std::string& name, std::string& error) const;
 
  private:
+  /// After a scene's build: the art its first frame draws (the active renderers', where frames
+  /// are drawn) and the art of what its start switches on are decoded now, taking what the
+  /// threads made, and the first frame's goes to the device, so that entering the scene decodes
+  /// and uploads nothing.
+  void prepareArt(const std::string& name, const std::string& text, const std::vector<Ref<Object>>& roots);
+  std::pair<std::string, std::vector<std::string>> ahead_;  // a scene and its paths, from prefetchArt
+  struct Handed {
+    std::string file;
+    int w = 0, h = 0;
+    bool drawn = false;  // in the next scene's first frame
+  };
+  std::vector<Handed> handed_;                      // prefetched, not yet a texture
+  std::vector<std::shared_ptr<Texture>> readied_;  // made ahead, held until the load takes them
+  Registration readyHook_;
   World& world_;
   std::string root_;
   bool placeholders_ = true;
+  bool readiesPlay_ = true;
   std::vector<std::string> lastErrors_;
 };
 

@@ -48,9 +48,12 @@ class Pool {
     jobs_.emplace(key, job);
     queue_.push_back(job);
     if (workers_.empty()) {
-      // Two beside the game's own thread: enough to finish a scene's art during a loading
-      // screen, few enough to leave the machine's other cores alone.
-      const unsigned n = std::max(1u, std::min(2u, std::thread::hardware_concurrency() / 2));
+      // One a core beside the game's own thread, at most six: the first scene (which has no
+      // loading screen before it) waits for its art before its first frame, so the more cores
+      // share that wait the sooner the window shows something. Idle workers only sleep, and a
+      // loading screen's jobs trickle in a few at a time.
+      const unsigned cores = std::thread::hardware_concurrency();
+      const unsigned n = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 6u);
       for (unsigned i = 0; i < n; ++i) workers_.emplace_back([this] { work(); });
       for (auto& t : workers_) t.detach();
     }
@@ -83,6 +86,12 @@ class Pool {
     return jobs_.count(key) != 0;
   }
 
+  bool ready(const Key& key) {
+    std::lock_guard<std::mutex> lock(m_);
+    auto it = jobs_.find(key);
+    return it != jobs_.end() && it->second->finished;
+  }
+
   void forget() {
     std::unique_lock<std::mutex> lock(m_);
     queue_.clear();
@@ -98,7 +107,9 @@ class Pool {
  private:
   static void run(Job& job) {
     auto& [path, w, h] = job.key;
-    job.art.ok = job.decoder->decode(path, w, h, job.art.w, job.art.h, job.art.rgba, job.art.error);
+    std::vector<std::uint8_t> rgba;
+    job.art.ok = job.decoder->decode(path, w, h, job.art.w, job.art.h, rgba, job.art.error);
+    job.art.rgba.assign(rgba.data(), rgba.size());
     job.decoder.reset();
   }
 
@@ -146,6 +157,10 @@ bool ArtPrefetch::take(const std::string& path, int targetW, int targetH, Prefet
 
 bool ArtPrefetch::has(const std::string& path, int targetW, int targetH) {
   return Pool::get().has(Key{path, std::max(0, targetW), std::max(0, targetH)});
+}
+
+bool ArtPrefetch::ready(const std::string& path, int targetW, int targetH) {
+  return Pool::get().ready(Key{path, std::max(0, targetW), std::max(0, targetH)});
 }
 
 void ArtPrefetch::forget() { Pool::get().forget(); }

@@ -3,7 +3,9 @@
 // what has not come yet, so that no frame of the scene itself rasterises.
 //
 // A job is a file and a raster size, as Texture::load keys them; its result waits here until the
-// texture of that key asks for its pixels (Texture takes it through take()). Only vector art goes
+// texture of that key asks for its pixels (Texture takes it through take(), storage and all: the
+// thread that rasterised it also made the texture's buffer, so the game's thread neither
+// allocates, clears nor copies it). Only vector art goes
 // to the threads: its rasteriser keeps no state between calls. A result nobody takes within a
 // few scene changes is dropped (forget()).
 #pragma once
@@ -13,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Texture.h"
+
 namespace engine {
 
 class ImageDecoder;
@@ -20,7 +24,7 @@ class ImageDecoder;
 struct PrefetchedArt {
   bool ok = false;
   int w = 0, h = 0;
-  std::vector<std::uint8_t> rgba;  // bottom row first
+  AlignedBytes rgba;  // w*h*4 bytes, bottom row first
   std::string error;
 };
 
@@ -34,6 +38,8 @@ class ArtPrefetch {
   static bool take(const std::string& path, int targetW, int targetH, PrefetchedArt& out);
   /// Whether a job for the key is queued, running or done and not yet taken.
   static bool has(const std::string& path, int targetW, int targetH);
+  /// Whether the job for the key is done and not yet taken (take() would not wait).
+  static bool ready(const std::string& path, int targetW, int targetH);
   /// Drops every result not taken (and waits for the running jobs).
   static void forget();
   /// Jobs done since the start (tests, benchmarks).

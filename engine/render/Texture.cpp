@@ -42,15 +42,34 @@ AlignedBytes& AlignedBytes::operator=(AlignedBytes&& o) noexcept {
 
 AlignedBytes::~AlignedBytes() { std::free(data_); }
 
+namespace {
+std::uint8_t* alignedStorage(std::size_t n) {
+  const std::size_t rounded = (n + 63) / 64 * 64;  // aligned_alloc wants a multiple of the alignment
+  auto* p = static_cast<std::uint8_t*>(std::aligned_alloc(64, rounded));
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+}  // namespace
+
 void AlignedBytes::resize(std::size_t n) {
   std::free(data_);
   data_ = nullptr;
   size_ = 0;
   if (n == 0) return;
-  const std::size_t rounded = (n + 63) / 64 * 64;  // aligned_alloc wants a multiple of the alignment
-  data_ = static_cast<std::uint8_t*>(std::aligned_alloc(64, rounded));
-  if (!data_) throw std::bad_alloc();
-  std::memset(data_, 0, rounded);
+  data_ = alignedStorage(n);
+  std::memset(data_, 0, (n + 63) / 64 * 64);
+  size_ = n;
+}
+
+void AlignedBytes::assign(const std::uint8_t* src, std::size_t n) {
+  std::free(data_);
+  data_ = nullptr;
+  size_ = 0;
+  if (n == 0) return;
+  data_ = alignedStorage(n);
+  std::memcpy(data_, src, n);
+  // The rounding's tail is cleared as resize() clears it.
+  std::memset(data_ + n, 0, (n + 63) / 64 * 64 - n);
   size_ = n;
 }
 
@@ -75,7 +94,7 @@ namespace {
 
 // Art as the threads rasterised it ahead, else decoded here and now.
 bool decodeArt(ImageDecoder* dec, const std::string& path, int targetW, int targetH, int& w, int& h,
-               std::vector<std::uint8_t>& rgba, std::string& error) {
+               AlignedBytes& rgba, std::string& error) {
   PrefetchedArt art;
   if (ArtPrefetch::take(path, targetW, targetH, art)) {
     w = art.w, h = art.h;
@@ -84,20 +103,26 @@ bool decodeArt(ImageDecoder* dec, const std::string& path, int targetW, int targ
     return art.ok;
   }
   if (!dec) return false;
-  return dec->decode(path, targetW, targetH, w, h, rgba, error);
+  std::vector<std::uint8_t> decoded;
+  if (!dec->decode(path, targetW, targetH, w, h, decoded, error)) return false;
+  rgba.assign(decoded.data(), decoded.size());
+  return true;
 }
 
 }  // namespace
 
 bool Texture::ensurePixels() const {
   if (pixels_.size()) return true;
-  pixels_.resize(byteSize());  // transparent until decoded
-  if (!source_) return true;
+  if (!source_) {
+    pixels_.resize(byteSize());  // transparent
+    return true;
+  }
   std::shared_ptr<ImageDecoder> dec = source_->decoder.lock();
   std::string err = "the image decoder is gone";
   int w = 0, h = 0;
-  std::vector<std::uint8_t> rgba;
+  AlignedBytes rgba;
   if (!dec || !decodeArt(dec.get(), source_->path, source_->targetW, source_->targetH, w, h, rgba, err)) {
+    pixels_.resize(byteSize());
     // Shown as any image that could not be loaded: the placeholder's checkerboard.
     Log::error("Cannot decode texture '" + source_->path + "': " + err);
     AssetRef<Texture> stand = makePlaceholder(width_, height_);
@@ -106,6 +131,7 @@ bool Texture::ensurePixels() const {
     return false;
   }
   if (w != width_ || h != height_ || rgba.size() != byteSize()) {
+    pixels_.resize(byteSize());  // transparent where the decoded picture does not reach
     Log::error("Cannot decode texture '" + source_->path + "': it came out " + std::to_string(w) + "x" +
                std::to_string(h) + " where " + std::to_string(width_) + "x" + std::to_string(height_) + " was expected");
     // What fits is kept (rows bottom first), the rest stays transparent.
@@ -116,7 +142,7 @@ bool Texture::ensurePixels() const {
                     static_cast<std::size_t>(std::min(w, width_)) * 4);
     return false;
   }
-  std::memcpy(pixels_.data(), rgba.data(), rgba.size());
+  pixels_ = std::move(rgba);  // the decoded buffer becomes the CPU copy as it is
   return true;
 }
 
@@ -171,15 +197,14 @@ AssetRef<Texture> Texture::load(ImageDecoder* dec, const std::string& path, int 
     return tex;
   }
   int w = 0, h = 0;
-  std::vector<std::uint8_t> rgba;
+  AlignedBytes rgba;
   if (!decodeArt(dec, path, std::get<1>(key), std::get<2>(key), w, h, rgba, error)) return nullptr;
   if (w <= 0 || h <= 0 || rgba.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) {
     error = "decoder returned a malformed image";
     return nullptr;
   }
-  auto tex = create(w, h, FilterMode::Bilinear);
-  std::memcpy(tex->pixels_.data(), rgba.data(), rgba.size());
-  tex->source_ = source;
+  std::shared_ptr<Texture> tex(new Texture(w, h, FilterMode::Bilinear, source));
+  tex->pixels_ = std::move(rgba);  // the decoded buffer is the CPU copy
   tex->keepCpu_ = !source;
   tex->name = path;
   cache[key] = tex;

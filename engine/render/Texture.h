@@ -49,6 +49,8 @@ class AlignedBytes {
   ~AlignedBytes();
   /// New size; contents are zeroed.
   void resize(std::size_t n);
+  /// New storage holding a copy of `n` bytes from `src` (nothing cleared first).
+  void assign(const std::uint8_t* src, std::size_t n);
   std::uint8_t* data() { return data_; }
   const std::uint8_t* data() const { return data_; }
   std::size_t size() const { return size_; }

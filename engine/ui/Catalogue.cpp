@@ -1,8 +1,9 @@
 #include "engine/ui/Catalogue.h"
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
+
+#include "engine/core/FileInput.h"
 
 namespace engine {
 
@@ -189,15 +190,13 @@ bool Catalogue::load(const std::string& path, std::string& error) {
     error = path + ": larger than " + std::to_string(kMaxFileBytes / 1024) + " KiB";
     return false;
   }
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream buf;
-  buf << f.rdbuf();
-  if (!f && !f.eof()) {
+  std::string text;
+  if (!readWholeFile(path, text)) {
     error = path + ": cannot read the file";
     return false;
   }
   std::string why;
-  if (!parse(buf.str(), why)) {
+  if (!parse(text, why)) {
     error = path + ", " + why;
     return false;
   }

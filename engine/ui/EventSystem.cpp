@@ -80,8 +80,8 @@ void EventSystem::onEnable() {
 
 void EventSystem::onDisable() {
   hook_.end();
-  for (auto& [pointer, target] : pressed_)
-    if (Object* o = target.get())
+  for (auto& [pointer, press] : pressed_)
+    if (Object* o = press.held ? press.target.get() : nullptr)
       if (Button* b = o->getComponent<Button>(); b && b->pressedBy_ > 0) {
         --b->pressedBy_;
         b->updateTint();
@@ -126,14 +126,14 @@ void EventSystem::process() {
 
 bool EventSystem::heldByAnotherPointer(int pointer, const Object* o) const {
   if (!o) return false;
-  for (const auto& [other, target] : pressed_)
-    if (other != pointer && target.get() == o) return true;
+  for (const auto& [other, press] : pressed_)
+    if (other != pointer && press.held && press.target.get() == o) return true;
   return false;
 }
 
 void EventSystem::press(int pointer, Vec2 pos) {
   Object* target = uiTargetAt(world(), pos);
-  pressed_[pointer] = target;
+  pressed_[pointer] = {true, Ref<Object>(target)};
   Button* b = target ? target->getComponent<Button>() : nullptr;
   if (b && b->acceptsPresses()) {
     ++b->pressedBy_;
@@ -151,9 +151,9 @@ void EventSystem::press(int pointer, Vec2 pos) {
 
 void EventSystem::release(int pointer, Vec2 pos) {
   auto it = pressed_.find(pointer);
-  if (it == pressed_.end()) return;
-  Object* target = it->second.get();
-  pressed_.erase(it);
+  if (it == pressed_.end() || !it->second.held) return;
+  Object* target = it->second.target.get();
+  it->second = {};
   if (!target) return;
   Button* b = target->getComponent<Button>();
   if (!b || b->pressedBy_ == 0) return;  // pressed while it did not accept presses

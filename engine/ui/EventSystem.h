@@ -65,7 +65,13 @@ class EventSystem : public Behaviour {
   std::vector<Touch> touches_;
 
   Ref<Object> selected_;
-  std::map<int, Ref<Object>> pressed_;  // pointer -> press target object
+  struct Press {
+    bool held = false;
+    Ref<Object> target;  // none: pressed where no element takes presses
+  };
+  // pointer -> its press; entries stay once made (a finger comes back), so presses allocate
+  // nothing after a pointer's first.
+  std::map<int, Press> pressed_;
   Registration hook_;  // ends with the component, whatever path removed it
 };
 

@@ -262,6 +262,22 @@ void UiSystem::forEachElement(const std::function<void(Object&, UiCanvas&)>& fn)
   if (outer) walking_ = false;
 }
 
+void UiSystem::decodeFirstDrawn(const std::vector<UiCanvas*>& list, unsigned mode) {
+  // Panels switched on after their scene's load (the first-run questions, a menu) would otherwise
+  // be rasterised one after another as each is drawn, all on this thread.
+  undecoded_.clear();
+  for (UiCanvas* c : list)
+    if (c->renderMode == mode)
+      walk(c->object(), *c, [this](Object& o, UiCanvas&) {
+        for (auto& comp : o.components())
+          if (auto* img = dynamic_cast<Image*>(comp.get()); img && img->enabled() && img->sprite &&
+                                                            img->sprite->texture && img->sprite->texture->pendingDecode())
+            undecoded_.push_back(img->sprite->texture);
+      });
+  if (undecoded_.size() > 1) Texture::prepare(undecoded_);
+  undecoded_.clear();
+}
+
 void UiSystem::drawOverlay() {
   Renderer& r = world_.service<Renderer>();
   std::vector<UiCanvas*> own;
@@ -269,6 +285,7 @@ void UiSystem::drawOverlay() {
   const bool outer = !walking_;
   walking_ = true;
   canvasesInto(list);
+  decodeFirstDrawn(list, UiCanvas::Overlay);
   for (UiCanvas* c : list)
     if (c->renderMode == UiCanvas::Overlay) walk(c->object(), *c, [&r](Object& o, UiCanvas& cv) { drawElement(r, o, cv); });
   if (outer) walking_ = false;
@@ -280,6 +297,7 @@ void UiSystem::collectWorld(std::vector<DrawItem>& out) {
   std::vector<UiCanvas*> own;
   std::vector<UiCanvas*>& list = walking_ ? own : scratch_;
   canvasesInto(list);
+  decodeFirstDrawn(list, UiCanvas::WorldSpace);
   for (UiCanvas* c : list) {
     if (c->renderMode != UiCanvas::WorldSpace) continue;
     DrawItem it;

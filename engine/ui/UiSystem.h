@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -12,6 +13,7 @@ namespace engine {
 
 class UiCanvas;
 class Renderer;
+class Texture;
 
 class UiSystem : public Service {
  public:
@@ -27,10 +29,14 @@ class UiSystem : public Service {
   void canvasesInto(std::vector<UiCanvas*>& out) const;
   void drawOverlay();
   void collectWorld(std::vector<struct DrawItem>& out);
+  // Rasterises, side by side on the art threads, the pictures that the canvases of `list` (those
+  // of `mode`) are about to draw for the first time.
+  void decodeFirstDrawn(const std::vector<UiCanvas*>& list, unsigned mode);
   World& world_;
   Registration overlay_, provider_;
   mutable std::vector<UiCanvas*> scratch_;  // the canvases of the current walk (storage kept)
   mutable bool walking_ = false;
+  std::vector<std::shared_ptr<Texture>> undecoded_;  // storage kept
 };
 
 /// On-screen quad of a UI object (bottom-left, bottom-right, top-right, top-left; screen pixels)

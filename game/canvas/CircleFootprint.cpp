@@ -18,7 +18,11 @@ CircleFootprint::Span positiveSpan(long long r, long long dy) {
 }
 }  // namespace
 
-CircleFootprint::CircleFootprint(int radius) : radius_(radius) {
+void CircleFootprint::reset(int radius) {
+  radius_ = radius;
+  firstRow_ = 0;
+  lastRow_ = -1;
+  table_.clear();
   if (radius > 0) {
     firstRow_ = -radius;
     lastRow_ = radius - 1;

@@ -13,7 +13,10 @@ class CircleFootprint {
   };
 
   CircleFootprint() = default;
-  explicit CircleFootprint(int radius);
+  explicit CircleFootprint(int radius) { reset(radius); }
+  /// The footprint of another radius, in the storage already there (a brush that changes size
+  /// back and forth allocates only for the largest).
+  void reset(int radius);
 
   int radius() const { return radius_; }
   /// Rows dy from firstRow() to lastRow() (both included) may hold offsets.

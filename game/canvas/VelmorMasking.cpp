@@ -404,7 +404,7 @@ CanvasPixels VelmorMasking::canvas() {
 }
 
 void VelmorMasking::DrawCircle(int x, int y) {
-  if (footprint_.radius() != brushSize) footprint_ = CircleFootprint(brushSize);
+  if (footprint_.radius() != brushSize) footprint_.reset(brushSize);
   if (!pixels.empty()) canvas().stampCircle(x, y, footprint_, paintColor.a);
   CheckAlphaPrecentage();
 }
@@ -432,7 +432,7 @@ void VelmorMasking::DrawCustomBrush(int px, int py) {
 }
 
 void VelmorMasking::EraseWithImage(int x, int y) {
-  if (footprint_.radius() != brushSize) footprint_ = CircleFootprint(brushSize);
+  if (footprint_.radius() != brushSize) footprint_.reset(brushSize);
   if (!pixels.empty()) canvas().eraseCircle(x, y, footprint_);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/data/SceneLibrary.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -66,6 +67,8 @@ void NextButtonEventClick::nextButtonClickEvent(const std::string& scene) {
 void NextButtonEventClick::goToNextScene(const std::string& scene) { startRoutine(NextScene(scene)); }
 
 engine::Routine NextButtonEventClick::NextScene(std::string scene) {
+  // The loading screen's own art is rasterised while the screen fades out.
+  world().service<engine::SceneLibrary>().prefetchArt("Loading");
   co_await engine::waitRealSeconds(ScreenFader::sceneChangeWait(world(), "NextButtonEventClick"));
   nextScene(world()) = scene;
   world().loadScene("Loading");

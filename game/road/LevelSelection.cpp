@@ -1,5 +1,7 @@
 #include "game/road/LevelSelection.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -9,6 +11,15 @@
 #include "game/road/CarData.h"
 
 ENGINE_COMPONENT(LevelSelection, engine::Behaviour)
+
+std::vector<std::string> LevelSelection::chosenCarPath(engine::World& world, const nlohmann::json& fields) {
+  const auto cars = fields.find("cars");
+  const int i = selectedCar(world);
+  if (cars == fields.end() || !cars->is_array() || i < 0 || i >= static_cast<int>(cars->size()) ||
+      !(*cars)[static_cast<std::size_t>(i)].is_string())
+    return {};
+  return {(*cars)[static_cast<std::size_t>(i)].get<std::string>()};
+}
 
 
 namespace {

@@ -3,7 +3,10 @@
 // and the workshop.
 #pragma once
 
+#include <string>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -16,6 +19,9 @@ class LevelSelection : public engine::Behaviour {
   /// Id of the chosen car (the carID of its CarData), 0 at start-up and again whenever a
   /// carousel starts; indexes the car lists of the road and workshop scenes. Never saved.
   static int& selectedCar(engine::World& world) { return GameSession::of(world).selectedCar; }
+  /// The chosen car's entry in the "cars" list of a scene file's component (the road's and the
+  /// workshop's controllers switch that car on as they start): its object path, or nothing.
+  static std::vector<std::string> chosenCarPath(engine::World& world, const nlohmann::json& fields);
 
   /// The cars of the row, each with a CarData.
   std::vector<engine::Ref<engine::Object>> cars;

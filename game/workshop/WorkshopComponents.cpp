@@ -1,6 +1,8 @@
 #include "game/workshop/WorkshopComponents.h"
 
 #include "engine/core/Reflect.h"
+#include "engine/data/SceneLibrary.h"
+#include "game/road/LevelSelection.h"
 #include "game/workshop/CarPhoto.h"
 #include "game/workshop/ActiveTyreHint.h"
 #include "game/workshop/GeneralFunctions.h"
@@ -34,6 +36,8 @@ void registerWorkshopComponents(engine::TypeRegistry& r) {
   r.add<ToolAutoWork, Behaviour>("ToolAutoWork");
   r.add<Tyre, Behaviour>("Tyre");
   r.add<WorkShop, Behaviour>("WorkShop");
+  // The workshop washes the chosen car: its art, painting layers included, comes with the load.
+  engine::SceneLibrary::addArtAhead("WorkShop", &LevelSelection::chosenCarPath);
   r.add<WorkshopButton, Behaviour>("WorkshopButton");
   r.add<terynaam, Behaviour>("terynaam");
 }

@@ -9,8 +9,8 @@
 // plays the whole loop (menu, carousel, road, workshop: every tool dragged over the car until its
 // activity ends, a sticker, a photo) back to the carousel; checks that the page can be installed
 // and what a first and a repeat visit download; reloads and checks that the answers were kept and
-// that the browser's back goes to the game; starts again with the network off and plays the loop
-// from the main menu to the carousel; publishes a new build and checks that it is picked up whole
+// that the browser's back goes to the game; starts again with the network off, takes the
+// graphics away and gives them back, and plays the loop from the main menu to the carousel; publishes a new build and checks that it is picked up whole
 // at the next start; then, in a fresh browser, that a broken stored value is set aside, that the
 // progress bar moves on a slow line and that a failed download says so. The finger follows
 // plan.json (make_plan.py), waiting for the game's own log lines on the console. Screenshots and
@@ -18,7 +18,7 @@
 //
 // --short is the check CI runs (no figures): the start, the double tap unanswered, the first-run
 // questions answered by touch, a reload that keeps the answers, an offline start from the cache
-// that reaches the main menu.
+// that reaches the main menu, and the graphics lost and given back with touch still playing on.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -344,6 +344,25 @@ function findChromium() {
   throw new Error('no chromium on PATH');
 }
 
+// The graphics taken away and given back, as a phone under memory pressure does (the WebGL
+// context lost, then restored half a second later): the game rebuilds them and draws its picture
+// again, with no message from the page.
+async function graphicsComeBack(page, log, shot) {
+  const rebuilt = log.count('Graphics rebuilt');
+  await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const lose = (canvas.getContext('webgl2') || canvas.getContext('webgl')).getExtension('WEBGL_lose_context');
+    lose.loseContext();
+    setTimeout(() => lose.restoreContext(), 500);
+  });
+  await log.waitFor('Graphics rebuilt', rebuilt + 1, 10000).catch(() => {});
+  await sleep(1000);
+  const message = await page.locator('#error').isVisible();
+  check(log.count('Page: graphics lost') >= 1 && log.count('Graphics rebuilt') === rebuilt + 1 && !message,
+    `the graphics lost and given back are rebuilt (${log.count('Graphics rebuilt') - rebuilt} rebuild, page message shown: ${message})`);
+  if (shot) await shoot(page, shot, false);
+}
+
 // The first run's questions by touch, as in the plan: the ads question answered, the notice's OK.
 async function answerFirstRun(finger, log) {
   const menu = plan.scenes.find((sc) => sc.name === 'MainMenu');
@@ -510,6 +529,15 @@ async function main() {
     await log.waitFor('2nd Time Play', 1, 20000).catch(() => {});
     check(log.count('2nd Time Play') === 1 && buildOf(log) === build && serve.served.length === 0,
       `offline, the game starts from its cache to the main menu (build ${buildOf(log)}, ${serve.served.length} files from the server)`);
+    // The graphics lost and given back: the picture comes back, and touch still plays on (the
+    // loop to the carousel; in the short check the menu's play button).
+    await graphicsComeBack(page, log, 'graphics-back');
+    if (short) {
+      const play = plan.scenes.find((sc) => sc.name === 'MainMenu').gestures.at(-1);
+      await finger.tap(play.points[0], 80);
+      await log.waitFor('Loading scene "CarSelection"', 1, 10000).catch(() => {});
+      check(log.count('Loading scene "CarSelection"') === 1, 'after the graphics came back a tap on play opens the carousel');
+    }
     if (!short) {
       await playLoop(page, finger, log, figures, true);
       const course = log.matching(/^INFO: Loading scene/).map((l) => l.text.replace('INFO: ', ''));

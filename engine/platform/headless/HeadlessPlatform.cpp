@@ -16,6 +16,8 @@ void HeadlessPlatform::schedule(const std::vector<TimedInputEvent>& events) {
   script_.insert(script_.end(), events.begin(), events.end());
   std::stable_sort(script_.begin() + middle, script_.end(), earlier);
   std::inplace_merge(script_.begin(), script_.begin() + middle, script_.end(), earlier);
+  // The record of what was delivered has room for the script, so that frames add to it in place.
+  delivered_.reserve(delivered_.size() + script_.size());
 }
 
 void HeadlessPlatform::schedule(long frame, const InputEvent& e) {

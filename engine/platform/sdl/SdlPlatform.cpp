@@ -40,6 +40,12 @@ EM_JS(int, engine_open_tab, (const char* url), {
 });
 // The page says while its own screen (the tap to start, the end) lies over the canvas.
 EM_JS(int, engine_page_covers, (), { return Module.gameCovered ? 1 : 0; });
+// The browser gave back the WebGL context it had taken (the page marks it): once, true.
+EM_JS(int, engine_graphics_restored, (), {
+  if (!Module.graphicsRestored) return 0;
+  Module.graphicsRestored = 0;
+  return 1;
+});
 // A page sees no network interfaces; the browser knows whether it is online.
 EM_JS(int, engine_browser_online, (), { return navigator.onLine ? 1 : 0; });
 // Hands a file of the page's own file system to the player as a download named like it.
@@ -128,16 +134,9 @@ bool SdlPlatform::open(const Config& config, std::string& error) {
   }
   frameCap_ = std::max(0, config.frameCap);
   restCap_ = config.restCap > 0 && config.restCap < frameCap_ ? config.restCap : 0;
-  window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.size.x,
-                             config.size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window_) {
-    error = SDL_GetError();
-    return false;
-  }
-  device_ = SdlRenderDevice::forWindow(window_, error);
-  if (!device_) return false;
+  title_ = config.title;
+  if (!openWindow(config.size, error)) return false;
   appFolderName_ = config.title;
-  vsync_ = device_->vsync();
   busyAverage_ = frameCap_ > 0 ? 1.0 / frameCap_ : 0;
   if (char* p = SDL_GetPrefPath(config.organisation.c_str(), config.application.c_str())) {
     prefFolder_ = p;
@@ -152,6 +151,39 @@ bool SdlPlatform::open(const Config& config, std::string& error) {
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!padsStarted_) Log::info(std::string("No gamepads: ") + SDL_GetError());
+  return true;
+}
+
+bool SdlPlatform::openWindow(Vec2i size, std::string& error) {
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    error = SDL_GetError();
+    return false;
+  }
+  device_ = SdlRenderDevice::forWindow(window_, error);
+  if (!device_) return false;
+  vsync_ = device_->vsync();
+  return true;
+}
+
+bool SdlPlatform::rebuildGraphics() {
+  if (!window_) return false;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  // The window goes with the renderer: on a page, deleting the old GL context drops every event
+  // handler on its canvas (the browser runtime releases them with the context), SDL's touch and
+  // mouse ones among them, and only a new window puts them back.
+  device_.reset();
+  SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  std::string error;
+  if (!openWindow({std::max(1, w), std::max(1, h)}, error)) {
+    Log::error("Cannot draw again after the graphics were lost: " + error);
+    return false;
+  }
+  updateSizes();
+  Log::info("Graphics rebuilt");
   return true;
 }
 
@@ -490,6 +522,8 @@ void SdlPlatform::pumpEvents(Input& input) {
   // A page cannot wait inside a frame (nothing else would run, not even the event that wakes
   // it): the browser itself stops calling a hidden page's frames. The time away is not played.
   pageCovers_ = engine_page_covers() != 0;
+  // A restored context has none of the old one's textures, shaders or buffers.
+  if (engine_graphics_restored()) rebuildGraphics();
   if (paused()) {
     wasPaused_ = true;
   } else if (wasPaused_) {

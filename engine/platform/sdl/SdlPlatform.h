@@ -122,11 +122,17 @@ class SdlPlatform : public Platform {
   bool resting() const;
   /// Applies a window or app event to the pause state (true when it was one).
   bool handleLifecycle(const SDL_Event& e);
+  /// Draws again after the graphics were taken away and given back (a page's WebGL context
+  /// restored): a new window on the same canvas with a new renderer; every texture uploads
+  /// itself to it when next drawn. False, with an error logged, when none can be made.
+  bool rebuildGraphics();
 
  protected:
   std::string systemPicturesFolder() const override;
 
  private:
+  /// The window and its render device (open and rebuildGraphics).
+  bool openWindow(Vec2i size, std::string& error);
   void updateSizes();
   void enterBackground(bool background);
   /// Takes the device once its opening has finished.
@@ -145,6 +151,7 @@ class SdlPlatform : public Platform {
   Vec2 pointScale_{1, 1};
   std::string prefFolder_;
   std::string appFolderName_ = "game";  ///< the subfolder of the user's pictures folder
+  std::string title_;
   std::optional<bool> online_;
   bool quit_ = false;
   const volatile std::sig_atomic_t* endFlag_ = nullptr;

@@ -1,8 +1,15 @@
 // The loading screen's work: the vector art a scene starts with handed to the rasterising threads
 // before the scene loads, taken by its textures at the load, so that the scene's first frame
 // decodes nothing; art of objects that start switched off waits for them (kept out of memory
-// until then), and without a render device no art is decoded at all (nothing would draw it).
+// until then), unless the scene's start is known to switch them on (a chooser names them), and
+// without a render device no art is decoded that only drawing would need. Finished art becomes
+// textures frame by frame before the load.
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "DataFixture.h"
 #include "engine/core/Object.h"
@@ -11,6 +18,7 @@
 #include "engine/platform/sdl/SdlImageDecoder.h"
 #include "engine/platform/sdl/SdlRenderDevice.h"
 #include "engine/render/ArtPrefetch.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 
@@ -100,6 +108,99 @@ TEST_F(ArtPrefetchScene, WithoutARenderDeviceNoArtIsDecoded) {
   ASSERT_NE(textureOf("A"), nullptr);
   EXPECT_TRUE(textureOf("A")->pendingDecode()) << "art nobody draws is never decoded";
   EXPECT_FALSE(engine::ArtPrefetch::has(file("art/box.svg"), 80, 40));
+}
+
+namespace {
+
+// A car wash in small: a controller (a Linker) whose items are the cars, all switched off, one
+// with a painting layer (a material, whose picture the layer reads even when nothing is drawn)
+// that is switched off inside it too. The chooser picks `chosen`.
+struct Wash {
+  explicit Wash(int pick) : chosen(pick) {
+    engine::Texture::clearLoadCache();
+    fx.tw.platform().setImageDecoder(std::make_shared<engine::SdlImageDecoder>());
+    for (const char* art : {"art/car0.svg", "art/layer0.svg", "art/car1.svg"}) fx.root.write(art, kBox);
+    fx.root.write("scenes/Wash.json", R"({"materials": {"layer0": {"textures": {"_MainTex": "art/layer0.svg@40x20"}}},
+      "objects": [
+      {"name": "Controller", "components": [{"type": "Linker", "items": ["Cars/Car 0", "Cars/Car 1"]}]},
+      {"name": "Cars", "children": [
+        {"name": "Car 0", "active": false, "components": [{"type": "SpriteRenderer", "sprite": "art/car0.svg@40x20"}],
+         "children": [{"name": "Layer", "active": false,
+                       "components": [{"type": "MeshRenderer", "material": "#layer0"}]}]},
+        {"name": "Car 1", "active": false, "components": [{"type": "SpriteRenderer", "sprite": "art/car1.svg@40x20"}]}]}]})");
+    fx.world().service<engine::SceneLibrary>().install(fx.root.path());
+    engine::SceneLibrary::addArtAhead("Linker", [this](engine::World&, const nlohmann::json& fields) {
+      const auto& items = fields["items"];
+      return chosen >= 0 && chosen < static_cast<int>(items.size()) ? std::vector<std::string>{items[chosen]}
+                                                                     : std::vector<std::string>{};
+    });
+  }
+  ~Wash() {
+    engine::SceneLibrary::addArtAhead("Linker", nullptr);
+    engine::ArtPrefetch::forget();
+    engine::Texture::clearLoadCache();
+  }
+  bool decoded(const char* object) {
+    for (engine::Object* o : fx.world().allObjects())
+      if (o->name() == object) {
+        if (auto* sr = o->getComponent<engine::SpriteRenderer>(); sr && sr->sprite) return !sr->sprite->texture->pendingDecode();
+        if (auto* mr = o->getComponent<engine::MeshRenderer>(); mr && mr->material)
+          return !mr->material->getTexture("_MainTex")->pendingDecode();
+      }
+    return false;
+  }
+  int chosen;
+  DataFixture fx;
+};
+
+}  // namespace
+
+TEST(ChosenCar, TheCarTheSceneSwitchesOnComesWithTheLoadItsSwitchedOffLayersIncluded) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  struct Case {
+    int chosen;
+    bool device, loadingScreen;
+    int handed;
+    bool car0, layer0, car1;
+  };
+  for (const Case& c : {Case{0, true, true, 2, true, true, false}, Case{1, true, true, 1, false, false, true},
+                        Case{0, false, true, 1, false, true, false}, Case{0, true, false, 0, true, true, false},
+                        Case{7, true, true, 0, false, false, false}}) {
+    SCOPED_TRACE("car " + std::to_string(c.chosen) + (c.device ? " drawn" : " undrawn") +
+                 (c.loadingScreen ? "" : ", no loading screen"));
+    Wash wash(c.chosen);
+    std::string err;
+    if (c.device) wash.fx.tw.platform().setRenderDevice(engine::SdlRenderDevice::offscreen(320, 200, err));
+    if (c.loadingScreen) {
+      EXPECT_EQ(wash.fx.world().service<engine::SceneLibrary>().prefetchArt("Wash"), c.handed);
+    }
+    ASSERT_TRUE(wash.fx.world().loadSceneNow("Wash"));
+    EXPECT_EQ(wash.decoded("Car 0"), c.car0);
+    EXPECT_EQ(wash.decoded("Layer"), c.layer0);
+    EXPECT_EQ(wash.decoded("Car 1"), c.car1);
+  }
+}
+
+TEST_F(ArtPrefetchScene, FinishedArtBecomesTheNextScenesTexturesBeforeItsLoad) {
+  std::string err;
+  std::shared_ptr<engine::RenderDevice> dev = engine::SdlRenderDevice::offscreen(320, 200, err);
+  ASSERT_NE(dev, nullptr) << err;
+  fx.tw.platform().setRenderDevice(dev);
+  auto& scenes = fx.world().service<engine::SceneLibrary>();
+  ASSERT_EQ(scenes.prefetchArt("Next"), 2);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!(engine::ArtPrefetch::ready(file("art/box.svg"), 80, 40) && engine::ArtPrefetch::ready(file("art/other.svg"), 20, 10)) &&
+         std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  fx.tw.step();  // the frame takes what the threads finished
+  EXPECT_EQ(scenes.readyArt(), 0) << "nothing left to come";
+  EXPECT_FALSE(engine::Texture::needsArt(file("art/box.svg"), 80, 40)) << "a decoded texture waits for the load";
+  EXPECT_FALSE(engine::Texture::needsArt(file("art/other.svg"), 20, 10));
+  const long before = engine::ArtPrefetch::done();
+  ASSERT_TRUE(fx.world().loadSceneNow("Next"));
+  EXPECT_FALSE(textureOf("A")->pendingDecode());
+  EXPECT_EQ(engine::ArtPrefetch::done(), before) << "the load rasterised nothing";
+  EXPECT_EQ(textureOf("A")->getPixels32()[0], (engine::Color32{255, 0, 0, 255}));
 }
 
 }  // namespace datatest

@@ -1,0 +1,118 @@
+// Navigation to the page's first frame, in headless chromium, the page served from 127.0.0.1:
+// a first visit each run (a fresh browser profile: nothing cached, no stored answers, so the
+// first run's question is on screen). The page and, when given, another build of it are opened
+// in turn, run by run; medians and the ratio. Beside the first frame it tells where the time
+// went: the script, the wasm and the data arriving, the program ready (its main() called), and
+// the first frame's own work.
+//
+//   node bench/web_first_frame.mjs --page build/web/page [--base OTHER/page] [--runs 9] [--cold]
+//        [--trace out.json]   (a DevTools performance trace of the last run of --page)
+//
+// It needs ./dev web (the page) and ./dev web-test's playwright-core (tests/web/node_modules).
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { spawnSync } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const { chromium } = await import(path.join(root, 'tests/web/node_modules/playwright-core/index.mjs'));
+
+const argv = process.argv.slice(2);
+const opt = (name, fallback) => (argv.includes('--' + name) ? argv[argv.indexOf('--' + name) + 1] : fallback);
+const pages = [['page', path.resolve(opt('page', 'build/web/page'))]];
+if (opt('base')) pages.push(['base', path.resolve(opt('base'))]);
+const runs = +opt('runs', 9);
+const tracePath = opt('trace');
+
+const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.png': 'image/png', '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json' };
+// A plain static server, as python3 -m http.server answers (no compression, no caching rules).
+function serve(dir) {
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://127.0.0.1');
+    const file = path.normalize(path.join(dir, decodeURIComponent(url.pathname.endsWith('/') ? url.pathname + 'index.html' : url.pathname)));
+    if (!file.startsWith(dir + path.sep)) { res.writeHead(403).end(); return; }
+    fs.readFile(file, (err, body) => {
+      if (err) { res.writeHead(404).end(); return; }
+      res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Content-Length': body.length });
+      res.end(body);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+function findChromium() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    const r = spawnSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' });
+    if (r.status === 0 && r.stdout.trim()) return r.stdout.trim();
+  }
+  throw new Error('no chromium on PATH');
+}
+
+// One first visit: the figures in ms after navigation.
+async function visit(browser, url, trace) {
+  const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  const page = await context.newPage();
+  let first = null;
+  const seen = new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error('no first frame within 30 s')), 30000);
+    page.on('console', (m) => {
+      const hit = /First frame at (\d+) ms/.exec(m.text());
+      if (hit) { first = +hit[1]; clearTimeout(timer); resolve(); }
+    });
+  });
+  if (trace) await browser.startTracing(page, { path: trace, screenshots: true });
+  await page.goto(url);
+  await seen;
+  await new Promise((r) => setTimeout(r, 300));
+  if (trace) await browser.stopTracing();
+  const t = await page.evaluate(() => {
+    const end = (re) => { const e = performance.getEntriesByType('resource').find((r) => re.test(r.name)); return e ? e.responseEnd : null; };
+    const mark = (name) => { const m = performance.getEntriesByName(name)[0]; return m ? m.startTime : null; };
+    return { js: end(/carwash-.*\.js$/), wasm: end(/\.wasm$/), data: end(/\.data$/), ready: mark('carwash:ready') };
+  });
+  await context.close();
+  return { first, ...t };
+}
+
+const launch = { executablePath: findChromium(), headless: true,
+  args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'] };
+// --cold: a browser of its own for each visit (as a first start of the browser meets the page);
+// else one browser for every visit.
+const cold = argv.includes('--cold');
+let browser = await chromium.launch(launch);
+const servers = {};
+for (const [name, dir] of pages) {
+  if (!fs.existsSync(path.join(dir, 'index.html'))) throw new Error(`no page in ${dir}: run ./dev web first`);
+  const s = await serve(dir);
+  servers[name] = { server: s, url: `http://127.0.0.1:${s.address().port}/` };
+}
+const results = Object.fromEntries(pages.map(([n]) => [n, []]));
+await visit(browser, servers.page.url);  // the browser's own start-up out of the way
+for (let i = 0; i < runs; i++)
+  for (const [name] of pages) {
+    if (cold) {
+      await browser.close();
+      browser = await chromium.launch(launch);
+    }
+    results[name].push(await visit(browser, servers[name].url, tracePath && name === 'page' && i === runs - 1 ? tracePath : null));
+  }
+await browser.close();
+for (const { server } of Object.values(servers)) server.close();
+
+const median = (v) => { const s = v.filter((x) => x !== null).sort((a, b) => a - b); return s.length ? s[s.length >> 1] : null; };
+const ms = (v) => (v === null ? '-' : v.toFixed(0));
+for (const [name] of pages) {
+  const r = results[name];
+  const m = (k) => median(r.map((x) => x[k]));
+  const firsts = r.map((x) => x.first);
+  console.log(`${name}: first frame ${ms(m('first'))} ms median (min ${ms(Math.min(...firsts))}, max ${ms(Math.max(...firsts))}, ${r.length} runs);` +
+    ` script ${ms(m('js'))}, wasm ${ms(m('wasm'))}, data ${ms(m('data'))} ms arrived, program ready ${ms(m('ready'))} ms`);
+}
+if (pages.length > 1) {
+  const ratio = results.page.map((p, i) => p.first / results.base[i].first);
+  console.log(`page/base: ${median(ratio).toFixed(2)}x median of the run-by-run ratios`);
+}

@@ -1,0 +1,13 @@
+// Reading a whole file into memory.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+/// The bytes of the file at `path`, read to its end in large pieces (a stream copied a character
+/// at a time costs the web build, whose files are read through JavaScript, tens of milliseconds a
+/// scene). False when it cannot be opened or a read fails; `out` then holds what was read.
+bool readWholeFile(const std::string& path, std::string& out);
+
+}  // namespace engine
