@@ -354,11 +354,13 @@ int main(int argc, char** argv) {
     return broken.empty() ? std::string() : broken.front();
   };
 #ifndef __EMSCRIPTEN__
-  if (const std::string broken = brokenChain(first); !broken.empty()) {
-    if (opt.headless) return fail("the game's scenes are broken: " + broken);
-    errorScreen(broken);
-    first = "Error Screen";
-  }
+  // Headless, a broken chain ends the run before it starts. A window checks once its first
+  // frame is shown (the check loads every reachable scene, a good part of the start) and, when
+  // something is broken, shows the error screen from the next frame on.
+  bool chainChecked = opt.headless;
+  if (opt.headless)
+    if (const std::string broken = brokenChain(first); !broken.empty())
+      return fail("the game's scenes are broken: " + broken);
 #endif
   if (!world.loadSceneNow(first)) {
     if (opt.headless || !errorScreen(sceneProblem(first)) || !world.loadSceneNow("Error Screen"))
@@ -387,9 +389,21 @@ int main(int argc, char** argv) {
   emscripten_set_main_loop_arg(&BrowserFrames::frame, &frames.value, 0, true);
 #endif
   while (opt.frames < 0 || runner.framesRun() < opt.frames) {
+#ifndef __EMSCRIPTEN__
+    if (!chainChecked && runner.framesRun() >= 1) {
+      chainChecked = true;
+      if (const std::string broken = brokenChain(first); !broken.empty() && errorScreen(broken))
+        world.loadScene("Error Screen");
+    }
+#endif
     if (autoplay) autoplay->beforeFrame();
     if (!runner.tick() || endSignal) break;
   }
+#ifndef __EMSCRIPTEN__
+  // A window that ran a single frame has still had its chain checked, for its status.
+  if (!chainChecked)
+    if (const std::string broken = brokenChain(first); !broken.empty()) errorScreen(broken);
+#endif
   if (endSignal) {
     engine::Log::info(std::string("Ending on ") + strsignal(endSignal));
     platform->quit();
