@@ -321,6 +321,17 @@ TEST_F(Command, ABrokenSceneOfTheGameIsAnErrorAtStart) {
     const std::string err = slurp(root.path() + "/err.txt");
     EXPECT_NE(err.find("ERROR: " + c.said + "\ncarwash: the game's scenes are broken: " + c.said + "\n"), std::string::npos)
         << err;
+    // A window checks just after its first frame and shows the error screen; a run of a single
+    // frame still ends with the fault and status 1.
+    for (const char* frames : {"5", "1"}) {
+      SCOPED_TRACE(std::string("window, frames ") + frames);
+      Result w = carwash(std::string("--frames ") + frames + " --assets '" + root.path() + "/assets' --prefs '" +
+                             root.path() + "'",
+                         root.path() + "/werr.txt");
+      EXPECT_EQ(w.status, 1);
+      const std::string werr = slurp(root.path() + "/werr.txt");
+      EXPECT_NE(werr.find("carwash: the game cannot go on: " + c.said + "\n"), std::string::npos) << werr;
+    }
   }
 }
 
