@@ -1,6 +1,7 @@
 // Reading a whole file into memory.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace engine {
@@ -9,5 +10,8 @@ namespace engine {
 /// at a time costs the web build, whose files are read through JavaScript, tens of milliseconds a
 /// scene). False when it cannot be opened or a read fails; `out` then holds what was read.
 bool readWholeFile(const std::string& path, std::string& out);
+/// The same for a file that may hold at most `limit` bytes: a larger one is refused (false,
+/// `tooLarge` set, `out` empty) once that much has been read, never held whole.
+bool readWholeFile(const std::string& path, std::string& out, std::size_t limit, bool& tooLarge);
 
 }  // namespace engine

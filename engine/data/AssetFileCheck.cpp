@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/data/SceneLibrary.h"
+#include "engine/core/FileInput.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/ImageDecoder.h"
 #include "engine/ui/Font.h"
@@ -84,7 +84,7 @@ std::vector<std::string> checkAssetFiles(const std::string& root, Platform& plat
   TextRasterizer* text = platform.textRasterizer();
   for (const std::string& rel : filesUnder(root, "fonts", {".ttf", ".otf"})) {
     std::string bytes, why;
-    if (!readTextFile(root + "/" + rel, bytes)) {
+    if (!readWholeFile(root + "/" + rel, bytes)) {
       errors.push_back(rel + ": cannot read the file");
       continue;
     }

@@ -2,9 +2,8 @@
 
 #include <filesystem>
 
+#include "engine/core/FileInput.h"
 #include "engine/core/FileOutput.h"
-
-#include "engine/data/SceneLibrary.h"
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -20,7 +19,7 @@ bool readInputFile(const std::string& path, std::vector<TimedInputEvent>& out, s
     error = "input file '" + path + "' is larger than " + std::to_string(kMaxInputFileBytes >> 20) + " MiB";
     return false;
   }
-  if (!readTextFile(path, text)) {
+  if (!readWholeFile(path, text)) {
     error = "cannot read input file '" + path + "'";
     return false;
   }

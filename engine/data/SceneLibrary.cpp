@@ -34,8 +34,6 @@
 namespace engine {
 namespace fs = std::filesystem;
 
-bool readTextFile(const std::string& path, std::string& out) { return readWholeFile(path, out); }
-
 void SceneLibrary::install(const std::string& assetsRoot) {
   root_ = assetsRoot;
   if (!readyHook_.active()) readyHook_ = world_.addHook(FrameSlot::AfterBehaviours, [this] { readyArt(); });
@@ -103,7 +101,7 @@ bool SceneLibrary::build(const std::string& name, std::vector<std::string>& erro
     errors.push_back(shown + ": the file is larger than " + std::to_string(kMaxSceneFileBytes >> 20) + " MiB");
     return false;
   }
-  if (!readTextFile(file, text)) {
+  if (!readWholeFile(file, text)) {
     errors.push_back(shown + ": cannot read the file");
     return false;
   }
@@ -286,7 +284,7 @@ int SceneLibrary::prefetchArt(const std::string& name) {
   std::shared_ptr<ImageDecoder> decoder = p->imageDecoder()->weak_from_this().lock();
   std::string error, text;
   const std::string file = fileOf(name, error);
-  if (!decoder || file.empty() || !readTextFile(file, text)) return 0;
+  if (!decoder || file.empty() || !readWholeFile(file, text)) return 0;
   nlohmann::json scene;
   if (!SceneLoader::parse(text, scene)) return 0;  // its load reports it
   ahead_ = {name, aheadPaths(world_, scene)};

@@ -95,9 +95,6 @@ class SceneLibrary : public Service {
   std::vector<std::string> lastErrors_;
 };
 
-/// Reads a whole file; false when it cannot be read.
-bool readTextFile(const std::string& path, std::string& out);
-
 /// Loads every scene under `assetsRoot` into a scratch world and returns every error;
 /// `scenesChecked` counts the scenes. Art is decoded through `platform`'s image decoder (none:
 /// every art file is an error). Each scene that loads must name only scenes that exist, and,

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
 #include "engine/audio/ClipProbe.h"
+#include "engine/core/FileInput.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlSoundDecoder.h"
 
@@ -64,29 +64,17 @@ void SDLCALL mixVoices(void* udata, Uint8* stream, int len) {
   auto& mix = *static_cast<SdlAudioDevice::Mix*>(udata);
   auto* out = reinterpret_cast<float*>(stream);
   const int samples = len / static_cast<int>(sizeof(float));
-  std::fill(out, out + samples, 0.0f);  // the whole buffer, whatever the frames cover
-  if (mix.channels > 0) mixInto(mix, out, samples / mix.channels);
+  const int frames = mix.channels > 0 ? samples / mix.channels : 0;
+  mixInto(mix, out, frames);  // it clears the frames it writes; silence after them, if any
+  std::fill(out + static_cast<std::size_t>(frames) * static_cast<std::size_t>(mix.channels > 0 ? mix.channels : 0),
+            out + samples, 0.0f);
 }
 
-bool readWhole(const std::string& path, std::vector<unsigned char>& bytes, std::string& why) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-  if (size < 0) {
-    why = "it could not be read";
-    return false;
-  }
-  if (static_cast<std::uint64_t>(size) > kMaxSoundFileBytes) {
-    why = "the file is larger than 32 MiB";
-    return false;
-  }
-  bytes.resize(static_cast<std::size_t>(size));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(bytes.data()), size);
-  if (in.gcount() != size) {
-    why = "it could not be read";
-    return false;
-  }
-  return true;
+bool readWhole(const std::string& path, std::string& bytes, std::string& why) {
+  bool tooLarge = false;
+  if (readWholeFile(path, bytes, kMaxSoundFileBytes, tooLarge)) return true;
+  why = tooLarge ? "the file is larger than 32 MiB" : "it could not be read";
+  return false;
 }
 
 }  // namespace
@@ -178,11 +166,11 @@ void SdlAudioDevice::close() {
 std::shared_ptr<DeviceSound> SdlAudioDevice::loadSound(const std::string& path, float& lengthSeconds) {
   lengthSeconds = 0;
   if (!device_) return nullptr;
-  std::vector<unsigned char> bytes;
+  std::string bytes;
   auto sound = std::make_shared<SdlSound>();
   std::string why;
   if (!readWhole(path, bytes, why) ||
-      !decodeSound(bytes.data(), bytes.size(), mix_->rate, mix_->channels, sound->samples, why)) {
+      !decodeSound(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), mix_->rate, mix_->channels, sound->samples, why)) {
     Log::warning("Sound '" + path + "' could not be decoded (" + why + ")");
     return nullptr;
   }

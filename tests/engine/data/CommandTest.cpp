@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 #include "DataFixture.h"
-#include "engine/data/SceneLibrary.h"
+#include "engine/core/FileInput.h"
 
 namespace datatest {
 namespace {
@@ -48,7 +48,7 @@ Result carwash(const std::string& args, const std::string& errFile = "/dev/null"
 
 std::string slurp(const std::string& path) {
   std::string s;
-  engine::readTextFile(path, s);
+  engine::readWholeFile(path, s);
   return s;
 }
 

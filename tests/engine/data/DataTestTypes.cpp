@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileInput.h"
 #include "engine/data/AssetKinds.h"
 #include "engine/data/EngineTypes.h"
-#include "engine/data/SceneLibrary.h"
 
 namespace engine {
 template <>
@@ -38,7 +38,7 @@ const bool registered = [] {
   engine::TypeRegistry::get().add<Shape, engine::Component>("Shape");
   engine::AssetKinds::addLoader(typeid(Note), "Note", {".txt"}, [](const engine::AssetRequest& r, std::string& error) {
     auto n = std::make_shared<Note>();
-    if (!engine::readTextFile(r.file, n->text)) return std::shared_ptr<engine::Asset>();
+    if (!engine::readWholeFile(r.file, n->text)) return std::shared_ptr<engine::Asset>();
     if (n->text.rfind("broken", 0) == 0) {
       error = "the note says it is broken";
       return std::shared_ptr<engine::Asset>();
