@@ -348,11 +348,11 @@ void SceneLibrary::prepareArt(const std::string& name, const std::string& text, 
   Platform* p = world_.platform();
   std::vector<std::shared_ptr<Texture>> art, drawn;
   // What the first frame draws (art that comes later, with an object switched on, is decoded
-  // then, as it is drawn: decoding all of it here would keep every car's art in memory)...
+  // then, as it is drawn: decoding all of it here would keep every picture a scene might show in memory)...
   const bool drawing = drawsArt(world_);
   if (drawing) drawn = drawnArt(world_);
   art = drawn;
-  // ... and what the scene's start switches on (the chosen car), whose art is read or drawn
+  // ... and what the scene's start switches on (a choice made before the load), whose art is read or drawn
   // within frames of the start.
   if (p && p->imageDecoder() && !aheadChoosers().empty()) {
     if (ahead_.first != name) {

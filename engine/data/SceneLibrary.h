@@ -48,7 +48,7 @@ class SceneLibrary : public Service {
   int prefetchArt(const std::string& name);
   /// Chooses, from the fields of a component of a scene file (its JSON object) and the world's
   /// state, the objects that the component switches on as its scene starts: paths in the scene
-  /// ("Cars/Car 2").
+  /// ("Group/Child 2").
   using ArtAhead = std::function<std::vector<std::string>(World& world, const nlohmann::json& fields)>;
   /// Registers the chooser of a component type (once per type, for every world): the art of the
   /// chosen objects, parts switched off included, is decoded with the scene's load, so that

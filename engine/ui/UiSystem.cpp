@@ -263,7 +263,7 @@ void UiSystem::forEachElement(const std::function<void(Object&, UiCanvas&)>& fn)
 }
 
 void UiSystem::decodeFirstDrawn(const std::vector<UiCanvas*>& list, unsigned mode) {
-  // Panels switched on after their scene's load (the first-run questions, a menu) would otherwise
+  // Panels switched on after their scene's load (a question, a panel opened) would otherwise
   // be rasterised one after another as each is drawn, all on this thread.
   undecoded_.clear();
   for (UiCanvas* c : list)
