@@ -353,6 +353,11 @@ int main(int argc, char** argv) {
     for (const std::string& e : broken) engine::Log::error(e);
     return broken.empty() ? std::string() : broken.front();
   };
+  // Once the first frame is shown (a window, a page): a broken chain brings the error screen.
+  auto checkChainAfterFirstFrame = [&world, &errorScreen, brokenChain, first] {
+    if (const std::string broken = brokenChain(first); !broken.empty() && errorScreen(broken))
+      world.loadScene("Error Screen");
+  };
 #ifndef __EMSCRIPTEN__
   // Headless, a broken chain ends the run before it starts. A window checks once its first
   // frame is shown (the check loads every reachable scene, a good part of the start) and, when
@@ -380,11 +385,10 @@ int main(int argc, char** argv) {
   // no tap reaches the game) before the check has had its say. It opens its sound device then
   // too, whose opening (the browser's sound context) and first track cost the first frame a
   // tenth of a second: nothing sounds on a page before the start tap anyway.
-  PageLong<BrowserFrames> frames(BrowserFrames{world, runner, autoplay.get(), [&world, &errorScreen, brokenChain, first, &platform] {
+  PageLong<BrowserFrames> frames(BrowserFrames{world, runner, autoplay.get(), [checkChainAfterFirstFrame, &platform] {
     if (auto* sdl = dynamic_cast<engine::SdlPlatform*>(platform.get()))
       sdl->setAudioDevice(engine::openSdlAudioDeviceBeside());
-    if (const std::string broken = brokenChain(first); !broken.empty() && errorScreen(broken))
-      world.loadScene("Error Screen");
+    checkChainAfterFirstFrame();
   }});
   emscripten_set_main_loop_arg(&BrowserFrames::frame, &frames.value, 0, true);
 #endif
@@ -392,8 +396,7 @@ int main(int argc, char** argv) {
 #ifndef __EMSCRIPTEN__
     if (!chainChecked && runner.framesRun() >= 1) {
       chainChecked = true;
-      if (const std::string broken = brokenChain(first); !broken.empty() && errorScreen(broken))
-        world.loadScene("Error Screen");
+      checkChainAfterFirstFrame();
     }
 #endif
     if (autoplay) autoplay->beforeFrame();
