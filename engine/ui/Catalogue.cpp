@@ -1,9 +1,9 @@
 #include "engine/ui/Catalogue.h"
 
 #include <filesystem>
-#include <sstream>
 
 #include "engine/core/FileInput.h"
+#include "engine/core/TextSplit.h"
 
 namespace engine {
 
@@ -130,7 +130,7 @@ bool Catalogue::parse(const std::string& text, std::string& error) {
   std::vector<Entry> entries;
   std::map<std::string, size_t> index;
   std::string note;
-  std::istringstream in(text);
+  TextLines in(text);
   std::string raw;
   int line = 0;
   auto fail = [&](const std::string& why) {
@@ -139,14 +139,14 @@ bool Catalogue::parse(const std::string& text, std::string& error) {
   };
   if (!isUtf8(text)) {
     // Find the line for the message.
-    std::istringstream again(text);
-    while (std::getline(again, raw)) {
+    TextLines again(text);
+    while (again.next(raw)) {
       ++line;
       if (!isUtf8(raw)) return fail("the text is not UTF-8");
     }
     return fail("the text is not UTF-8");
   }
-  while (std::getline(in, raw)) {
+  while (in.next(raw)) {
     ++line;
     if (line == 1 && raw.rfind("\xEF\xBB\xBF", 0) == 0) raw.erase(0, 3);  // a byte-order mark
     const std::string s = trim(raw);

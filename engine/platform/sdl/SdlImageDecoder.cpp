@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
+#include "engine/core/FileInput.h"
 #include "engine/platform/sdl/SdlSurfaceCopy.h"
 
 namespace engine {
@@ -228,31 +228,22 @@ bool SdlImageDecoder::decodeBytes(const std::uint8_t* data, std::size_t size, bo
 
 bool SdlImageDecoder::decode(const std::string& path, int targetW, int targetH, int& w, int& h,
                              std::vector<std::uint8_t>& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) {
-    error = "cannot open the file";
+  std::string data;
+  bool tooLarge = false;
+  if (!readWholeFile(path, data, kMaxImageFileBytes, tooLarge)) {
+    error = tooLarge ? "the file is larger than " + std::to_string(kMaxImageFileBytes >> 20) + " MiB"
+                     : std::string("cannot open the file");
     return false;
   }
-  const std::streamoff bytes = in.tellg();
-  if (bytes < 0 || static_cast<unsigned long long>(bytes) > kMaxImageFileBytes) {
-    error = "the file is larger than " + std::to_string(kMaxImageFileBytes >> 20) + " MiB";
-    return false;
-  }
-  std::vector<std::uint8_t> data(static_cast<size_t>(bytes));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(data.data()), bytes);
-  data.resize(static_cast<size_t>(in.gcount()));
-  return decodeBytes(data.data(), data.size(), endsWithSvg(path), targetW, targetH, w, h, out, error);
+  return decodeBytes(reinterpret_cast<const std::uint8_t*>(data.data()), data.size(), endsWithSvg(path), targetW,
+                     targetH, w, h, out, error);
 }
 
 bool SdlImageDecoder::measure(const std::string& path, int targetW, int targetH, int& w, int& h) {
   if (!endsWithSvg(path) || (targetW <= 0 && targetH <= 0)) return false;
   // The root element sits at the top of the file.
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string head(4096, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<size_t>(in.gcount()));
+  std::string head;
+  if (!readFileStart(path, head, 4096)) return false;
   double dw = 0, dh = 0;
   if (!svgDeclaredSize(head.data(), head.size(), dw, dh) || !(dw > 0 && dh > 0)) return false;
   // The rasteriser fits the drawing in the box asked for, keeping the aspect ratio: the smaller
