@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The assets as the web page packs them: a copy of the assets folder in which every font keeps
-only the characters the game can draw, so that the page's data is a fraction of the whole face,
-and every JSON file is without the white space between its tokens (the same values to the game's
+only the characters the game can draw, and none of its hinting instructions, so that the page's
+data is a fraction of the whole face (the page's FreeType draws the outlines as they are designed,
+which a phone's dense screen shows as well as outlines snapped to its pixels), and every JSON file is without the white space between its tokens (the same values to the game's
 parser, a tenth less to download and to read).
 
     web/stage_assets.py ASSETS_DIR OUT_DIR
@@ -67,7 +68,7 @@ def subset(font, out, chars):
         t.write("".join(sorted(chars)))
     try:
         subprocess.run(["pyftsubset", font, "--output-file=" + out + ".tmp", "--unicodes=" + unicodes,
-                        "--text-file=" + t.name, "--layout-features=*", "--notdef-outline", "--drop-tables+=FFTM"], check=True)
+                        "--text-file=" + t.name, "--layout-features=*", "--notdef-outline", "--no-hinting", "--drop-tables+=FFTM"], check=True)
     finally:
         os.unlink(t.name)
     # An unchanged cut leaves the file as it was, so the page's data is not packed again.
