@@ -480,6 +480,7 @@ async function main() {
       figures.firstVisit = firstVisit;
       check(firstVisit.files.every((f) => serve.served.filter((g) => g === f).length === 1),
         `the first visit downloads each of its files once, the page too (${serve.served.join(', ')})`);
+      check(firstVisit.gzip <= 1200000, `a first visit is at most 1.2 MB with gzip (${firstVisit.gzip} bytes)`);
       const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
       check(installabilityErrors.length === 0,
         `the page can be installed (${installabilityErrors.map((e) => e.errorId).join(', ') || 'no installability error'})`);
