@@ -59,6 +59,12 @@ class Component : public Tracked {
   /// Called on a clone after its fields were copied from `original`, for what is rebuilt from
   /// them. Empty by default.
   virtual void onCloned(const Component& original) { (void)original; }
+  /// Called when the component is put on an object of a world: during a scene's build as well
+  /// (before any step runs, active or not) and for each copy that World::instantiate makes.
+  /// What its steps will need later (the services it registers with, room it fills) is made
+  /// here, at the load, so that switching it on in play takes nothing from the heap. It may run
+  /// more than once for one component. Empty by default.
+  virtual void onAttached() {}
 
  private:
   friend class Object;

@@ -52,7 +52,10 @@ Component& Object::attach(std::unique_ptr<Component> c) {
   Component& ref = *c;
   components_.push_back(std::move(c));
   componentsChanged();
-  if (world_) world_->componentAttached(*this, ref);
+  if (world_) {
+    ref.onAttached();
+    world_->componentAttached(*this, ref);
+  }
   return ref;
 }
 

@@ -93,6 +93,12 @@ class Object final : public Tracked {
     collectInChildren<T>(*this, includeInactive, out);
     return out;
   }
+  /// Calls fn(T*) for what getComponentsInChildren<T> lists, in the same order, without making
+  /// the list; fn must not add, remove or re-parent objects or components.
+  template <class T, class F>
+  void forEachInChildren(F&& fn, bool includeInactive = false) const {
+    visitInChildren<T>(*this, includeInactive, fn);
+  }
   template <class T>
   T* getComponentInChildren(bool includeInactive = false) const {
     auto all = getComponentsInChildren<T>(includeInactive);
@@ -128,6 +134,14 @@ class Object final : public Tracked {
     for (auto& c : o.components_)
       if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
     for (Transform* ch : o.transform_.children()) collectInChildren<T>(ch->object(), includeInactive, out);
+  }
+
+  template <class T, class F>
+  static void visitInChildren(const Object& o, bool includeInactive, F& fn) {
+    if (!includeInactive && !o.activeInHierarchy()) return;
+    for (auto& c : o.components_)
+      if (auto* p = dynamic_cast<T*>(c.get())) fn(p);
+    for (Transform* ch : o.transform_.children()) visitInChildren<T>(ch->object(), includeInactive, fn);
   }
 
   struct Lookup {

@@ -38,6 +38,7 @@
 namespace engine {
 
 class Platform;
+struct FieldInfo;
 
 /// Per-world state of a module. Created on first use by World::service<T>(), destroyed with the
 /// world after every object.
@@ -218,6 +219,10 @@ class World {
   void destroyNow(Object& o);
   void destroyComponentNow(Component& c);
   void runDestroySteps(Object& o);
+  void destroySteps(Object& o);
+  void collectSubtree(Object& o);
+  Object& copyTree(const Object& src, Object* newParent);
+  void remapCopied(const FieldInfo& f, void* field) const;
   void forgetLive(Behaviour& b);
   void resumeRoutine(RoutineEntry& e);
   void armWait(RoutineEntry& e);
@@ -231,6 +236,13 @@ class World {
   std::vector<Behaviour*> live_;
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<Ref<Object>> pendingDestroy_;
+  std::vector<Ref<Object>> destroyBatch_;  // the pending destructions being done, kept between frames
+  // Storage kept between destructions and copies (see destroyNow and instantiate).
+  std::vector<Object*> doomed_;
+  std::vector<std::unique_ptr<Object>> freed_;
+  std::vector<std::pair<const Object*, Object*>> copiedObjects_;        // original, copy
+  std::vector<std::pair<const Component*, Component*>> copiedComponents_;
+  std::vector<Ref<Object>> builtRefs_;  // the roots whose steps endBuild runs (stacked when nested)
   std::vector<Ref<Component>> pendingComponentDestroy_;
   std::vector<Object*> builtRoots_;
   int building_ = 0;

@@ -53,13 +53,15 @@ void World::beginBuild() { ++building_; }
 void World::endBuild() {
   if (building_ == 0) return;
   if (--building_ > 0) return;
-  std::vector<Object*> newRoots = std::move(builtRoots_);
+  // Mark everything made during the build as built, then run steps root by root, in order. The
+  // roots wait on the world's kept stack (a build made by these steps stacks its own above).
+  const std::size_t from = builtRefs_.size();
+  for (Object* r : builtRoots_) builtRefs_.emplace_back(*r);
   builtRoots_.clear();
-  // Mark everything made during the build as built, then run steps root by root, in order.
   for (auto& o : objects_) o->built_ = true;
-  std::vector<Ref<Object>> refs(newRoots.begin(), newRoots.end());
-  for (auto& r : refs)
-    if (Object* o = r.get()) activateTree(*o);
+  for (std::size_t i = from; i < builtRefs_.size(); ++i)
+    if (Object* o = builtRefs_[i].get()) activateTree(*o);
+  builtRefs_.resize(from);
 }
 
 bool World::buildScene(const std::string& name) {

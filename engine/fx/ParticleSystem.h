@@ -96,11 +96,18 @@ class ParticleSystem : public Behaviour {
   const std::vector<Particle>& particles() const { return particles_; }
   int particleCount() const { return static_cast<int>(particles_.size()); }
 
+  void onAttached() override;
   void onEnable() override;
   void onDisable() override;
   void onFrame() override;
+  ~ParticleSystem() override;
+
+  /// The most particles it can hold at once from its own emission (its bursts and its rate over
+  /// one lifetime, within maxParticles): the room its storage is made with.
+  std::size_t peakParticles() const;
 
  private:
+  void makeRoom();
   void spawn();
   void simulate(float dt);
 

@@ -113,6 +113,11 @@ void WorkShop::playButtonClick() {
   }
 }
 
+void WorkShop::onAttached() {
+  // Every step of the workshop's sequence moves something: the tweens come with the scene.
+  world().service<engine::Tweens>();
+}
+
 void WorkShop::onStart() {
   counter = 0;
   myCar = LevelSelection::selectedCar(world());
@@ -305,19 +310,19 @@ void WorkShop::refreshFinishedSurfaces(Object& t) {
   // surface back its unworked look and arm its watcher again.
   Object* c = car.get();
   if (!c) return;
-  for (terynaam* watcher : c->getComponentsInChildren<terynaam>()) {
-    if (watcher->chek || !watcher->isActiveAndEnabled()) continue;
+  c->forEachInChildren<terynaam>([&t](terynaam* watcher) {
+    if (watcher->chek || !watcher->isActiveAndEnabled()) return;
     auto* canvas = watcher->getComponent<VelmorMasking>();
-    if (!canvas || !isWithin(canvas->objectToFollow.get(), t)) continue;
+    if (!canvas || !isWithin(canvas->objectToFollow.get(), t)) return;
     if (watcher->remove) {
       canvas->ClearImageWithImage();
     } else if (watcher->fill) {
       canvas->ClearImageWithAlphaZero();
     } else {
-      continue;
+      return;
     }
     watcher->chek = true;
-  }
+  });
 }
 
 void WorkShop::showDecorationButton() {
