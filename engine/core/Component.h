@@ -59,12 +59,13 @@ class Component : public Tracked {
   /// Called on a clone after its fields were copied from `original`, for what is rebuilt from
   /// them. Empty by default.
   virtual void onCloned(const Component& original) { (void)original; }
-  /// Called when the component is put on an object of a world: during a scene's build as well
-  /// (before any step runs, active or not) and for each copy that World::instantiate makes.
-  /// What its steps will need later (the services it registers with, room it fills) is made
-  /// here, at the load, so that switching it on in play takes nothing from the heap. It may run
-  /// more than once for one component. Empty by default.
-  virtual void onAttached() {}
+  /// Called once the component's object is whole, whether or not it is active: at the end of
+  /// the build of its scene or of the copy that World::instantiate makes (before any step of
+  /// that build runs), or at once when it is added to an object already built. What its steps
+  /// will need later (the services it registers with, the room it fills, what it reads from its
+  /// siblings) is made here, with the load, so that switching it on in play takes nothing from
+  /// the heap. Empty by default.
+  virtual void onBuilt() {}
 
  private:
   friend class Object;

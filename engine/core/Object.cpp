@@ -53,7 +53,10 @@ Component& Object::attach(std::unique_ptr<Component> c) {
   components_.push_back(std::move(c));
   componentsChanged();
   if (world_) {
-    ref.onAttached();
+    if (built_)
+      ref.onBuilt();
+    else
+      world_->builtPending_.emplace_back(ref);  // told when its build ends
     world_->componentAttached(*this, ref);
   }
   return ref;

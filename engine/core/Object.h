@@ -160,6 +160,7 @@ class Object final : public Tracked {
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   mutable std::vector<Lookup> lookups_;
+  Ref<Object> copyOf_;  // on the root of a copy that World::instantiate made: its original
 };
 
 template <class T>

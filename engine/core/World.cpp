@@ -8,7 +8,15 @@
 
 namespace engine {
 
-World::World(Platform* platform) : platform_(platform) {}
+World::World(Platform* platform) : platform_(platform) {
+  // The lists that destructions and copies work in, made once with room for what a frame does.
+  for (auto* v : {&pendingDestroy_, &destroyBatch_, &builtRefs_, &treeRefs_}) v->reserve(32);
+  doomed_.reserve(32);
+  freed_.reserve(32);
+  copiedObjects_.reserve(32);
+  copiedComponents_.reserve(64);
+  builtPending_.reserve(64);
+}
 
 World::~World() {
   tearingDown_ = true;
@@ -16,6 +24,8 @@ World::~World() {
   std::vector<Object*> rootsNow = roots();
   for (Object* r : rootsNow) destroyNow(*r);
   objects_.clear();
+  for (auto& r : retired_) dropRetired(*r);
+  retired_.clear();
   for (auto& r : routines_) releaseRoutine(*r);
   routines_.clear();
   for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
@@ -34,84 +44,6 @@ Object& World::createObject(std::string name, Object* parent) {
     ref.built_ = true;
   }
   return ref;
-}
-
-namespace {
-
-template <class K, class V>
-V* copyOf(const std::vector<std::pair<const K*, V*>>& sorted, const K* original) {
-  auto it = std::lower_bound(sorted.begin(), sorted.end(), original,
-                             [](const std::pair<const K*, V*>& e, const K* k) { return e.first < k; });
-  return it != sorted.end() && it->first == original ? it->second : nullptr;
-}
-
-}  // namespace
-
-void World::remapCopied(const FieldInfo& f, void* field) const {
-  switch (f.kind) {
-    case FieldKind::ObjectRef:
-      if (Object* c = copyOf(copiedObjects_, f.getObject(field))) f.setObject(field, c);
-      break;
-    case FieldKind::ComponentRef:
-      if (Component* c = copyOf(copiedComponents_, f.getComponent(field))) f.setComponent(field, c);
-      break;
-    case FieldKind::List:
-      if (f.element->kind == FieldKind::ObjectRef || f.element->kind == FieldKind::ComponentRef)
-        for (size_t i = 0, n = f.listSize(field); i < n; ++i) remapCopied(*f.element, f.listAt(field, i));
-      break;
-    default: break;
-  }
-}
-
-Object& World::copyTree(const Object& src, Object* newParent) {
-  Object& dst = createObject(src.name(), newParent);
-  copiedObjects_.emplace_back(&src, &dst);
-  dst.active_ = src.active_;
-  dst.layer = src.layer;
-  dst.tag = src.tag;
-  dst.transform().setLocalPosition(src.transform().localPosition());
-  dst.transform().setLocalScale(src.transform().localScale());
-  dst.transform().setLocalRotation(src.transform().localRotation());
-  dst.components_.reserve(src.components_.size());
-  for (auto& c : src.components()) {
-    if (auto cl = c->clone()) {
-      Component& made = dst.attach(std::move(cl));
-      copiedComponents_.emplace_back(c.get(), &made);
-    } else {
-      Log::warning("A component of " + src.name() + " cannot be copied and was left out", &src);
-    }
-  }
-  for (Transform* ch : src.transform().children()) copyTree(ch->object(), &dst);
-  return dst;
-}
-
-Object& World::instantiate(const Object& original, Vec3 position, Object* parent) {
-  // Build the whole copy first, then run its steps, as a scene build does. The tables of what
-  // was copied from what are the world's own, kept from one copy to the next (a copy made by a
-  // step of this one's build starts on them only after this one is done with them).
-  beginBuild();
-  copiedObjects_.clear();
-  copiedComponents_.clear();
-  Object& root = copyTree(original, parent);
-  // A reference to something inside the original now means the copy's counterpart; one to
-  // anything outside it still points where it did.
-  auto byOriginal = [](const auto& a, const auto& b) { return a.first < b.first; };
-  std::sort(copiedObjects_.begin(), copiedObjects_.end(), byOriginal);
-  std::sort(copiedComponents_.begin(), copiedComponents_.end(), byOriginal);
-  for (auto& [from, copy] : copiedComponents_) {
-    const TypeInfo* type = TypeRegistry::get().of(*copy);
-    if (!type) continue;  // an unregistered type (copied whole) lists no fields
-    for (const FieldInfo& f : type->fields)
-      if (f.kind == FieldKind::ObjectRef || f.kind == FieldKind::ComponentRef || f.kind == FieldKind::List)
-        remapCopied(f, f.address(*copy));
-  }
-  copiedObjects_.clear();
-  copiedComponents_.clear();
-  root.transform().setPosition(position);
-  // The copy is not a scene root for the build list when it has a parent.
-  if (parent) builtRoots_.push_back(&root);
-  endBuild();
-  return root;
 }
 
 void World::destroy(Object& object) {
@@ -302,6 +234,13 @@ void World::destroyNow(Object& o) {
   for (auto it = doomedBegin(); it != doomed_.end(); ++it) (*it)->destroyRequested_ = true;
   auto isDoomed = [&](const Object* x) { return std::find(doomedBegin(), doomed_.end(), x) != doomed_.end(); };
   builtRoots_.erase(std::remove_if(builtRoots_.begin(), builtRoots_.end(), isDoomed), builtRoots_.end());
+  // A copy that instantiate made is kept for the next copy of its original, when it can be.
+  if (RetiredCopy* keepFor = retiredRoomFor(o, doomedFrom)) {
+    retire(*keepFor, doomedFrom);
+    doomed_.resize(doomedFrom);
+    objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+    return;
+  }
   // Free children before parents; each destructor unhooks itself.
   const std::size_t freedFrom = freed_.size();
   for (auto& up : objects_)

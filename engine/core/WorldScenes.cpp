@@ -50,6 +50,14 @@ bool World::loadSceneNow(const std::string& name) {
 
 void World::beginBuild() { ++building_; }
 
+void World::runBuilt(std::size_t from) {
+  // A component that one of these calls adds to a built object hears at once; one that it adds
+  // during a build of its own joins the list and is reached by this loop.
+  for (std::size_t i = from; i < builtPending_.size(); ++i)
+    if (Component* c = builtPending_[i].get()) c->onBuilt();
+  builtPending_.resize(from);
+}
+
 void World::endBuild() {
   if (building_ == 0) return;
   if (--building_ > 0) return;
@@ -59,6 +67,7 @@ void World::endBuild() {
   for (Object* r : builtRoots_) builtRefs_.emplace_back(*r);
   builtRoots_.clear();
   for (auto& o : objects_) o->built_ = true;
+  runBuilt(0);
   for (std::size_t i = from; i < builtRefs_.size(); ++i)
     if (Object* o = builtRefs_[i].get()) activateTree(*o);
   builtRefs_.resize(from);
@@ -97,6 +106,7 @@ bool World::performSceneLoad(const std::string& name) {
     if (Object* o = p.get()) destroyNow(*o);
   for (Object* r : roots())
     if (!r->persistent_ && !isFresh(r)) destroyNow(*r);
+  dropRetiredOfGoneOriginals();
   std::vector<Ref<Object>> survivors;
   for (Object* r : roots())
     if (!isFresh(r)) survivors.emplace_back(*r);

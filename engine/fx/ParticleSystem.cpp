@@ -92,7 +92,7 @@ void ParticleSystem::makeRoom() {
   particles_.reserve(room);
 }
 
-void ParticleSystem::onAttached() {
+void ParticleSystem::onBuilt() {
   // Made with the scene (or the copy), so that switching it on in play takes nothing.
   if (object().world()) makeRoom();
 }

@@ -18,7 +18,7 @@ Collider2D::~Collider2D() {
   bodyHeld_.end();
 }
 
-void Collider2D::onAttached() {
+void Collider2D::onBuilt() {
   // The services it joins when switched on are made with the scene, not in the middle of play.
   world().service<PointerRouter>();
   world().service<Physics2D>();

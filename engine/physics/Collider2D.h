@@ -35,7 +35,7 @@ class Collider2D : public Behaviour {
   /// The point lies inside the shape where the object stands now.
   bool overlapPoint(Vec2 world) const;
 
-  void onAttached() override;
+  void onBuilt() override;
   void onEnable() override;
   void onDisable() override;
 

@@ -206,6 +206,16 @@ Tweens::Tweens(World& world) : s_(std::make_unique<State>()), world_(world) {
   // Room for the tweens of a busy screen at once, so that starting one never grows the lists.
   s_->list.reserve(kRoomForTweens);
   s_->pending.reserve(kRoomForTweens);
+  // And the kept blocks hold that many tweens of each kind: made and dropped now, their storage
+  // waits on the shelf for the first tweens of play (a shelf that holds them already is only
+  // borrowed from and given back).
+  std::vector<std::shared_ptr<TweenRef::Impl>> warm;
+  warm.reserve(3 * kRoomForTweens);
+  for (std::size_t i = 0; i < kRoomForTweens; ++i) {
+    warm.push_back(State::make<float>({}, nullptr, nullptr, 0, 0));
+    warm.push_back(State::make<Vec3>({}, nullptr, nullptr, {}, 0));
+    warm.push_back(State::make<Color>({}, nullptr, nullptr, {}, 0));
+  }
   hook_ = world_.addHook(FrameSlot::Tweens, [this] { update(world_.time().deltaTime); });
 }
 

@@ -41,7 +41,7 @@ bool screenBox(engine::World& world, const engine::Object& o, Vec2& lo, Vec2& hi
 
 }  // namespace
 
-void ToolAutoWork::onAttached() {
+void ToolAutoWork::onBuilt() {
   // The tool registers with the focus each time it comes on: the service is made with the scene.
   world().service<engine::Focus>();
 }

@@ -35,7 +35,7 @@ class ToolAutoWork : public engine::Behaviour {
   void startUntilDone();
   void stop();
 
-  void onAttached() override;
+  void onBuilt() override;
   void onEnable() override;
   void onDisable() override;
   void onFrame() override;

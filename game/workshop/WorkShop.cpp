@@ -113,7 +113,7 @@ void WorkShop::playButtonClick() {
   }
 }
 
-void WorkShop::onAttached() {
+void WorkShop::onBuilt() {
   // Every step of the workshop's sequence moves something: the tweens come with the scene.
   world().service<engine::Tweens>();
 }
