@@ -126,8 +126,7 @@ class Behaviour : public Component {
   template <class... Args, class F,
             std::enable_if_t<!std::is_member_function_pointer_v<std::decay_t<F>>, int> = 0>
   void listen(Event<Args...>& event, F&& handler, ListenWhile lifetime = ListenWhile::Enabled) {
-    std::function<void(Args...)> fn(std::forward<F>(handler));
-    listening_.push_back(event.subscribeScoped([this, lifetime, fn = std::move(fn)](Args... a) {
+    listening_.push_back(event.subscribeScoped([this, lifetime, fn = std::forward<F>(handler)](Args... a) mutable {
       if (lifetime == ListenWhile::Enabled && !isActiveAndEnabled()) return;
       fn(a...);
     }));
@@ -164,7 +163,7 @@ class Behaviour : public Component {
   bool noMoreSteps_ = false;  // destroyed its object inside onCreate
   bool queuedStart_ = false;
   int liveIndex_ = -1;  // slot in the world's live list
-  std::vector<Connection> listening_;
+  std::vector<Connection, KeptAllocator<Connection>> listening_;
 };
 
 }  // namespace engine

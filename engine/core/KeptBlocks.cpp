@@ -32,6 +32,7 @@ thread_local bool tShelfGone = false;
 
 struct Shelf {
   std::array<Link*, kClasses> heads{};
+  std::array<std::size_t, kClasses> counts{};
   std::size_t count = 0;
   ~Shelf() {
     tShelfGone = true;
@@ -61,6 +62,7 @@ void* take(std::size_t size) {
     KEPT_UNPOISON(l, bytesOf(c));
     s.heads[c] = l->next;
     --s.count;
+    --s.counts[c];
     return l;
   }
   return ::operator new(bytesOf(c));
@@ -79,7 +81,15 @@ void give(void* block, std::size_t size) noexcept {
   l->next = s.heads[c];
   s.heads[c] = l;
   ++s.count;
+  ++s.counts[c];
   KEPT_POISON(reinterpret_cast<char*>(block) + sizeof(Link), bytesOf(c) - sizeof(Link));
+}
+
+void stock(std::size_t size, std::size_t count) {
+  if (size == 0) size = 1;
+  if (size > kLargestKept || tShelfGone) return;
+  const std::size_t c = classOf(size);
+  while (shelf().counts[c] < count) give(::operator new(bytesOf(c)), size);
 }
 
 std::size_t shelved() { return shelf().count; }

@@ -20,6 +20,9 @@ inline constexpr std::size_t kLargestKept = 512;
 void* take(std::size_t size);
 /// Gives back a block of `take(size)` with the same size.
 void give(void* block, std::size_t size) noexcept;
+/// Puts blocks of `size` on this thread's shelf, from the heap, until it holds at least `count`
+/// of them: room made at a load for what play takes and gives back later.
+void stock(std::size_t size, std::size_t count);
 /// Blocks on this thread's shelf now (tests).
 std::size_t shelved();
 }  // namespace keptBlocks

@@ -74,8 +74,7 @@ class Object final : public Tracked {
         found = p;
         break;
       }
-    // Room for the handful of types an object is asked for, at once rather than by doubling.
-    if (lookups_.capacity() == 0) lookups_.reserve(8);
+    if (lookups_.capacity() == 0) lookups_.reserve(kLookupRoom);
     lookups_.push_back({id, found});
     return found;
   }
@@ -144,6 +143,8 @@ class Object final : public Tracked {
     for (Transform* ch : o.transform_.children()) visitInChildren<T>(ch->object(), includeInactive, fn);
   }
 
+  /// Room for the handful of types an object is asked for, made at once rather than by doubling.
+  static constexpr std::size_t kLookupRoom = 8;
   struct Lookup {
     int type;
     void* found;  // the T* itself (nullptr: this object has no T)

@@ -58,6 +58,7 @@ Object& World::copyTree(const Object& src, Object* newParent) {
   dst.transform().setLocalScale(src.transform().localScale());
   dst.transform().setLocalRotation(src.transform().localRotation());
   dst.components_.reserve(src.components_.size());
+  dst.lookups_.reserve(Object::kLookupRoom);  // as its first lookup would: kept with the copy
   for (auto& c : src.components()) {
     if (auto cl = c->clone()) {
       Component& made = dst.attach(std::move(cl));

@@ -100,10 +100,11 @@ bool World::performSceneLoad(const std::string& name) {
   auto isFresh = [&](const Object* o) { return std::find(fresh.begin(), fresh.end(), o) != fresh.end(); };
 
   // Old scene out: everything that is not kept.
-  std::vector<Ref<Object>> pending = std::move(pendingDestroy_);
-  pendingDestroy_.clear();
-  for (auto& p : pending)
-    if (Object* o = p.get()) destroyNow(*o);
+  // (The two lists trade places, as at the end of a frame, so that both keep their storage.)
+  destroyBatch_.swap(pendingDestroy_);
+  for (std::size_t i = 0; i < destroyBatch_.size(); ++i)
+    if (Object* o = destroyBatch_[i].get()) destroyNow(*o);
+  destroyBatch_.clear();
   for (Object* r : roots())
     if (!r->persistent_ && !isFresh(r)) destroyNow(*r);
   dropRetiredOfGoneOriginals();
