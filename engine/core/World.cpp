@@ -21,6 +21,8 @@ World::World(Platform* platform) : platform_(platform) {
   copiedObjects_.reserve(32);
   copiedComponents_.reserve(64);
   builtPending_.reserve(64);
+  live_.reserve(64);
+  startQueue_.reserve(64);
 }
 
 World::~World() {
