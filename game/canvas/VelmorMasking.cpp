@@ -94,6 +94,14 @@ void VelmorMasking::reflect(engine::Fields<VelmorMasking>& f) {
 // Set-up and buffers
 // ============================================================================================
 
+void VelmorMasking::onBuilt() {
+  // With the load: the brush's spans (the first stroke finds them made) and room for the
+  // fingers' positions, which the canvas's start fills in.
+  if (footprint_.radius() != brushSize) footprint_.reset(brushSize);
+  pixelUVs.reserve(kFingers);
+  pixelUVOlds.reserve(kFingers);
+}
+
 void VelmorMasking::onCreate() {
   cam = engine::Camera::main(world());
   myRenderer = getComponent<engine::MeshRenderer>();

@@ -146,6 +146,7 @@ class VelmorMasking : public engine::Behaviour {
   int checkAlphaValue = 30;
 
   // --- Engine steps ---------------------------------------------------------------------------
+  void onBuilt() override;
   void onCreate() override;
   void onFrame() override;
   void onDestroy() override;
