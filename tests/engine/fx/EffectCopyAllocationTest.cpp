@@ -71,7 +71,7 @@ TEST(EffectCopies, ACopyPlayedToItsEndTakesNothingFromTheHeapAndPlaysAsTheFirst)
   std::vector<std::vector<Vec3>> firstFrames;
   for (int round = 0; round < 4; ++round) {
     SCOPED_TRACE(round);
-    const long before = gAllocations;
+    [[maybe_unused]] const long before = gAllocations;
     Object& copy = tw.world().instantiate(*effect, {1, 2, 0});
     copy.setActive(true);  // plays on awake
     Ref<Object> alive(copy);
@@ -79,7 +79,7 @@ TEST(EffectCopies, ACopyPlayedToItsEndTakesNothingFromTheHeapAndPlaysAsTheFirst)
     std::vector<Vec3> at;
     const long beforeList = gAllocations;
     for (const Particle& p : copy.getComponent<ParticleSystem>()->particles()) at.push_back(p.position - copy.transform().position());
-    const long listed = gAllocations - beforeList;  // the test's own list
+    [[maybe_unused]] const long listed = gAllocations - beforeList;  // the test's own list
     int frames = 0;
     while (alive && frames++ < 120) tw.step(1);
     EXPECT_FALSE(alive) << "the copy went away by itself";
