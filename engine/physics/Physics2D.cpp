@@ -2,6 +2,8 @@
 
 
 #include <box2d/b2_body.h>
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
@@ -55,6 +57,25 @@ Physics2D::Physics2D(World& world) : world_(world), b2_(std::make_unique<b2World
   hook_ = world_.addHook(FrameSlot::Physics, [this] { step(world_.time().deltaTime); });
   colliders_.reserve(64);  // the colliders of a scene, so that switching one on never grows the list
   hits_.reserve(16);
+  // Box2D keeps the blocks it hands out (bodies, fixtures, shapes) by size, in pieces it takes
+  // from the heap when a size is first asked for: a box and a circle made and removed now leave
+  // those pieces to the colliders switched on in play. The bodies are made switched off, so
+  // they never reach the broad phase and what it numbers stays as it was.
+  b2PolygonShape box;
+  box.SetAsBox(0.5f, 0.5f);
+  b2CircleShape circle;
+  circle.m_radius = 0.5f;
+  for (const b2Shape* shape : {static_cast<const b2Shape*>(&box), static_cast<const b2Shape*>(&circle)}) {
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.enabled = false;
+    b2Body* body = b2_->CreateBody(&def);
+    b2FixtureDef fd;
+    fd.shape = shape;
+    fd.isSensor = true;
+    body->CreateFixture(&fd);
+    b2_->DestroyBody(body);
+  }
 }
 
 Physics2D::~Physics2D() {
