@@ -92,6 +92,10 @@ void stock(std::size_t size, std::size_t count) {
   while (shelf().counts[c] < count) give(::operator new(bytesOf(c)), size);
 }
 
+void keepRoom(std::size_t count) {
+  for (std::size_t size = kStep; size <= kLargestKept; size += kStep) stock(size, size <= 256 ? count : count / 8);
+}
+
 std::size_t shelved() { return shelf().count; }
 
 }  // namespace engine::keptBlocks

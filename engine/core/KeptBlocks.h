@@ -23,6 +23,9 @@ void give(void* block, std::size_t size) noexcept;
 /// Puts blocks of `size` on this thread's shelf, from the heap, until it holds at least `count`
 /// of them: room made at a load for what play takes and gives back later.
 void stock(std::size_t size, std::size_t count);
+/// stock() for every size kept: `count` blocks of each size up to 256 bytes (what handlers,
+/// tweens and their lists take), an eighth of that of the larger ones.
+void keepRoom(std::size_t count);
 /// Blocks on this thread's shelf now (tests).
 std::size_t shelved();
 }  // namespace keptBlocks

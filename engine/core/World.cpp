@@ -9,11 +9,11 @@
 
 namespace engine {
 
+
 World::World(Platform* platform) : platform_(platform) {
   // Small pieces that play makes and drops (handlers, their lists, tweens) come from kept
   // blocks: the shelf of this thread starts with room for a busy screen's worth of them.
-  for (std::size_t size = 16; size <= 256; size += 16) keptBlocks::stock(size, 64);
-  for (std::size_t size = 272; size <= keptBlocks::kLargestKept; size += 16) keptBlocks::stock(size, 8);
+  keptBlocks::keepRoom(kKeptRoom);
   // The lists that destructions and copies work in, made once with room for what a frame does.
   for (auto* v : {&pendingDestroy_, &destroyBatch_, &builtRefs_, &treeRefs_}) v->reserve(32);
   doomed_.reserve(32);

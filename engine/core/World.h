@@ -272,6 +272,8 @@ class World {
   std::vector<std::unique_ptr<Object>> freed_;
   std::vector<std::pair<const Object*, Object*>> copiedObjects_;        // original, copy
   std::vector<std::pair<const Component*, Component*>> copiedComponents_;
+  /// Kept blocks of each size on this thread's shelf when a world is made (KeptBlocks.h).
+  static constexpr std::size_t kKeptRoom = 64;
   std::vector<Ref<Object>> builtRefs_;
   std::vector<Ref<Component>> builtPending_;  // attached during a build, onBuilt() not yet run
   /// Runs onBuilt() of the components of builtPending_ from `from` on, and takes them off.
