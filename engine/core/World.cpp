@@ -1,14 +1,12 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/core/KeptBlocks.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 
 namespace engine {
-
 
 World::World(Platform* platform) : platform_(platform) {
   // Small pieces that play makes and drops (handlers, their lists, tweens) come from kept
