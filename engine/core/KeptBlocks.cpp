@@ -93,7 +93,8 @@ void stock(std::size_t size, std::size_t count) {
 }
 
 void keepRoom(std::size_t count) {
-  for (std::size_t size = kStep; size <= kLargestKept; size += kStep) stock(size, size <= 256 ? count : count / 8);
+  for (std::size_t size = kStep; size <= kLargestKept; size += kStep)
+    stock(size, size <= 64 ? count * 4 : size <= 256 ? count : count / 8);
 }
 
 std::size_t shelved() { return shelf().count; }

@@ -23,8 +23,10 @@ void give(void* block, std::size_t size) noexcept;
 /// Puts blocks of `size` on this thread's shelf, from the heap, until it holds at least `count`
 /// of them: room made at a load for what play takes and gives back later.
 void stock(std::size_t size, std::size_t count);
-/// stock() for every size kept: `count` blocks of each size up to 256 bytes (what handlers,
-/// tweens and their lists take), an eighth of that of the larger ones.
+/// stock() for every size kept: `count` blocks of each size up to 256 bytes (what handlers and
+/// tweens take), four times that of the sizes up to 64 bytes (the lists of handlers and of a
+/// behaviour's connections, one or a few long, of which every screen has many), an eighth of
+/// it of the larger ones.
 void keepRoom(std::size_t count);
 /// Blocks on this thread's shelf now (tests).
 std::size_t shelved();
