@@ -124,6 +124,8 @@ void WorkShop::onStart() {
   car = (myCar >= 0 && myCar < static_cast<int>(cars.size())) ? cars[static_cast<size_t>(myCar)] : engine::Ref<Object>();
   if (Object* c = car.get()) {
     c->setActive(true);
+    // Its painting layers that come on later in play have their buffers made now.
+    c->forEachInChildren<VelmorMasking>([](VelmorMasking* v) { v->prepareBuffers(); }, true);
   } else {
     engine::Log::error("WorkShop: no car " + std::to_string(myCar) + " in the car list", &object());
   }
