@@ -45,8 +45,8 @@ std::atomic<long> gAllocations{0};
 std::atomic<long> gLiveBytes{0};
 std::atomic<long> gPeakBytes{0};
 // BENCH_TRACE_ALLOCS=1: the call stack of every heap call in one steady idle frame, on stderr
-// (symbolise with addr2line), to find who allocates; =replay: of every call along the course;
-// =steady: of those after the course's first second only.
+// (bench/heap_sites.py groups and symbolises them), to find who allocates; =replay: of every call
+// along the course; =steady: of those after the course's first second only.
 std::atomic<bool> gTrace{false};
 thread_local bool tInTrace = false;
 
