@@ -255,8 +255,10 @@ int Texture::prepare(const std::vector<std::shared_ptr<Texture>>& textures) {
   // through its quick compiler, optimising what runs often a little later: the smallest first,
   // the rasteriser is optimised by the time the large ones come (the main menu's background:
   // 72 ms when it came first, 44 ms after the buttons).
-  std::vector<std::shared_ptr<Texture>> order(textures);
-  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a->byteSize() < b->byteSize(); });
+  std::vector<std::shared_ptr<Texture>> order;
+  order.reserve(textures.size());
+  const auto smaller = [](const std::shared_ptr<Texture>& a, const std::shared_ptr<Texture>& b) { return a->byteSize() < b->byteSize(); };
+  for (auto& t : textures) order.insert(std::upper_bound(order.begin(), order.end(), t, smaller), t);
 #else
   const std::vector<std::shared_ptr<Texture>>& order = textures;
 #endif
