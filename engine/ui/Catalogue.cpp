@@ -130,6 +130,8 @@ bool Catalogue::parse(const std::string& text, std::string& error) {
   std::vector<Entry> entries;
   std::map<std::string, size_t> index;
   std::string note;
+  // Line by line, as std::getline splits them, without a stream: a stream hands out its
+  // characters one call at a time, which the page pays for at every start.
   TextLines in(text);
   std::string raw;
   int line = 0;
