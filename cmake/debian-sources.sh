@@ -40,6 +40,9 @@ apt_update() {
       [ -n "$(find "$top/apt/lists" -maxdepth 1 -name '*Sources*' 2>/dev/null | head -1)" ] || exit 1
       echo "$deps_label: cannot refresh the source lists; using the ones from before" >&2
     fi
+    # apt reports an archive it cannot reach as a warning only.
+    [ -n "$(find "$top/apt/lists" -maxdepth 1 -name '*Sources*' 2>/dev/null | head -1)" ] ||
+      { echo "$deps_label: no source lists could be fetched (offline?)" >&2; exit 1; }
   fi
   apt_update_done=1
 }

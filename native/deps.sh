@@ -23,6 +23,9 @@ prefix=$top/prefix
 src=$top/src
 stamps=$top/stamps
 mkdir -p "$prefix" "$src" "$stamps"
+# One build of the prefix at a time (./dev test and ./dev asan started together, say).
+exec 9>"$top/lock"
+flock 9
 
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
 
