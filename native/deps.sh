@@ -55,10 +55,11 @@ rm -f "$prefix/complete"
 # SDL2 with the back-ends of Debian's build (their headers come with Debian's libsdl2-dev; JACK
 # is off there too), each opened with dlopen on first use rather than linked: the *_SHARED
 # options, SDL's default in its CMake build (Debian's own build turns them off). Only the C
-# library, libm and librt are linked.
+# library, libm and librt are linked. SDL would use ccache whenever it finds one installed: a
+# compiler cache is the developer's choice (CMAKE_C_COMPILER_LAUNCHER), as for everything else.
 cmake_lib sdl2 libsdl2 - \
   -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_STATIC_PIC=ON -DSDL_TEST=OFF -DSDL_RPATH=OFF \
-  -DSDL_DEPS_SHARED=ON -DSDL_JACK=OFF
+  -DSDL_DEPS_SHARED=ON -DSDL_JACK=OFF -DSDL_CCACHE=OFF
 
 # SDL2_image: SVG (its own rasteriser) and PNG through Debian's libpng as in Debian's build,
 # opened with dlopen on the first PNG (the game's art is SVG: PNG is only for photos).
