@@ -79,7 +79,9 @@ cmake_lib freetype freetype - \
   -DFT_DISABLE_BROTLI=ON
 
 # HarfBuzz shapes SDL2_ttf's text in Debian's build (kerning from the font's GPOS table, among
-# others), so it shapes it here too, and the text comes out the same. Only the library itself,
+# others), so it shapes it here too, and the text comes out the same (without it, SDL2_ttf
+# spaces the letters by the font's older kerning table, and a thousand to eighteen thousand
+# pixels of each menu with words differ). Only the library itself,
 # with FreeType: no glib, ICU or Graphite (Graphite only reads fonts the game does not ship).
 cmake_lib harfbuzz harfbuzz freetype \
   -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF -DHB_HAVE_GOBJECT=OFF -DHB_HAVE_ICU=OFF \
