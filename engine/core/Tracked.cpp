@@ -50,6 +50,8 @@ Tracked::~Tracked() {
   t.freeSlots.push_back(slot_);
 }
 
+void Tracked::renew() { generation_ = ++table().generations[slot_]; }
+
 bool Tracked::alive(std::uint32_t slot, std::uint32_t generation) {
   const SlotTable& t = table();
   return slot != 0 && slot < t.generations.size() && t.generations[slot] == generation;
