@@ -247,6 +247,15 @@ int main(int argc, char** argv) {
     return fail("cannot write the log '" + opt.log + "': " + error);
   if (std::string why; !app::scenesUnder(app::assetsRoot(opt), why)) return fail(why);
 
+#ifndef __EMSCRIPTEN__
+  // A window and its graphics take long to open (a tenth of a second with GL drawn in
+  // software), longer than the first scene's art takes the art threads: they rasterise it
+  // meanwhile, and the scene's load finds it done. (The scene is the one app::firstScene picks
+  // when its file is there; art that no load takes is dropped by the first.)
+  if (!opt.headless)
+    engine::SceneLibrary::prefetchFirstArt(app::assetsRoot(opt), opt.scene.empty() ? "MainMenu" : opt.scene,
+                                           std::make_shared<engine::SdlImageDecoder>());
+#endif
   PageLong<std::unique_ptr<engine::Platform>> platformHeld(makePlatform(opt, error));
   std::unique_ptr<engine::Platform>& platform = platformHeld.value;
   if (!platform) {

@@ -278,15 +278,46 @@ void SceneLibrary::addArtAhead(const std::string& type, ArtAhead choose) {
     aheadChoosers().erase(type);
 }
 
+namespace {
+
+// Hands the vector art among `refs` (scene references, "path.svg@WxH") that is not drawn yet
+// nor already handed over to the art threads; `handed(file, w, h, i)` is told of each.
+template <class Handed>
+int handArt(const std::string& root, const std::shared_ptr<ImageDecoder>& decoder, const std::vector<std::string>& refs,
+            Handed&& handed) {
+  int n = 0;
+  for (std::size_t i = 0; i < refs.size(); ++i) {
+    const std::string& ref = refs[i];
+    std::string path, art, why;
+    int w = 0, h = 0;
+    if (ref.size() < 5 || ref.find(".svg") == std::string::npos || !AssetCache::splitRef(ref, path, w, h, why) ||
+        path.size() < 4 || path.compare(path.size() - 4, 4, ".svg") != 0 || !resolveUnderRoot(root, path, art, why))
+      continue;
+    // Art already drawn (an earlier scene's) or already handed over needs nothing.
+    if (!Texture::needsArt(art, w, h) || ArtPrefetch::has(art, w, h)) continue;
+    if (!ArtPrefetch::add(decoder, art, w, h)) continue;
+    ++n;
+    handed(art, w, h, i);
+  }
+  return n;
+}
+
+// The parsed scene file of `name` under `root`; false when there is none that parses (its load
+// reports why).
+bool parsedScene(const std::string& root, const std::string& name, nlohmann::json& scene) {
+  std::string error, file, text;
+  return validSceneName(name, error) && resolveUnderRoot(root, "scenes/" + name + ".json", file, error) &&
+         readWholeFile(file, text) && SceneLoader::parse(text, scene);
+}
+
+}  // namespace
+
 int SceneLibrary::prefetchArt(const std::string& name) {
   Platform* p = world_.platform();
   if (!p || !p->imageDecoder()) return 0;
   std::shared_ptr<ImageDecoder> decoder = p->imageDecoder()->weak_from_this().lock();
-  std::string error, text;
-  const std::string file = fileOf(name, error);
-  if (!decoder || file.empty() || !readWholeFile(file, text)) return 0;
   nlohmann::json scene;
-  if (!SceneLoader::parse(text, scene)) return 0;  // its load reports it
+  if (!decoder || !parsedScene(root_, name, scene)) return 0;
   ahead_ = {name, aheadPaths(world_, scene)};
   const bool drawn = drawsArt(world_);
   std::vector<std::string> active, ahead;
@@ -296,21 +327,18 @@ int SceneLibrary::prefetchArt(const std::string& name) {
   const std::size_t drawnRefs = drawn ? active.size() : 0;
   std::vector<std::string> refs = drawn ? active : std::vector<std::string>{};
   refs.insert(refs.end(), ahead.begin(), ahead.end());
-  int handed = 0;
-  for (std::size_t i = 0; i < refs.size(); ++i) {
-    const std::string& ref = refs[i];
-    std::string path, art, why;
-    int w = 0, h = 0;
-    if (ref.size() < 5 || ref.find(".svg") == std::string::npos || !AssetCache::splitRef(ref, path, w, h, why) ||
-        path.size() < 4 || path.compare(path.size() - 4, 4, ".svg") != 0 || !resolveUnderRoot(root_, path, art, why))
-      continue;
-    // Art already drawn (an earlier scene's) or already handed over needs nothing.
-    if (!Texture::needsArt(art, w, h) || ArtPrefetch::has(art, w, h)) continue;
-    if (!ArtPrefetch::add(decoder, art, w, h)) continue;
-    ++handed;
+  return handArt(root_, decoder, refs, [&](const std::string& art, int w, int h, std::size_t i) {
     handed_.push_back({art, w, h, i < drawnRefs});
-  }
-  return handed;
+  });
+}
+
+int SceneLibrary::prefetchFirstArt(const std::string& assetsRoot, const std::string& name,
+                                   const std::shared_ptr<ImageDecoder>& decoder) {
+  nlohmann::json scene;
+  if (!decoder || !parsedScene(assetsRoot, name, scene)) return 0;
+  std::vector<std::string> active, ahead;
+  sceneRefs(scene, {}, false, active, ahead);
+  return handArt(assetsRoot, decoder, active, [](const std::string&, int, int, std::size_t) {});
 }
 
 int SceneLibrary::readyArt() {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 
 namespace engine {
 
+class ImageDecoder;
 class Platform;
 class Texture;
 
@@ -46,6 +48,13 @@ class SceneLibrary : public Service {
   /// handed over (the active objects' only where frames are drawn: art that is never drawn is
   /// never decoded).
   int prefetchArt(const std::string& name);
+  /// Before its world is there (a window's start, while the window and its graphics open, which
+  /// takes longer than the art): hands the art that the objects scene `name` under `assetsRoot`
+  /// starts active draw to the art threads, so that its first load finds it rasterised. Art
+  /// that no load takes is dropped by the first load (as prefetchArt's). Returns how many
+  /// pieces were handed over.
+  static int prefetchFirstArt(const std::string& assetsRoot, const std::string& name,
+                              const std::shared_ptr<ImageDecoder>& decoder);
   /// Chooses, from the fields of a component of a scene file (its JSON object) and the world's
   /// state, the objects that the component switches on as its scene starts: paths in the scene
   /// ("Group/Child 2").
