@@ -357,10 +357,13 @@ int main(int argc, char** argv) {
   });
   // Every scene the game can reach from its first one exists and loads: a missing one is found
   // at the start, not as a loop during play. The reason when one does not.
-  auto brokenChain = [&world, &platform](const std::string& from) {
-    const std::vector<std::string> broken = app::brokenScenes(world, from, platform.get());
+  auto reasonOf = [](engine::SceneChainCheck& check) {
+    const std::vector<std::string> broken = check.errors();
     for (const std::string& e : broken) engine::Log::error(e);
     return broken.empty() ? std::string() : broken.front();
+  };
+  auto brokenChain = [&world, &platform, reasonOf](const std::string& from) {
+    return reasonOf(*app::startSceneCheck(world, from, platform.get()));
   };
   // Once the first frame is shown (a window, a page): a broken chain brings the error screen.
   auto checkChainAfterFirstFrame = [&world, &errorScreen, brokenChain, first] {
@@ -368,15 +371,22 @@ int main(int argc, char** argv) {
       world.loadScene("Error Screen");
   };
 #ifndef __EMSCRIPTEN__
-  // Headless, a broken chain ends the run before it starts. A window checks once its first
-  // frame is shown (the check loads every reachable scene, a good part of the start) and, when
-  // something is broken, shows the error screen from the next frame on.
+  // Headless, a broken chain ends the run before its first frame: the scenes are checked on
+  // threads while this one loads the first. A window checks once its first frame is shown (the
+  // check loads every reachable scene, a good part of the start) and, when something is broken,
+  // shows the error screen from the next frame on.
   bool chainChecked = opt.headless;
-  if (opt.headless)
-    if (const std::string broken = brokenChain(first); !broken.empty())
+  std::unique_ptr<engine::SceneChainCheck> headlessCheck =
+      opt.headless ? app::startSceneCheck(world, first, platform.get()) : nullptr;
+  const bool firstLoaded = world.loadSceneNow(first);
+  if (headlessCheck)
+    if (const std::string broken = reasonOf(*headlessCheck); !broken.empty())
       return fail("the game's scenes are broken: " + broken);
+  headlessCheck.reset();
+#else
+  const bool firstLoaded = world.loadSceneNow(first);
 #endif
-  if (!world.loadSceneNow(first)) {
+  if (!firstLoaded) {
     if (opt.headless || !errorScreen(sceneProblem(first)) || !world.loadSceneNow("Error Screen"))
       return fail("cannot load scene '" + first + "'");
   }

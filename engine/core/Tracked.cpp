@@ -1,8 +1,10 @@
 #include "engine/core/Tracked.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,10 +16,24 @@
 namespace engine {
 namespace {
 
-// Slot 0 is never handed out, so a zeroed Ref is always empty.
+// Slot 0 is never handed out, so a zeroed Ref is always empty. The table is shared by every
+// world of the process, and worlds are built on more than one thread (the start's check of the
+// game's scenes builds them side by side): slots are taken and given back under a lock, and
+// the generations live in blocks that never move once made, so that alive() reads its own
+// thread's slots without a lock while another thread adds a block.
+constexpr std::uint32_t kBlockBits = 12;
+constexpr std::uint32_t kBlockSlots = 1u << kBlockBits;
+constexpr std::uint32_t kMaxBlocks = 1u << 14;  // 64 Mi slots alive at once
+
 struct SlotTable {
-  std::vector<std::uint32_t> generations{1};
+  std::mutex lock;
+  std::atomic<std::atomic<std::uint32_t>*> blocks[kMaxBlocks] = {};
+  std::uint32_t used = 1;  // slots handed out so far, slot 0 included
   std::vector<std::uint32_t> freeSlots;
+
+  std::atomic<std::uint32_t>& generation(std::uint32_t slot) {
+    return blocks[slot >> kBlockBits].load(std::memory_order_acquire)[slot & (kBlockSlots - 1)];
+  }
 };
 
 SlotTable& table() {
@@ -27,15 +43,23 @@ SlotTable& table() {
 
 std::uint32_t takeSlot(std::uint32_t& generation) {
   SlotTable& t = table();
+  std::lock_guard<std::mutex> held(t.lock);
   std::uint32_t slot;
   if (!t.freeSlots.empty()) {
     slot = t.freeSlots.back();
     t.freeSlots.pop_back();
   } else {
-    slot = static_cast<std::uint32_t>(t.generations.size());
-    t.generations.push_back(1);
+    slot = t.used;
+    const std::uint32_t block = slot >> kBlockBits;
+    if (block >= kMaxBlocks) detail::assertionFailed(__FILE__, __LINE__, "more engine objects alive than the table holds");
+    if (!t.blocks[block].load(std::memory_order_relaxed)) {
+      auto* fresh = new std::atomic<std::uint32_t>[kBlockSlots];
+      for (std::uint32_t i = 0; i < kBlockSlots; ++i) fresh[i].store(1, std::memory_order_relaxed);
+      t.blocks[block].store(fresh, std::memory_order_release);
+    }
+    ++t.used;
   }
-  generation = t.generations[slot];
+  generation = t.generation(slot).load(std::memory_order_relaxed);
   return slot;
 }
 
@@ -46,13 +70,16 @@ Tracked::Tracked(const Tracked&) : Tracked() {}
 
 Tracked::~Tracked() {
   SlotTable& t = table();
-  ++t.generations[slot_];
+  std::lock_guard<std::mutex> held(t.lock);
+  t.generation(slot_).fetch_add(1, std::memory_order_relaxed);
   t.freeSlots.push_back(slot_);
 }
 
 bool Tracked::alive(std::uint32_t slot, std::uint32_t generation) {
-  const SlotTable& t = table();
-  return slot != 0 && slot < t.generations.size() && t.generations[slot] == generation;
+  SlotTable& t = table();
+  if (slot == 0 || (slot >> kBlockBits) >= kMaxBlocks) return false;
+  const std::atomic<std::uint32_t>* block = t.blocks[slot >> kBlockBits].load(std::memory_order_acquire);
+  return block && block[slot & (kBlockSlots - 1)].load(std::memory_order_relaxed) == generation;
 }
 
 namespace detail {
@@ -73,8 +100,12 @@ void assertionFailed(const char* file, int line, const char* message) {
 }
 
 namespace {
-std::vector<std::shared_ptr<void>>& standIns() {
-  static auto* v = new std::vector<std::shared_ptr<void>>();  // outlives every static Tracked
+struct StandIns {
+  std::mutex lock;  // worlds may be built on more than one thread
+  std::vector<std::shared_ptr<void>> held;
+};
+StandIns& standIns() {
+  static auto* v = new StandIns();  // outlives every static Tracked
   return *v;
 }
 // Outside frames nothing releases them; past this many the oldest go (no statement holds that
@@ -83,14 +114,21 @@ constexpr size_t kMaxStandIns = 1024;
 }  // namespace
 
 void keepStandIn(std::shared_ptr<void> standIn) {
-  auto& v = standIns();
+  StandIns& s = standIns();
+  std::lock_guard<std::mutex> held(s.lock);
+  auto& v = s.held;
   if (v.size() >= kMaxStandIns) v.erase(v.begin(), v.begin() + kMaxStandIns / 2);
   v.push_back(std::move(standIn));
 }
 
 void releaseStandIns() {
-  auto& v = standIns();
-  if (!v.empty()) v.clear();
+  StandIns& s = standIns();
+  std::vector<std::shared_ptr<void>> going;
+  {
+    std::lock_guard<std::mutex> held(s.lock);
+    if (s.held.empty()) return;
+    going.swap(s.held);
+  }
 }
 }  // namespace detail
 

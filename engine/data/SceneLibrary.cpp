@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -87,6 +90,12 @@ void SceneLibrary::decodeSounds() {
   });
 }
 
+void SceneLibrary::setScratch(bool on) {
+  scratch_ = on;
+  readiesPlay_ = !on;
+  world_.service<AssetCache>().setScratch(on);
+}
+
 bool SceneLibrary::build(const std::string& name, std::vector<std::string>& errors) {
   std::string error;
   std::string file = fileOf(name, error);
@@ -107,8 +116,10 @@ bool SceneLibrary::build(const std::string& name, std::vector<std::string>& erro
   }
   SceneLoader loader(world_, &world_.service<AssetCache>());
   loader.setPlaceholders(placeholders_);
+  loader.setLogsSubstitutions(!scratch_);
   bool ok = loader.load(text, shown);
   errors.insert(errors.end(), loader.errors().begin(), loader.errors().end());
+  lastSubstituted_ = loader.substituted();
   if (ok && readiesPlay_) {
     decodeSounds();
     prepareArt(name, text, loader.roots());
@@ -437,33 +448,145 @@ std::vector<NamedScene> namedScenes(const World& world) {
   return out;
 }
 
-std::vector<std::string> checkSceneChain(const std::string& assetsRoot, const std::vector<std::string>& starts,
-                                         Platform* platform) {
+namespace {
+
+// What building one scene file into a scratch world found.
+struct SceneVerdict {
+  bool done = false;
   std::vector<std::string> errors;
-  std::vector<std::string> queue = starts;
+  std::vector<std::string> substituted;  // files replaced by placeholders, to log
+  std::vector<NamedScene> named;         // the scenes it names, when it built
+};
+
+SceneVerdict checkOneScene(const std::string& root, const std::string& name, Platform* platform) {
+  SceneVerdict v;
+  World w(platform);
+  SceneLibrary& lib = w.service<SceneLibrary>();
+  lib.install(root);
+  // Only whether it loads: the game decodes its art and sounds when it enters the scene.
+  lib.setScratch(true);
+  w.beginBuild();
+  if (lib.build(name, v.errors)) v.named = namedScenes(w);
+  v.substituted = lib.lastSubstituted();
+  for (Object* r : w.roots()) w.destroyImmediate(*r);
+  w.endBuild();
+  v.done = true;
+  return v;
+}
+
+}  // namespace
+
+struct SceneChainCheck::Shared {
+  std::string root;
+  Platform* platform = nullptr;
+  std::mutex lock;
+  std::condition_variable changed;
+  std::vector<std::string> names;      // the jobs: the chain's starts first, then every scene file
+  std::vector<SceneVerdict> verdicts;  // by job
+  std::size_t next = 0;                // the next job to take
+  bool stop = false;
+
+  // A thread's loop: jobs until none is left or the chain is walked.
+  void work() {
+    std::unique_lock<std::mutex> held(lock);
+    while (!stop && next < names.size()) {
+      const std::size_t job = next++;
+      const std::string name = names[job];
+      if (name.empty()) continue;  // the walk built it itself
+      held.unlock();
+      SceneVerdict v = checkOneScene(root, name, platform);
+      held.lock();
+      verdicts[job] = std::move(v);
+      changed.notify_all();
+    }
+  }
+
+  // The verdict of a scene that has a file, once it is there (built here if no thread took it).
+  SceneVerdict take(const std::string& name) {
+    std::unique_lock<std::mutex> held(lock);
+    const auto job = std::find(names.begin(), names.end(), name);
+    if (job == names.end()) {
+      held.unlock();
+      return checkOneScene(root, name, platform);
+    }
+    const std::size_t i = static_cast<std::size_t>(job - names.begin());
+    if (i >= next) {  // not begun: no thread waits on it
+      names[i].clear();
+      held.unlock();
+      return checkOneScene(root, name, platform);
+    }
+    changed.wait(held, [&] { return verdicts[i].done; });
+    return std::move(verdicts[i]);
+  }
+};
+
+SceneChainCheck::SceneChainCheck(const std::string& assetsRoot, std::vector<std::string> starts, Platform* platform)
+    : shared_(std::make_shared<Shared>()), starts_(std::move(starts)) {
+  Shared& s = *shared_;
+  s.root = assetsRoot;
+  s.platform = platform;
+  // What the threads read of the platform and of the registry of types is made here, on the
+  // caller's thread, before they start.
+  if (platform) platform->imageDecoder();
+  TypeRegistry::get().find(std::string());
+  World probe(nullptr);
+  SceneLibrary& lib = probe.service<SceneLibrary>();
+  lib.install(assetsRoot);
+  for (const std::string& start : starts_)
+    if (lib.exists(start) && std::find(s.names.begin(), s.names.end(), start) == s.names.end()) s.names.push_back(start);
+  for (std::string& name : lib.names())
+    if (std::find(s.names.begin(), s.names.end(), name) == s.names.end()) s.names.push_back(std::move(name));
+  s.verdicts.resize(s.names.size());
+#ifdef __EMSCRIPTEN__
+  // A page has no threads to give it: errors() builds the chain's scenes one by one.
+  const std::size_t n = 0;
+#else
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t n = std::min<std::size_t>(s.names.size(), std::clamp(cores, 1u, 8u));
+#endif
+  for (std::size_t i = 0; i < n; ++i) threads_.emplace_back([shared = shared_] { shared->work(); });
+}
+
+SceneChainCheck::~SceneChainCheck() {
+  {
+    std::lock_guard<std::mutex> held(shared_->lock);
+    shared_->stop = true;
+  }
+  for (std::thread& t : threads_) t.join();
+}
+
+std::vector<std::string> SceneChainCheck::errors() {
+  std::vector<std::string> errors;
+  std::vector<std::string> queue = starts_;
   std::map<std::string, std::string> namedBy;  // scene -> where the first scene to name it does
-  for (const std::string& s : starts) namedBy[s] = "";
+  for (const std::string& s : starts_) namedBy[s] = "";
+  World probe(nullptr);
+  SceneLibrary& lib = probe.service<SceneLibrary>();
+  lib.install(shared_->root);
   for (size_t i = 0; i < queue.size(); ++i) {
     const std::string name = queue[i];
-    World w(platform);
-    SceneLibrary& lib = w.service<SceneLibrary>();
-    lib.install(assetsRoot);
-    // Only whether it loads: the game decodes its art and sounds when it enters the scene.
-    lib.setReadiesPlay(false);
     if (!lib.exists(name)) {
       const std::string& by = namedBy[name];
       errors.push_back("the scene \"" + name + "\" is missing (scenes/" + name + ".json" +
                        (by.empty() ? std::string(")") : "; " + by + " names it)"));
       continue;
     }
-    w.beginBuild();
-    if (lib.build(name, errors))
-      for (const NamedScene& n : namedScenes(w))
-        if (namedBy.emplace(n.scene, "scenes/" + name + ".json: " + n.where).second) queue.push_back(n.scene);
-    for (Object* r : w.roots()) w.destroyImmediate(*r);
-    w.endBuild();
+    SceneVerdict v = shared_->take(name);
+    for (const std::string& line : v.substituted) Log::error(line);
+    errors.insert(errors.end(), v.errors.begin(), v.errors.end());
+    for (const NamedScene& n : v.named)
+      if (namedBy.emplace(n.scene, "scenes/" + name + ".json: " + n.where).second) queue.push_back(n.scene);
+  }
+  {
+    std::lock_guard<std::mutex> held(shared_->lock);
+    shared_->stop = true;  // scenes the chain does not reach need no check
   }
   return errors;
+}
+
+std::vector<std::string> checkSceneChain(const std::string& assetsRoot, const std::vector<std::string>& starts,
+                                         Platform* platform) {
+  return SceneChainCheck(assetsRoot, starts, platform).errors();
 }
 
 std::vector<std::string> checkScenes(const std::string& assetsRoot, int& scenesChecked, Platform* platform) {

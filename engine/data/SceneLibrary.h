@@ -9,6 +9,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,12 @@ class SceneLibrary : public Service {
   /// rasterised): on for the running game, off for builds that only check that a scene loads,
   /// whose world goes at once with everything it decoded.
   void setReadiesPlay(bool on) { readiesPlay_ = on; }
+  /// For a world that only checks that scenes load, on a thread beside the game's: builds make
+  /// nothing ready to play, share no asset with other worlds (AssetCache::setScratch), and log
+  /// nothing of the files replaced by placeholders (lastSubstituted() has the lines).
+  void setScratch(bool on);
+  /// What the last build would have logged of files replaced by placeholders.
+  const std::vector<std::string>& lastSubstituted() const { return lastSubstituted_; }
 
   /// The errors of the last scene that failed to load through the world (empty after a success).
   const std::vector<std::string>& lastErrors() const { return lastErrors_; }
@@ -101,7 +108,9 @@ class SceneLibrary : public Service {
   std::string root_;
   bool placeholders_ = true;
   bool readiesPlay_ = true;
+  bool scratch_ = false;
   std::vector<std::string> lastErrors_;
+  std::vector<std::string> lastSubstituted_;
 };
 
 /// Loads every scene under `assetsRoot` into a scratch world and returns every error;
@@ -123,5 +132,28 @@ std::vector<NamedScene> namedScenes(const World& world);
 /// Run at start, so that a missing scene is found then and not as a loop during play.
 std::vector<std::string> checkSceneChain(const std::string& assetsRoot, const std::vector<std::string>& starts,
                                          Platform* platform);
+
+/// checkSceneChain on threads beside the caller, which goes on with its own work (the first
+/// scene's load) meanwhile: every scene file under the root is built at once, each into a
+/// scratch world of its own on a thread of its own (a world is touched by one thread only; what
+/// worlds share is made for that), and the chain is walked over what they found. The files
+/// the chain's scenes replace by placeholders are logged as the walk reaches them, on the
+/// caller's thread. `platform` is only read from (its image decoder).
+class SceneChainCheck {
+ public:
+  SceneChainCheck(const std::string& assetsRoot, std::vector<std::string> starts, Platform* platform);
+  ~SceneChainCheck();
+  SceneChainCheck(const SceneChainCheck&) = delete;
+  SceneChainCheck& operator=(const SceneChainCheck&) = delete;
+  /// Waits for the scenes of the chain, then returns the errors, as checkSceneChain does; the
+  /// threads stop at the next scene once the chain is walked. Called once.
+  std::vector<std::string> errors();
+
+ private:
+  struct Shared;
+  std::shared_ptr<Shared> shared_;
+  std::vector<std::string> starts_;
+  std::vector<std::thread> threads_;
+};
 
 }  // namespace engine

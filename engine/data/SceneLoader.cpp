@@ -203,7 +203,7 @@ struct SceneLoader::Impl : DeclarationContext {
         ok = false;
       } else if (placeholder && !why.empty()) {
         std::string line = file + ": " + (where.empty() ? "" : where + ": ") + why + "; a placeholder stands in";
-        Log::error(line);
+        if (self.logsSubstitutions_) Log::error(line);
         self.substituted_.push_back(std::move(line));
       }
       return a;
