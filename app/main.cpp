@@ -362,27 +362,20 @@ int main(int argc, char** argv) {
     for (const std::string& e : broken) engine::Log::error(e);
     return broken.empty() ? std::string() : broken.front();
   };
-  auto brokenChain = [&world, &platform, reasonOf](const std::string& from) {
-    return reasonOf(*app::startSceneCheck(world, from, platform.get()));
-  };
-  // Once the first frame is shown (a window, a page): a broken chain brings the error screen.
-  auto checkChainAfterFirstFrame = [&world, &errorScreen, brokenChain, first] {
-    if (const std::string broken = brokenChain(first); !broken.empty() && errorScreen(broken))
-      world.loadScene("Error Screen");
-  };
 #ifndef __EMSCRIPTEN__
   // Headless, a broken chain ends the run before its first frame: the scenes are checked on
-  // threads while this one loads the first. A window checks once its first frame is shown (the
-  // check loads every reachable scene, a good part of the start) and, when something is broken,
-  // shows the error screen from the next frame on.
+  // threads while this one loads the first. A window starts the check once its first frame is
+  // shown (it builds every reachable scene, a good part of the start), on threads beside the
+  // frames that follow, and when something is broken shows the error screen from the frame
+  // after the check is done.
   bool chainChecked = opt.headless;
-  std::unique_ptr<engine::SceneChainCheck> headlessCheck =
+  std::unique_ptr<engine::SceneChainCheck> chainCheck =
       opt.headless ? app::startSceneCheck(world, first, platform.get()) : nullptr;
   const bool firstLoaded = world.loadSceneNow(first);
-  if (headlessCheck)
-    if (const std::string broken = reasonOf(*headlessCheck); !broken.empty())
+  if (chainCheck)
+    if (const std::string broken = reasonOf(*chainCheck); !broken.empty())
       return fail("the game's scenes are broken: " + broken);
-  headlessCheck.reset();
+  chainCheck.reset();
 #else
   const bool firstLoaded = world.loadSceneNow(first);
 #endif
@@ -404,27 +397,39 @@ int main(int argc, char** argv) {
   // no tap reaches the game) before the check has had its say. It opens its sound device then
   // too, whose opening (the browser's sound context) and first track cost the first frame a
   // tenth of a second: nothing sounds on a page before the start tap anyway.
-  PageLong<BrowserFrames> frames(BrowserFrames{world, runner, autoplay.get(), [checkChainAfterFirstFrame, &platform] {
+  PageLong<BrowserFrames> frames(BrowserFrames{world, runner, autoplay.get(), [&world, &platform, &errorScreen, reasonOf, first] {
     if (auto* sdl = dynamic_cast<engine::SdlPlatform*>(platform.get()))
       sdl->setAudioDevice(engine::openSdlAudioDeviceBeside());
-    checkChainAfterFirstFrame();
+    // A broken chain brings the error screen.
+    if (const std::string broken = reasonOf(*app::startSceneCheck(world, first, platform.get()));
+        !broken.empty() && errorScreen(broken))
+      world.loadScene("Error Screen");
   }});
   emscripten_set_main_loop_arg(&BrowserFrames::frame, &frames.value, 0, true);
 #endif
   while (opt.frames < 0 || runner.framesRun() < opt.frames) {
 #ifndef __EMSCRIPTEN__
     if (!chainChecked && runner.framesRun() >= 1) {
-      chainChecked = true;
-      checkChainAfterFirstFrame();
+      if (!chainCheck) {
+        chainCheck = app::startSceneCheck(world, first, platform.get());
+      } else if (chainCheck->ready()) {
+        chainChecked = true;
+        if (const std::string broken = reasonOf(*chainCheck); !broken.empty() && errorScreen(broken))
+          world.loadScene("Error Screen");
+        chainCheck.reset();
+      }
     }
 #endif
     if (autoplay) autoplay->beforeFrame();
     if (!runner.tick() || endSignal) break;
   }
 #ifndef __EMSCRIPTEN__
-  // A window that ran a single frame has still had its chain checked, for its status.
-  if (!chainChecked)
-    if (const std::string broken = brokenChain(first); !broken.empty()) errorScreen(broken);
+  // A window that ended before its check was done (a single frame, a quick quit) still has its
+  // chain checked, for its status.
+  if (!chainChecked) {
+    if (!chainCheck) chainCheck = app::startSceneCheck(world, first, platform.get());
+    if (const std::string broken = reasonOf(*chainCheck); !broken.empty()) errorScreen(broken);
+  }
 #endif
   if (endSignal) {
     engine::Log::info(std::string("Ending on ") + strsignal(endSignal));

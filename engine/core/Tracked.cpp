@@ -18,18 +18,19 @@ namespace {
 
 // Slot 0 is never handed out, so a zeroed Ref is always empty. The table is shared by every
 // world of the process, and worlds are built on more than one thread (the start's check of the
-// game's scenes builds them side by side): slots are taken and given back under a lock, and
-// the generations live in blocks that never move once made, so that alive() reads its own
-// thread's slots without a lock while another thread adds a block.
+// game's scenes builds them side by side). Each thread takes back the slots it gave back, with
+// no lock; new slots are counted out atomically; the generations live in blocks that never
+// move once made, so alive() reads without a lock while another thread adds a block.
 constexpr std::uint32_t kBlockBits = 12;
 constexpr std::uint32_t kBlockSlots = 1u << kBlockBits;
 constexpr std::uint32_t kMaxBlocks = 1u << 14;  // 64 Mi slots alive at once
 
 struct SlotTable {
-  std::mutex lock;
+  std::mutex lock;  // making a block; the slots of threads that ended
   std::atomic<std::atomic<std::uint32_t>*> blocks[kMaxBlocks] = {};
-  std::uint32_t used = 1;  // slots handed out so far, slot 0 included
-  std::vector<std::uint32_t> freeSlots;
+  std::atomic<std::uint32_t> used{1};  // slots counted out so far, slot 0 included
+  std::vector<std::uint32_t> leftSlots;  // given back by threads that ended
+  std::atomic<std::size_t> leftCount{0};
 
   std::atomic<std::uint32_t>& generation(std::uint32_t slot) {
     return blocks[slot >> kBlockBits].load(std::memory_order_acquire)[slot & (kBlockSlots - 1)];
@@ -41,23 +42,54 @@ SlotTable& table() {
   return *t;
 }
 
-std::uint32_t takeSlot(std::uint32_t& generation) {
-  SlotTable& t = table();
-  std::lock_guard<std::mutex> held(t.lock);
-  std::uint32_t slot;
-  if (!t.freeSlots.empty()) {
-    slot = t.freeSlots.back();
-    t.freeSlots.pop_back();
-  } else {
-    slot = t.used;
-    const std::uint32_t block = slot >> kBlockBits;
-    if (block >= kMaxBlocks) detail::assertionFailed(__FILE__, __LINE__, "more engine objects alive than the table holds");
+// The slots this thread gave back. When the thread ends they go to the table for any thread;
+// what dies after that (statics at exit) gives its slot to the table directly.
+thread_local bool localSlotsGone = false;
+struct LocalSlots {
+  std::vector<std::uint32_t> free;
+  ~LocalSlots() {
+    localSlotsGone = true;
+    if (free.empty()) return;
+    SlotTable& t = table();
+    std::lock_guard<std::mutex> held(t.lock);
+    t.leftSlots.insert(t.leftSlots.end(), free.begin(), free.end());
+    t.leftCount.store(t.leftSlots.size(), std::memory_order_relaxed);
+  }
+};
+thread_local LocalSlots localSlots;
+
+std::uint32_t freshSlot(SlotTable& t) {
+  if (t.leftCount.load(std::memory_order_relaxed) > 0) {
+    std::lock_guard<std::mutex> held(t.lock);
+    if (!t.leftSlots.empty()) {
+      const std::uint32_t slot = t.leftSlots.back();
+      t.leftSlots.pop_back();
+      t.leftCount.store(t.leftSlots.size(), std::memory_order_relaxed);
+      return slot;
+    }
+  }
+  const std::uint32_t slot = t.used.fetch_add(1, std::memory_order_relaxed);
+  const std::uint32_t block = slot >> kBlockBits;
+  if (block >= kMaxBlocks) detail::assertionFailed(__FILE__, __LINE__, "more engine objects alive than the table holds");
+  if (!t.blocks[block].load(std::memory_order_acquire)) {
+    std::lock_guard<std::mutex> held(t.lock);
     if (!t.blocks[block].load(std::memory_order_relaxed)) {
       auto* fresh = new std::atomic<std::uint32_t>[kBlockSlots];
       for (std::uint32_t i = 0; i < kBlockSlots; ++i) fresh[i].store(1, std::memory_order_relaxed);
       t.blocks[block].store(fresh, std::memory_order_release);
     }
-    ++t.used;
+  }
+  return slot;
+}
+
+std::uint32_t takeSlot(std::uint32_t& generation) {
+  SlotTable& t = table();
+  std::uint32_t slot;
+  if (!localSlotsGone && !localSlots.free.empty()) {
+    slot = localSlots.free.back();
+    localSlots.free.pop_back();
+  } else {
+    slot = freshSlot(t);
   }
   generation = t.generation(slot).load(std::memory_order_relaxed);
   return slot;
@@ -70,9 +102,14 @@ Tracked::Tracked(const Tracked&) : Tracked() {}
 
 Tracked::~Tracked() {
   SlotTable& t = table();
-  std::lock_guard<std::mutex> held(t.lock);
   t.generation(slot_).fetch_add(1, std::memory_order_relaxed);
-  t.freeSlots.push_back(slot_);
+  if (!localSlotsGone) {
+    localSlots.free.push_back(slot_);
+    return;
+  }
+  std::lock_guard<std::mutex> held(t.lock);
+  t.leftSlots.push_back(slot_);
+  t.leftCount.store(t.leftSlots.size(), std::memory_order_relaxed);
 }
 
 bool Tracked::alive(std::uint32_t slot, std::uint32_t generation) {

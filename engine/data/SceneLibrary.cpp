@@ -547,6 +547,23 @@ SceneChainCheck::SceneChainCheck(const std::string& assetsRoot, std::vector<std:
   for (std::size_t i = 0; i < n; ++i) threads_.emplace_back([shared = shared_] { shared->work(); });
 }
 
+bool SceneChainCheck::ready() const {
+  if (threads_.empty()) return true;  // errors() builds them, there and then
+  Shared& s = *shared_;
+  std::lock_guard<std::mutex> held(s.lock);
+  std::vector<std::string> queue = starts_;
+  std::set<std::string> seen(queue.begin(), queue.end());
+  for (std::size_t i = 0; i < queue.size(); ++i) {
+    const auto job = std::find(s.names.begin(), s.names.end(), queue[i]);
+    if (job == s.names.end()) continue;  // missing (or built by errors() itself)
+    const SceneVerdict& v = s.verdicts[static_cast<std::size_t>(job - s.names.begin())];
+    if (!v.done) return false;
+    for (const NamedScene& n : v.named)
+      if (seen.insert(n.scene).second) queue.push_back(n.scene);
+  }
+  return true;
+}
+
 SceneChainCheck::~SceneChainCheck() {
   {
     std::lock_guard<std::mutex> held(shared_->lock);

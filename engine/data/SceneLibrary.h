@@ -148,6 +148,10 @@ class SceneChainCheck {
   /// Waits for the scenes of the chain, then returns the errors, as checkSceneChain does; the
   /// threads stop at the next scene once the chain is walked. Called once.
   std::vector<std::string> errors();
+  /// Whether every scene of the chain is built (the threads go on until then), so that
+  /// errors() does not wait for them. Where there are no threads (a page), always: errors()
+  /// builds them there and then.
+  bool ready() const;
 
  private:
   struct Shared;
