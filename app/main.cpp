@@ -202,6 +202,7 @@ int main(int argc, char** argv) {
   // them from the heap, where they leave holes no later buffer fits: a long run's resident
   // memory kept growing. From this size up a buffer gets its own pages, returned when freed.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  mallopt(M_TOP_PAD, 4 << 20);
 #endif
   std::vector<std::string> args(argv + 1, argv + argc);
   PageLong<app::Options> options;
@@ -312,6 +313,17 @@ int main(int argc, char** argv) {
 
   world.registerScene("Placeholder", buildPlaceholder);
   app::installSceneFiles(world, app::assetsRoot(opt));
+  // A plain start opens the main menu; an assets root without it, the carousel or the workshop.
+  const char* fallback = world.sceneExists("CarSelection") ? "CarSelection"
+                         : world.sceneExists("Workshop")   ? "Workshop"
+                                                           : "Placeholder";
+  std::string first = app::firstScene(opt, world, fallback);
+#ifndef __EMSCRIPTEN__
+  // Headless, every scene the game can reach is checked before the first frame (see below), on
+  // threads beside the rest of the start.
+  std::unique_ptr<engine::SceneChainCheck> chainCheck =
+      opt.headless ? app::startSceneCheck(world, first, platform.get()) : nullptr;
+#endif
   if (!LanguageChoice::start(world, app::assetsRoot(opt) + "/lang", opt.lang, error)) {
     std::fprintf(stderr, "carwash: %s\n", error.c_str());
     return 1;
@@ -320,11 +332,6 @@ int main(int argc, char** argv) {
   if (!world.sceneExists("Demo")) demo::registerDemoScene(world, {0, demo::findDemoFont(opt.assets)});
   if (opt.car) LevelSelection::selectedCar(world) = *opt.car;
   if (!opt.photos.empty()) platform->setPicturesFolder(opt.photos);
-  // A plain start opens the main menu; an assets root without it, the carousel or the workshop.
-  const char* fallback = world.sceneExists("CarSelection") ? "CarSelection"
-                         : world.sceneExists("Workshop")   ? "Workshop"
-                                                           : "Placeholder";
-  std::string first = app::firstScene(opt, world, fallback);
   PageLong<app::InputSession> inputHeld;
   app::InputSession& input = inputHeld.value;
   if (!input.begin(opt, world, *platform, error)) return fail(error);
@@ -369,8 +376,6 @@ int main(int argc, char** argv) {
   // frames that follow, and when something is broken shows the error screen from the frame
   // after the check is done.
   bool chainChecked = opt.headless;
-  std::unique_ptr<engine::SceneChainCheck> chainCheck =
-      opt.headless ? app::startSceneCheck(world, first, platform.get()) : nullptr;
   const bool firstLoaded = world.loadSceneNow(first);
   if (chainCheck)
     if (const std::string broken = reasonOf(*chainCheck); !broken.empty())

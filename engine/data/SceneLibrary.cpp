@@ -544,11 +544,18 @@ SceneChainCheck::SceneChainCheck(const std::string& assetsRoot, std::vector<std:
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t n = std::min<std::size_t>(s.names.size(), std::clamp(cores, 1u, 8u));
 #endif
-  for (std::size_t i = 0; i < n; ++i) threads_.emplace_back([shared = shared_] { shared->work(); });
+  // One thread is started here; it starts the others, so that the caller goes on at once.
+  if (n > 0)
+    launcher_ = std::thread([shared = shared_, n] {
+      std::vector<std::thread> others;
+      for (std::size_t i = 1; i < n; ++i) others.emplace_back([shared] { shared->work(); });
+      shared->work();
+      for (std::thread& t : others) t.join();
+    });
 }
 
 bool SceneChainCheck::ready() const {
-  if (threads_.empty()) return true;  // errors() builds them, there and then
+  if (!launcher_.joinable()) return true;  // errors() builds them, there and then
   Shared& s = *shared_;
   std::lock_guard<std::mutex> held(s.lock);
   std::vector<std::string> queue = starts_;
@@ -569,7 +576,7 @@ SceneChainCheck::~SceneChainCheck() {
     std::lock_guard<std::mutex> held(shared_->lock);
     shared_->stop = true;
   }
-  for (std::thread& t : threads_) t.join();
+  if (launcher_.joinable()) launcher_.join();
 }
 
 std::vector<std::string> SceneChainCheck::errors() {

@@ -157,7 +157,7 @@ class SceneChainCheck {
   struct Shared;
   std::shared_ptr<Shared> shared_;
   std::vector<std::string> starts_;
-  std::vector<std::thread> threads_;
+  std::thread launcher_;  // starts the other threads, and joins them
 };
 
 }  // namespace engine
