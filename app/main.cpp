@@ -202,7 +202,10 @@ int main(int argc, char** argv) {
   // them from the heap, where they leave holes no later buffer fits: a long run's resident
   // memory kept growing. From this size up a buffer gets its own pages, returned when freed.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-  mallopt(M_TOP_PAD, 4 << 20);
+  // The heap grows a mebibyte at a time rather than 128 KiB: the start's scene check builds
+  // scenes on several threads, each into a heap of its own, and growing them in small steps
+  // cost it a tenth of its time in system calls.
+  mallopt(M_TOP_PAD, 1 << 20);
 #endif
   std::vector<std::string> args(argv + 1, argv + argc);
   PageLong<app::Options> options;
