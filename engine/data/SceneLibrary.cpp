@@ -481,7 +481,7 @@ struct SceneChainCheck::Shared {
   Platform* platform = nullptr;
   std::mutex lock;
   std::condition_variable changed;
-  std::vector<std::string> names;      // the jobs: the chain's starts first, then every scene file
+  std::vector<std::string> names;      // the jobs: every scene file, the largest first
   std::vector<SceneVerdict> verdicts;  // by job
   std::size_t next = 0;                // the next job to take
   bool stop = false;
@@ -532,10 +532,18 @@ SceneChainCheck::SceneChainCheck(const std::string& assetsRoot, std::vector<std:
   World probe(nullptr);
   SceneLibrary& lib = probe.service<SceneLibrary>();
   lib.install(assetsRoot);
-  for (const std::string& start : starts_)
-    if (lib.exists(start) && std::find(s.names.begin(), s.names.end(), start) == s.names.end()) s.names.push_back(start);
-  for (std::string& name : lib.names())
-    if (std::find(s.names.begin(), s.names.end(), name) == s.names.end()) s.names.push_back(std::move(name));
+  // The largest files first: the check takes as long as its longest scene, which should not
+  // start last. (Every scene file is a job: most are reached, and a scene found late would
+  // otherwise wait for the one that names it.)
+  std::vector<std::pair<std::uintmax_t, std::string>> bySize;
+  for (std::string& name : lib.names()) {
+    std::string error;
+    std::error_code ec;
+    const std::uintmax_t bytes = fs::file_size(lib.fileOf(name, error), ec);
+    bySize.emplace_back(ec ? 0 : bytes, std::move(name));
+  }
+  std::stable_sort(bySize.begin(), bySize.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (auto& [bytes, name] : bySize) s.names.push_back(std::move(name));
   s.verdicts.resize(s.names.size());
 #ifdef __EMSCRIPTEN__
   // A page has no threads to give it: errors() builds the chain's scenes one by one.
