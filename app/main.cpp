@@ -367,12 +367,23 @@ int main(int argc, char** argv) {
   });
   // Every scene the game can reach from its first one exists and loads: a missing one is found
   // at the start, not as a loop during play. The reason when one does not.
+  auto brokenChain = [&world, &platform](const std::string& from) {
+    const std::vector<std::string> broken = app::brokenScenes(world, from, platform.get());
+    for (const std::string& e : broken) engine::Log::error(e);
+    return broken.empty() ? std::string() : broken.front();
+  };
+  // Once a page's first frame is shown: a broken chain brings the error screen.
+  auto checkChainAfterFirstFrame = [&world, &errorScreen, brokenChain, first] {
+    if (const std::string broken = brokenChain(first); !broken.empty() && errorScreen(broken))
+      world.loadScene("Error Screen");
+  };
+#ifndef __EMSCRIPTEN__
+  // The reason a check started beside the game gives (as brokenChain's).
   auto reasonOf = [](engine::SceneChainCheck& check) {
     const std::vector<std::string> broken = check.errors();
     for (const std::string& e : broken) engine::Log::error(e);
     return broken.empty() ? std::string() : broken.front();
   };
-#ifndef __EMSCRIPTEN__
   // Headless, a broken chain ends the run before its first frame: the scenes are checked on
   // threads while this one loads the first. A window starts the check once its first frame is
   // shown (it builds every reachable scene, a good part of the start), on threads beside the
@@ -405,13 +416,10 @@ int main(int argc, char** argv) {
   // no tap reaches the game) before the check has had its say. It opens its sound device then
   // too, whose opening (the browser's sound context) and first track cost the first frame a
   // tenth of a second: nothing sounds on a page before the start tap anyway.
-  PageLong<BrowserFrames> frames(BrowserFrames{world, runner, autoplay.get(), [&world, &platform, &errorScreen, reasonOf, first] {
+  PageLong<BrowserFrames> frames(BrowserFrames{world, runner, autoplay.get(), [checkChainAfterFirstFrame, &platform] {
     if (auto* sdl = dynamic_cast<engine::SdlPlatform*>(platform.get()))
       sdl->setAudioDevice(engine::openSdlAudioDeviceBeside());
-    // A broken chain brings the error screen.
-    if (const std::string broken = reasonOf(*app::startSceneCheck(world, first, platform.get()));
-        !broken.empty() && errorScreen(broken))
-      world.loadScene("Error Screen");
+    checkChainAfterFirstFrame();
   }});
   emscripten_set_main_loop_arg(&BrowserFrames::frame, &frames.value, 0, true);
 #endif

@@ -545,13 +545,10 @@ SceneChainCheck::SceneChainCheck(const std::string& assetsRoot, std::vector<std:
   std::stable_sort(bySize.begin(), bySize.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   for (auto& [bytes, name] : bySize) s.names.push_back(std::move(name));
   s.verdicts.resize(s.names.size());
-#ifdef __EMSCRIPTEN__
-  // A page has no threads to give it: errors() builds the chain's scenes one by one.
-  const std::size_t n = 0;
-#else
+#ifndef __EMSCRIPTEN__
+  // (A page has no threads to give it: there errors() builds the chain's scenes one by one.)
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t n = std::min<std::size_t>(s.names.size(), std::clamp(cores, 1u, 8u));
-#endif
   // One thread is started here; it starts the others, so that the caller goes on at once.
   if (n > 0)
     launcher_ = std::thread([shared = shared_, n] {
@@ -560,6 +557,7 @@ SceneChainCheck::SceneChainCheck(const std::string& assetsRoot, std::vector<std:
       shared->work();
       for (std::thread& t : others) t.join();
     });
+#endif
 }
 
 bool SceneChainCheck::ready() const {
