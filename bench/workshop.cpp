@@ -45,7 +45,8 @@ std::atomic<long> gAllocations{0};
 std::atomic<long> gLiveBytes{0};
 std::atomic<long> gPeakBytes{0};
 // BENCH_TRACE_ALLOCS=1: the call stack of every heap call in one steady idle frame, on stderr
-// (symbolise with addr2line), to find who allocates; =replay: of every call along the course.
+// (bench/heap_sites.py groups and symbolises them), to find who allocates; =replay: of every call
+// along the course; =steady: of those after the course's first second only.
 std::atomic<bool> gTrace{false};
 thread_local bool tInTrace = false;
 
@@ -240,13 +241,17 @@ void logicReplay(benchmark::State& state) {
     }
     s.runner->tick();
     const long allocsBefore = gAllocations.load();
-    gTrace = std::getenv("BENCH_TRACE_ALLOCS") && std::string(std::getenv("BENCH_TRACE_ALLOCS")) == "replay";
+    const std::string traceMode = std::getenv("BENCH_TRACE_ALLOCS") ? std::getenv("BENCH_TRACE_ALLOCS") : "";
+    gTrace = traceMode == "replay";
     const auto t0 = std::chrono::steady_clock::now();
     paintingFrames = paintingWithHeap = 0;
     constexpr long kFirstSecond = 60;
     long steadyAllocsBefore = allocsBefore;
     for (long f = 1; f < frames; ++f) {
-      if (f == kFirstSecond) steadyAllocsBefore = gAllocations.load(std::memory_order_relaxed);
+      if (f == kFirstSecond) {
+        steadyAllocsBefore = gAllocations.load(std::memory_order_relaxed);
+        if (traceMode == "steady") gTrace = true;
+      }
       const long before = gAllocations.load(std::memory_order_relaxed);
       s.runner->tick();
       // A frame of a drag already under way (the finger held since an earlier frame).

@@ -59,6 +59,13 @@ class Component : public Tracked {
   /// Called on a clone after its fields were copied from `original`, for what is rebuilt from
   /// them. Empty by default.
   virtual void onCloned(const Component& original) { (void)original; }
+  /// Called once the component's object is whole, whether or not it is active: at the end of
+  /// the build of its scene or of the copy that World::instantiate makes (before any step of
+  /// that build runs), or at once when it is added to an object already built. What its steps
+  /// will need later (the services it registers with, the room it fills, what it reads from its
+  /// siblings) is made here, with the load, so that switching it on in play takes nothing from
+  /// the heap. Empty by default.
+  virtual void onBuilt() {}
 
  private:
   friend class Object;
@@ -119,8 +126,7 @@ class Behaviour : public Component {
   template <class... Args, class F,
             std::enable_if_t<!std::is_member_function_pointer_v<std::decay_t<F>>, int> = 0>
   void listen(Event<Args...>& event, F&& handler, ListenWhile lifetime = ListenWhile::Enabled) {
-    std::function<void(Args...)> fn(std::forward<F>(handler));
-    listening_.push_back(event.subscribeScoped([this, lifetime, fn = std::move(fn)](Args... a) {
+    listening_.push_back(event.subscribeScoped([this, lifetime, fn = std::forward<F>(handler)](Args... a) mutable {
       if (lifetime == ListenWhile::Enabled && !isActiveAndEnabled()) return;
       fn(a...);
     }));
@@ -157,7 +163,7 @@ class Behaviour : public Component {
   bool noMoreSteps_ = false;  // destroyed its object inside onCreate
   bool queuedStart_ = false;
   int liveIndex_ = -1;  // slot in the world's live list
-  std::vector<Connection> listening_;
+  std::vector<Connection, KeptAllocator<Connection>> listening_;
 };
 
 }  // namespace engine

@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/InlineFunction.h"
+#include "engine/core/KeptBlocks.h"
 #include "engine/core/Tracked.h"
 
 namespace engine {
@@ -104,10 +106,11 @@ class Event {
   void unsubscribe(const void* owner, int tag) { remove(Key::tagged(owner, tag)); }
 
   /// A handler that lasts as long as the returned Connection (and no longer than the event).
-  [[nodiscard]] Connection subscribeScoped(std::function<void(Args...)> fn) {
+  template <class F>
+  [[nodiscard]] Connection subscribeScoped(F&& fn) {
     Key k;
     k.scoped = true;
-    auto h = add(k, Liveness{}, std::move(fn));
+    auto h = add(k, Liveness{}, std::forward<F>(fn));
     return Connection(std::weak_ptr<detail::EventHandlerBase>(h));
   }
 
@@ -211,15 +214,19 @@ class Event {
   struct Handler : detail::EventHandlerBase {
     Key key;
     Liveness owner;
-    std::function<void(Args...)> fn;
+    // Kept inside the handler: what subscribing captures (an owner and a member, a behaviour and
+    // its handler) fits, so that subscribing takes nothing from the heap.
+    InlineFunction<void(Args...), 64> fn;
   };
 
-  std::shared_ptr<Handler> add(Key k, Liveness owner, std::function<void(Args...)> fn) {
+  template <class F>
+  std::shared_ptr<Handler> add(Key k, Liveness owner, F&& fn) {
     if (raising_ == 0) prune();
-    auto h = std::make_shared<Handler>();
+    // The handler and its list in kept blocks: subscriptions come and go with behaviours.
+    auto h = std::allocate_shared<Handler>(KeptAllocator<Handler>{});
     h->key = k;
     h->owner = owner;
-    h->fn = std::move(fn);
+    h->fn = InlineFunction<void(Args...), 64>(std::forward<F>(fn));
     if (!h->fn) h->removed = true;
     handlers_.push_back(h);
     return h;
@@ -245,7 +252,7 @@ class Event {
     handlers_.resize(w);
   }
 
-  std::vector<std::shared_ptr<Handler>> handlers_;
+  std::vector<std::shared_ptr<Handler>, KeptAllocator<std::shared_ptr<Handler>>> handlers_;
   /// Raises under way (a handler may raise the event again); the list is compacted only when
   /// none is.
   int raising_ = 0;

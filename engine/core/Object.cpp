@@ -52,7 +52,13 @@ Component& Object::attach(std::unique_ptr<Component> c) {
   Component& ref = *c;
   components_.push_back(std::move(c));
   componentsChanged();
-  if (world_) world_->componentAttached(*this, ref);
+  if (world_) {
+    if (built_)
+      ref.onBuilt();
+    else
+      world_->builtPending_.emplace_back(ref);  // told when its build ends
+    world_->componentAttached(*this, ref);
+  }
   return ref;
 }
 

@@ -74,8 +74,7 @@ class Object final : public Tracked {
         found = p;
         break;
       }
-    // Room for the handful of types an object is asked for, at once rather than by doubling.
-    if (lookups_.capacity() == 0) lookups_.reserve(8);
+    if (lookups_.capacity() == 0) lookups_.reserve(kLookupRoom);
     lookups_.push_back({id, found});
     return found;
   }
@@ -92,6 +91,12 @@ class Object final : public Tracked {
     std::vector<T*> out;
     collectInChildren<T>(*this, includeInactive, out);
     return out;
+  }
+  /// Calls fn(T*) for what getComponentsInChildren<T> lists, in the same order, without making
+  /// the list; fn must not add, remove or re-parent objects or components.
+  template <class T, class F>
+  void forEachInChildren(F&& fn, bool includeInactive = false) const {
+    visitInChildren<T>(*this, includeInactive, fn);
   }
   template <class T>
   T* getComponentInChildren(bool includeInactive = false) const {
@@ -130,6 +135,16 @@ class Object final : public Tracked {
     for (Transform* ch : o.transform_.children()) collectInChildren<T>(ch->object(), includeInactive, out);
   }
 
+  template <class T, class F>
+  static void visitInChildren(const Object& o, bool includeInactive, F& fn) {
+    if (!includeInactive && !o.activeInHierarchy()) return;
+    for (auto& c : o.components_)
+      if (auto* p = dynamic_cast<T*>(c.get())) fn(p);
+    for (Transform* ch : o.transform_.children()) visitInChildren<T>(ch->object(), includeInactive, fn);
+  }
+
+  /// Room for the handful of types an object is asked for, made at once rather than by doubling.
+  static constexpr std::size_t kLookupRoom = 8;
   struct Lookup {
     int type;
     void* found;  // the T* itself (nullptr: this object has no T)
@@ -146,6 +161,7 @@ class Object final : public Tracked {
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   mutable std::vector<Lookup> lookups_;
+  Ref<Object> copyOf_;  // on the root of a copy that World::instantiate made: its original
 };
 
 template <class T>

@@ -36,6 +36,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -239,6 +240,10 @@ struct TypeInfo {
   std::type_index type = std::type_index(typeid(void));
   std::string baseName;
   std::function<std::unique_ptr<Component>()> create;
+  /// Makes a default instance in `memory`, storage of a former instance of this very type that
+  /// was made by `create` and destroyed in place (World keeps such storage for its copies);
+  /// nullptr for a type that cannot be made so.
+  Component* (*makeIn)(void* memory) = nullptr;
   /// Own fields first in declaration order, then inherited ones.
   std::vector<FieldInfo> fields;
   const FieldInfo* findField(const std::string& n) const {
@@ -261,8 +266,11 @@ class TypeRegistry {
     TypeInfo info;
     info.name = name;
     info.type = std::type_index(typeid(T));
-    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
       info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+      if constexpr (alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__)
+        info.makeIn = [](void* memory) -> Component* { return ::new (memory) T(); };
+    }
     Fields<T> builder(info.fields);
     if constexpr (requires(Fields<T>& f) { T::reflect(f); }) T::reflect(builder);
     if constexpr (!std::is_same_v<Base, Component>) {

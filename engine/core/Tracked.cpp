@@ -112,6 +112,8 @@ Tracked::~Tracked() {
   t.leftCount.store(t.leftSlots.size(), std::memory_order_relaxed);
 }
 
+void Tracked::renew() { generation_ = ++table().generations[slot_]; }
+
 bool Tracked::alive(std::uint32_t slot, std::uint32_t generation) {
   SlotTable& t = table();
   if (slot == 0 || (slot >> kBlockBits) >= kMaxBlocks) return false;

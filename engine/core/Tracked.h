@@ -18,6 +18,10 @@ class Tracked {
   std::uint32_t trackSlot() const { return slot_; }
   std::uint32_t trackGeneration() const { return generation_; }
 
+  /// Ends this thing's identity and gives it a new one in the same slot: every reference made
+  /// before reads as empty, as if it had died (a kept object that is used again is a new one).
+  void renew();
+
   /// True while the slot still holds this generation.
   static bool alive(std::uint32_t slot, std::uint32_t generation);
 

@@ -1,14 +1,27 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <unordered_map>
 
+#include "engine/core/KeptBlocks.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 
 namespace engine {
 
-World::World(Platform* platform) : platform_(platform) {}
+World::World(Platform* platform) : platform_(platform) {
+  // Small pieces that play makes and drops (handlers, their lists, tweens) come from kept
+  // blocks: the shelf of this thread starts with room for a busy screen's worth of them.
+  keptBlocks::keepRoom(kKeptRoom);
+  // The lists that destructions and copies work in, made once with room for what a frame does.
+  for (auto* v : {&pendingDestroy_, &destroyBatch_, &builtRefs_, &treeRefs_}) v->reserve(32);
+  doomed_.reserve(32);
+  freed_.reserve(32);
+  copiedObjects_.reserve(32);
+  copiedComponents_.reserve(64);
+  builtPending_.reserve(64);
+  live_.reserve(64);
+  startQueue_.reserve(64);
+}
 
 World::~World() {
   tearingDown_ = true;
@@ -16,6 +29,8 @@ World::~World() {
   std::vector<Object*> rootsNow = roots();
   for (Object* r : rootsNow) destroyNow(*r);
   objects_.clear();
+  for (auto& r : retired_) dropRetired(*r);
+  retired_.clear();
   for (auto& r : routines_) releaseRoutine(*r);
   routines_.clear();
   for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
@@ -34,79 +49,6 @@ Object& World::createObject(std::string name, Object* parent) {
     ref.built_ = true;
   }
   return ref;
-}
-
-namespace {
-
-/// Originals and their copies, for the references inside a copied subtree.
-struct CopyMap {
-  std::unordered_map<const Object*, Object*> objects;
-  std::unordered_map<const Component*, Component*> components;
-
-  /// Points one reference field (or list element) at the copy of its target when its target
-  /// was copied; anything else is left as it is.
-  void remap(const FieldInfo& f, void* field) const {
-    switch (f.kind) {
-      case FieldKind::ObjectRef:
-        if (auto it = objects.find(f.getObject(field)); it != objects.end()) f.setObject(field, it->second);
-        break;
-      case FieldKind::ComponentRef:
-        if (auto it = components.find(f.getComponent(field)); it != components.end())
-          f.setComponent(field, it->second);
-        break;
-      case FieldKind::List:
-        if (f.element->kind == FieldKind::ObjectRef || f.element->kind == FieldKind::ComponentRef)
-          for (size_t i = 0, n = f.listSize(field); i < n; ++i) remap(*f.element, f.listAt(field, i));
-        break;
-      default: break;
-    }
-  }
-  void remapFields(Component& copy) const {
-    const TypeInfo* type = TypeRegistry::get().of(copy);
-    if (!type) return;  // an unregistered type (copied whole) lists no fields
-    for (const FieldInfo& f : type->fields)
-      if (f.kind == FieldKind::ObjectRef || f.kind == FieldKind::ComponentRef || f.kind == FieldKind::List)
-        remap(f, f.address(copy));
-  }
-};
-
-}  // namespace
-
-Object& World::instantiate(const Object& original, Vec3 position, Object* parent) {
-  // Build the whole copy first, then run its steps, as a scene build does.
-  beginBuild();
-  CopyMap map;
-  std::vector<Component*> copies;
-  std::function<Object&(const Object&, Object*)> copy = [&](const Object& src, Object* newParent) -> Object& {
-    Object& dst = createObject(src.name(), newParent);
-    map.objects.emplace(&src, &dst);
-    dst.active_ = src.active_;
-    dst.layer = src.layer;
-    dst.tag = src.tag;
-    dst.transform().setLocalPosition(src.transform().localPosition());
-    dst.transform().setLocalScale(src.transform().localScale());
-    dst.transform().setLocalRotation(src.transform().localRotation());
-    for (auto& c : src.components()) {
-      if (auto cl = c->clone()) {
-        Component& made = dst.attach(std::move(cl));
-        map.components.emplace(c.get(), &made);
-        copies.push_back(&made);
-      } else {
-        Log::warning("A component of " + src.name() + " cannot be copied and was left out", &src);
-      }
-    }
-    for (Transform* ch : src.transform().children()) copy(ch->object(), &dst);
-    return dst;
-  };
-  Object& root = copy(original, parent);
-  // A reference to something inside the original now means the copy's counterpart; one to
-  // anything outside it still points where it did.
-  for (Component* c : copies) map.remapFields(*c);
-  root.transform().setPosition(position);
-  // The copy is not a scene root for the build list when it has a parent.
-  if (parent) builtRoots_.push_back(&root);
-  endBuild();
-  return root;
 }
 
 void World::destroy(Object& object) {
@@ -252,24 +194,31 @@ void World::forgetLive(Behaviour& b) {
 void World::runDestroySteps(Object& o) {
   // Disable steps of the whole subtree first, then destroy steps, then the routines go.
   if (o.built_ && o.activeInHierarchy()) deactivateTree(o);
-  std::function<void(Object&)> destroySteps = [&](Object& x) {
-    for (size_t i = 0; i < x.components_.size(); ++i) {
-      auto* b = dynamic_cast<Behaviour*>(x.components_[i].get());
-      if (!b) continue;
-      if (b->live_) forgetLive(*b);
-      if (b->created_ && !b->noMoreSteps_) {
-        b->noMoreSteps_ = true;
-        b->onDestroy();
-      }
-      b->noMoreSteps_ = true;
-      stopRoutines(*b);
-    }
-    std::vector<Ref<Object>> kids;
-    for (Transform* c : x.transform().children()) kids.emplace_back(c->object());
-    for (auto& k : kids)
-      if (Object* c = k.get()) destroySteps(*c);
-  };
   destroySteps(o);
+}
+
+void World::destroySteps(Object& x) {
+  for (size_t i = 0; i < x.components_.size(); ++i) {
+    auto* b = dynamic_cast<Behaviour*>(x.components_[i].get());
+    if (!b) continue;
+    if (b->live_) forgetLive(*b);
+    if (b->created_ && !b->noMoreSteps_) {
+      b->noMoreSteps_ = true;
+      b->onDestroy();
+    }
+    b->noMoreSteps_ = true;
+    stopRoutines(*b);
+  }
+  const std::size_t from = pushChildren(x);
+  const std::size_t to = treeRefs_.size();
+  for (std::size_t i = from; i < to; ++i)
+    if (Object* c = treeRefs_[i].get()) destroySteps(*c);
+  popChildren(from);
+}
+
+void World::collectSubtree(Object& x) {
+  doomed_.push_back(&x);
+  for (Transform* c : x.transform().children()) collectSubtree(c->object());
 }
 
 void World::destroyNow(Object& o) {
@@ -277,28 +226,34 @@ void World::destroyNow(Object& o) {
   o.destroyRequested_ = true;
   runDestroySteps(o);
   if (!keep) return;  // a destroy step already removed it
-  // Collect the subtree, detach it and free it.
-  std::vector<Object*> doomed;
-  std::function<void(Object&)> collect = [&](Object& x) {
-    doomed.push_back(&x);
-    for (Transform* c : x.transform().children()) collect(c->object());
-  };
-  collect(o);
+  // Collect the subtree, detach it and free it. The lists are the world's, kept between
+  // destructions; a destruction inside a destructor below stacks its own above this one's.
+  const std::size_t doomedFrom = doomed_.size();
+  collectSubtree(o);
+  const auto doomedBegin = [&] { return doomed_.begin() + static_cast<std::ptrdiff_t>(doomedFrom); };
   if (Transform* p = o.transform().parent()) {
     auto& sib = p->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), &o.transform()), sib.end());
     o.transform().parent_ = nullptr;
   }
-  for (Object* d : doomed) d->destroyRequested_ = true;
-  builtRoots_.erase(std::remove_if(builtRoots_.begin(), builtRoots_.end(),
-                                   [&](Object* r) { return std::find(doomed.begin(), doomed.end(), r) != doomed.end(); }),
-                    builtRoots_.end());
+  for (auto it = doomedBegin(); it != doomed_.end(); ++it) (*it)->destroyRequested_ = true;
+  auto isDoomed = [&](const Object* x) { return std::find(doomedBegin(), doomed_.end(), x) != doomed_.end(); };
+  builtRoots_.erase(std::remove_if(builtRoots_.begin(), builtRoots_.end(), isDoomed), builtRoots_.end());
+  // A copy that instantiate made is kept for the next copy of its original, when it can be.
+  if (RetiredCopy* keepFor = retiredRoomFor(o, doomedFrom)) {
+    retire(*keepFor, doomedFrom);
+    doomed_.resize(doomedFrom);
+    objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+    return;
+  }
   // Free children before parents; each destructor unhooks itself.
-  std::vector<std::unique_ptr<Object>> freed;
+  const std::size_t freedFrom = freed_.size();
   for (auto& up : objects_)
-    if (up && std::find(doomed.begin(), doomed.end(), up.get()) != doomed.end()) freed.push_back(std::move(up));
+    if (up && isDoomed(up.get())) freed_.push_back(std::move(up));
+  doomed_.resize(doomedFrom);
   objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
-  for (auto it = freed.rbegin(); it != freed.rend(); ++it) it->reset();
+  for (std::size_t i = freed_.size(); i > freedFrom; --i) freed_[i - 1].reset();
+  freed_.resize(freedFrom);
 }
 
 void World::destroyComponentNow(Component& c) {

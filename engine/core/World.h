@@ -38,6 +38,8 @@
 namespace engine {
 
 class Platform;
+struct FieldInfo;
+struct TypeInfo;
 
 /// Per-world state of a module. Created on first use by World::service<T>(), destroyed with the
 /// world after every object.
@@ -67,6 +69,11 @@ class World {
   /// subtree point at the copy's counterparts; references outside it stay. The copy's steps
   /// run once it is whole.
   Object& instantiate(const Object& original, Vec3 position, Object* parent = nullptr);
+  /// Makes room at a load for up to `count` copies of `original` at once: copies are made now,
+  /// with no step run, and kept as a destroyed copy is kept, so that the copies play makes of it
+  /// later (an effect copied at each success) take nothing from the heap. Copies made later
+  /// are new in every way all the same (see WorldCopies.cpp).
+  void prepareCopies(const Object& original, int count);
   /// Deferred destruction (end of frame) of an object and its descendants.
   void destroy(Object& object);
   /// Deferred removal of one component.
@@ -218,6 +225,34 @@ class World {
   void destroyNow(Object& o);
   void destroyComponentNow(Component& c);
   void runDestroySteps(Object& o);
+  void destroySteps(Object& o);
+  void collectSubtree(Object& o);
+  Object& copyTree(const Object& src, Object* newParent);
+  void remapCopied(const FieldInfo& f, void* field) const;
+
+  // Copies kept after their destruction (WorldCopies.cpp).
+  struct KeptBlock {
+    const TypeInfo* type;  // what was destroyed in it, and is made in it again
+    void* memory;
+  };
+  struct RetiredPiece {
+    std::unique_ptr<Object> object;  // no components, no parent, no children while kept
+    int parent = -1;                 // index of its parent's piece (-1: the copy's root)
+    std::vector<KeptBlock> blocks;   // its components' storage, in their order
+  };
+  struct RetiredCopy {
+    Ref<Object> original;
+    std::vector<RetiredPiece> pieces;  // in pre-order; the first `used` hold a copy
+    std::size_t used = 0;              // 0: free for the next destroyed copy
+  };
+  RetiredCopy* retiredRoomFor(const Object& root, std::size_t doomedFrom);
+  void retire(RetiredCopy& r, std::size_t doomedFrom);
+  bool sameShape(const Object& src, int parent, const RetiredCopy& r, std::size_t& i) const;
+  Object* reviveCopy(const Object& original, Object* parent);
+  Object& reviveAt(const Object& src, Object* newParent, RetiredCopy& r, std::size_t& i);
+  void dropRetired(RetiredCopy& r);
+  void dropRetiredOfGoneOriginals();
+  std::vector<std::unique_ptr<RetiredCopy>> retired_;
   void forgetLive(Behaviour& b);
   void resumeRoutine(RoutineEntry& e);
   void armWait(RoutineEntry& e);
@@ -231,6 +266,18 @@ class World {
   std::vector<Behaviour*> live_;
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<Ref<Object>> pendingDestroy_;
+  std::vector<Ref<Object>> destroyBatch_;  // the pending destructions being done, kept between frames
+  // Storage kept between destructions and copies (see destroyNow and instantiate).
+  std::vector<Object*> doomed_;
+  std::vector<std::unique_ptr<Object>> freed_;
+  std::vector<std::pair<const Object*, Object*>> copiedObjects_;        // original, copy
+  std::vector<std::pair<const Component*, Component*>> copiedComponents_;
+  /// Kept blocks of each size on this thread's shelf when a world is made (KeptBlocks.h).
+  static constexpr std::size_t kKeptRoom = 64;
+  std::vector<Ref<Object>> builtRefs_;
+  std::vector<Ref<Component>> builtPending_;  // attached during a build, onBuilt() not yet run
+  /// Runs onBuilt() of the components of builtPending_ from `from` on, and takes them off.
+  void runBuilt(std::size_t from);  // the roots whose steps endBuild runs (stacked when nested)
   std::vector<Ref<Component>> pendingComponentDestroy_;
   std::vector<Object*> builtRoots_;
   int building_ = 0;

@@ -50,16 +50,27 @@ bool World::loadSceneNow(const std::string& name) {
 
 void World::beginBuild() { ++building_; }
 
+void World::runBuilt(std::size_t from) {
+  // A component that one of these calls adds to a built object hears at once; one that it adds
+  // during a build of its own joins the list and is reached by this loop.
+  for (std::size_t i = from; i < builtPending_.size(); ++i)
+    if (Component* c = builtPending_[i].get()) c->onBuilt();
+  builtPending_.resize(from);
+}
+
 void World::endBuild() {
   if (building_ == 0) return;
   if (--building_ > 0) return;
-  std::vector<Object*> newRoots = std::move(builtRoots_);
+  // Mark everything made during the build as built, then run steps root by root, in order. The
+  // roots wait on the world's kept stack (a build made by these steps stacks its own above).
+  const std::size_t from = builtRefs_.size();
+  for (Object* r : builtRoots_) builtRefs_.emplace_back(*r);
   builtRoots_.clear();
-  // Mark everything made during the build as built, then run steps root by root, in order.
   for (auto& o : objects_) o->built_ = true;
-  std::vector<Ref<Object>> refs(newRoots.begin(), newRoots.end());
-  for (auto& r : refs)
-    if (Object* o = r.get()) activateTree(*o);
+  runBuilt(0);
+  for (std::size_t i = from; i < builtRefs_.size(); ++i)
+    if (Object* o = builtRefs_[i].get()) activateTree(*o);
+  builtRefs_.resize(from);
 }
 
 bool World::buildScene(const std::string& name) {
@@ -89,12 +100,14 @@ bool World::performSceneLoad(const std::string& name) {
   auto isFresh = [&](const Object* o) { return std::find(fresh.begin(), fresh.end(), o) != fresh.end(); };
 
   // Old scene out: everything that is not kept.
-  std::vector<Ref<Object>> pending = std::move(pendingDestroy_);
-  pendingDestroy_.clear();
-  for (auto& p : pending)
-    if (Object* o = p.get()) destroyNow(*o);
+  // (The two lists trade places, as at the end of a frame, so that both keep their storage.)
+  destroyBatch_.swap(pendingDestroy_);
+  for (std::size_t i = 0; i < destroyBatch_.size(); ++i)
+    if (Object* o = destroyBatch_[i].get()) destroyNow(*o);
+  destroyBatch_.clear();
   for (Object* r : roots())
     if (!r->persistent_ && !isFresh(r)) destroyNow(*r);
+  dropRetiredOfGoneOriginals();
   std::vector<Ref<Object>> survivors;
   for (Object* r : roots())
     if (!isFresh(r)) survivors.emplace_back(*r);

@@ -162,11 +162,12 @@ void World::endOfFrame() {
     if (Component* c = pendingComponentDestroy_[i].get()) destroyComponentNow(*c);
   pendingComponentDestroy_.clear();
   // Destroy steps may request more destruction; keep going until none is left.
+  // The two lists trade places, each keeping its storage.
   while (!pendingDestroy_.empty()) {
-    std::vector<Ref<Object>> batch = std::move(pendingDestroy_);
-    pendingDestroy_.clear();
-    for (auto& p : batch)
-      if (Object* o = p.get()) destroyNow(*o);
+    destroyBatch_.swap(pendingDestroy_);
+    for (std::size_t i = 0; i < destroyBatch_.size(); ++i)
+      if (Object* o = destroyBatch_[i].get()) destroyNow(*o);
+    destroyBatch_.clear();
   }
   if (!pendingScene_.empty()) {
     std::string name = std::move(pendingScene_);

@@ -1,5 +1,6 @@
 #include "engine/fx/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -81,12 +82,20 @@ Object* Animator::resolve(const std::string& path) const {
 
 void Animator::onCloned(const Component& original) {
   const auto& o = static_cast<const Animator&>(original);
-  if (!o.setUp_) states = o.states;
+  // Only the states given in code: the clips' are read again from the copy's own clips.
+  if (!o.setUp_)
+    states.assign(o.states.begin(), o.states.begin() + static_cast<std::ptrdiff_t>(o.givenStates_ > 0 ? o.givenStates_ - 1 : o.states.size()));
 }
 
-void Animator::setUp() {
-  setUp_ = true;
-  for (AnimatorStateClip* clip : object().getComponents<AnimatorStateClip>()) {
+void Animator::onBuilt() { buildStates(); }
+
+void Animator::buildStates() {
+  bool read = false;
+  for (auto& c : object().components()) {
+    auto* clip = dynamic_cast<AnimatorStateClip*>(c.get());
+    if (!clip || clip->read_) continue;
+    if (!read && givenStates_ == 0) givenStates_ = states.size() + 1;  // 1 + their count, once
+    read = clip->read_ = true;
     int i = find(clip->state);
     if (i < 0) {
       AnimatorState s;
@@ -98,18 +107,27 @@ void Animator::setUp() {
     }
     for (auto& t : clip->tracks()) states[static_cast<size_t>(i)].tracks.push_back(std::move(t));
   }
-  // Drop tracks with fewer values than keys, once, so sampling never reads past a list.
-  for (auto& s : states) {
-    std::vector<AnimTrack> ok;
-    for (auto& t : s.tracks) {
-      if (usable(t))
-        ok.push_back(std::move(t));
-      else
-        Log::warning("Animator state '" + s.name + "' has a track without keys or with missing values; it is ignored",
-                     &object());
-    }
-    s.tracks = std::move(ok);
-  }
+  // Drop tracks with fewer values than keys, so sampling never reads past a list (in place:
+  // once they are all fine, as at every later call, this takes nothing).
+  for (auto& s : states)
+    s.tracks.erase(std::remove_if(s.tracks.begin(), s.tracks.end(),
+                                  [&](const AnimTrack& t) {
+                                    if (usable(t)) return false;
+                                    Log::warning("Animator state '" + s.name +
+                                                     "' has a track without keys or with missing values; it is ignored",
+                                                 &object());
+                                    return true;
+                                  }),
+                   s.tracks.end());
+  // Room for the initial value of every animated property, recorded at the first enable.
+  std::size_t tracks = 0;
+  for (auto& s : states) tracks += s.tracks.size();
+  initial_.reserve(tracks);
+}
+
+void Animator::setUp() {
+  setUp_ = true;
+  buildStates();
   // The initial state: each animated (object, property) once, as it is now.
   for (auto& s : states)
     for (auto& t : s.tracks) {

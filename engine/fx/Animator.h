@@ -2,8 +2,9 @@
 // descendants) over scaled time.
 //
 // States come from `states` (set in code) and from the AnimatorStateClip components on the
-// same object (set in scenes), read when the animator is first enabled. At that moment it also
-// records the value of every property any state animates: its initial state. rebind() puts
+// same object (set in scenes), read once its object is built (or when it is first enabled or
+// played, if that comes first). When it is first enabled (or played) it records the value of
+// every property any state animates: its initial state. rebind() puts
 // those values back and restarts the default state. Switching the component off freezes the
 // animation where it is; switching it on goes on from there.
 #pragma once
@@ -45,6 +46,7 @@ class Animator : public Behaviour {
   /// A non-looping state has reached its end.
   bool finished() const;
 
+  void onBuilt() override;
   void onEnable() override;
   void onFrame() override;
 
@@ -58,11 +60,14 @@ class Animator : public Behaviour {
     AssetRef<Sprite> sprite;
   };
   void setUp();
+  /// The states of the clips not read yet (at the load: their storage made with it).
+  void buildStates();
   Object* resolve(const std::string& path) const;
   void apply();
   int find(const std::string& name) const;
 
   bool setUp_ = false;
+  std::size_t givenStates_ = 0;  // states given in code, before those read from the clips
   bool defaultStarted_ = false;
   int current_ = -1;
   float time_ = 0;

@@ -59,6 +59,10 @@ class AnimatorStateClip : public Component {
   /// The tracks this clip describes. A property whose time and value lists differ in length is
   /// cut to the shorter one (and logged).
   std::vector<AnimTrack> tracks() const;
+
+ private:
+  friend class Animator;
+  bool read_ = false;  // its tracks are in its Animator's states (runtime state: a copy reads its own)
 };
 
 }  // namespace engine

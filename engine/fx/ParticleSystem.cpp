@@ -14,13 +14,16 @@ ENGINE_COMPONENT(ParticleSystem, Behaviour)
 
 namespace {
 
-// Storage kept for a system's particles from its start (more, if it allows more, as it needs).
+// Storage made for a system's particles at its load is for at most this many (more, if it
+// emits more, as it needs).
 constexpr int kReservedParticles = 1000;
 
 /// The live particle systems of a world, handed to the renderer as world draw items.
 class ParticleSystems : public Service {
  public:
   explicit ParticleSystems(World& world) {
+    live.reserve(32);
+    spare.reserve(16);
     // Made before this service, the renderer outlives it; the provider goes with this service.
     Renderer& renderer = world.service<Renderer>();
     provider_ = renderer.addWorldProvider([this, w = &world, r = &renderer](std::vector<DrawItem>& out) {
@@ -56,6 +59,8 @@ class ParticleSystems : public Service {
     }
   }
   std::vector<ParticleSystem*> live;
+  /// The storage of systems that went away, for the next ones (copies of an effect come and go).
+  std::vector<std::vector<Particle>> spare;
 
  private:
   Registration provider_;
@@ -63,9 +68,46 @@ class ParticleSystems : public Service {
 
 }  // namespace
 
+std::size_t ParticleSystem::peakParticles() const {
+  if (!(startLifetime > 0) || maxParticles <= 0) return 0;
+  const double life = startLifetime;
+  const double bursts = looping && duration > 0 ? std::floor(life / duration) + 1 : 1;
+  const double peak = bursts * std::max(burstCount, 0) + std::ceil(std::max(0.0f, rateOverTime) * life) + 1;
+  return static_cast<std::size_t>(std::min<double>(peak, std::min(maxParticles, kReservedParticles)));
+}
+
+void ParticleSystem::makeRoom() {
+  // Room for every particle it may hold, once: a burst never grows the storage mid-frame. The
+  // storage of a system that went away serves when it is big enough.
+  const std::size_t room = peakParticles();
+  if (particles_.capacity() >= room) return;
+  auto& spare = world().service<ParticleSystems>().spare;
+  for (auto it = spare.begin(); it != spare.end(); ++it)
+    if (it->capacity() >= room) {
+      particles_.swap(*it);
+      particles_.clear();
+      spare.erase(it);
+      return;
+    }
+  particles_.reserve(room);
+}
+
+void ParticleSystem::onBuilt() {
+  // Made with the scene (or the copy), so that switching it on in play takes nothing.
+  if (object().world()) makeRoom();
+}
+
+ParticleSystem::~ParticleSystem() {
+  World* w = attached() ? object().world() : nullptr;
+  if (!w || particles_.capacity() == 0) return;
+  if (auto* systems = w->findService<ParticleSystems>()) {
+    particles_.clear();
+    if (systems->spare.size() < systems->spare.capacity()) systems->spare.push_back(std::move(particles_));
+  }
+}
+
 void ParticleSystem::onEnable() {
-  // Room for every particle it may hold, once: a burst never grows the storage mid-frame.
-  particles_.reserve(static_cast<size_t>(std::clamp(maxParticles, 0, kReservedParticles)));
+  makeRoom();
   auto& systems = world().service<ParticleSystems>();
   systems.live.push_back(this);
   listed_ = Registration([s = &systems, this] { s->live.erase(std::remove(s->live.begin(), s->live.end(), this), s->live.end()); });

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/KeptBlocks.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Registration.h"
@@ -51,8 +52,9 @@ class ParticleSystem : public Behaviour {
   float startSize = 0.2f, endSize = 0.2f;
   Color startColor{1, 1, 1, 1}, endColor{1, 1, 1, 0};
   /// When not empty, each particle takes one of these colours at random, multiplied into the
-  /// start and end colours (confetti of many colours from one white sprite).
-  std::vector<Color> palette;
+  /// start and end colours (confetti of many colours from one white sprite). Kept blocks hold
+  /// it: an effect that is copied again and again copies its palette each time.
+  std::vector<Color, KeptAllocator<Color>> palette;
   /// Downward acceleration, world units per second squared.
   float gravity = 0;
   bool destroyOnStop = false;
@@ -96,11 +98,18 @@ class ParticleSystem : public Behaviour {
   const std::vector<Particle>& particles() const { return particles_; }
   int particleCount() const { return static_cast<int>(particles_.size()); }
 
+  void onBuilt() override;
   void onEnable() override;
   void onDisable() override;
   void onFrame() override;
+  ~ParticleSystem() override;
+
+  /// The most particles it can hold at once from its own emission (its bursts and its rate over
+  /// one lifetime, within maxParticles): the room its storage is made with.
+  std::size_t peakParticles() const;
 
  private:
+  void makeRoom();
   void spawn();
   void simulate(float dt);
 

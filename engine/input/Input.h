@@ -39,7 +39,10 @@ bool validInputName(const std::string& name);
 
 class Input : public Service {
  public:
-  explicit Input(World&) {}
+  explicit Input(World&) {
+    // Room for a busy frame of events in each of the lists that trade places, made once.
+    for (auto* v : {&queued_, &processing_, &later_}) v->reserve(64);
+  }
   Input() = default;
 
   // --- State of the current frame -------------------------------------------------------------

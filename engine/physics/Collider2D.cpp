@@ -18,6 +18,12 @@ Collider2D::~Collider2D() {
   bodyHeld_.end();
 }
 
+void Collider2D::onBuilt() {
+  // The services it joins when switched on are made with the scene, not in the middle of play.
+  world().service<PointerRouter>();
+  world().service<Physics2D>();
+}
+
 void Collider2D::onEnable() {
   world().service<PointerRouter>();
   if (!bodyHeld_.active()) bodyHeld_ = world().service<Physics2D>().attach(*this);

@@ -35,6 +35,7 @@ class Collider2D : public Behaviour {
   /// The point lies inside the shape where the object stands now.
   bool overlapPoint(Vec2 world) const;
 
+  void onBuilt() override;
   void onEnable() override;
   void onDisable() override;
 

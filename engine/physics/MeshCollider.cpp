@@ -13,6 +13,11 @@ ENGINE_COMPONENT(MeshCollider, Behaviour)
 
 Object* RaycastHit::object() const { return collider ? &collider->object() : nullptr; }
 
+void MeshCollider::onBuilt() {
+  // The room a ray works in, made with the load (a mesh set later makes it at its first ray).
+  if (const Mesh* m = activeMesh()) worldVertices_.reserve(m->vertices.size());
+}
+
 void MeshCollider::onEnable() {
   auto& v = world().service<MeshColliders>().all;
   v.push_back(this);

@@ -41,6 +41,7 @@ class MeshCollider : public Behaviour {
   /// uvs do not match its vertices is never hit.
   bool raycast(const Ray& ray, RaycastHit& hit, float maxDistance = std::numeric_limits<float>::infinity()) const;
 
+  void onBuilt() override;
   void onEnable() override;
   void onDisable() override;
 

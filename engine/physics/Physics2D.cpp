@@ -2,6 +2,8 @@
 
 
 #include <box2d/b2_body.h>
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
@@ -53,6 +55,27 @@ Physics2D::Physics2D(World& world) : world_(world), b2_(std::make_unique<b2World
   b2_->SetAllowSleeping(false);
   b2_->SetContactFilter(&sameObjectFilter);
   hook_ = world_.addHook(FrameSlot::Physics, [this] { step(world_.time().deltaTime); });
+  colliders_.reserve(64);  // the colliders of a scene, so that switching one on never grows the list
+  hits_.reserve(16);
+  // Box2D keeps the blocks it hands out (bodies, fixtures, shapes) by size, in pieces it takes
+  // from the heap when a size is first asked for: a box and a circle made and removed now leave
+  // those pieces to the colliders switched on in play. The bodies are made switched off, so
+  // they never reach the broad phase and what it numbers stays as it was.
+  b2PolygonShape box;
+  box.SetAsBox(0.5f, 0.5f);
+  b2CircleShape circle;
+  circle.m_radius = 0.5f;
+  for (const b2Shape* shape : {static_cast<const b2Shape*>(&box), static_cast<const b2Shape*>(&circle)}) {
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.enabled = false;
+    b2Body* body = b2_->CreateBody(&def);
+    b2FixtureDef fd;
+    fd.shape = shape;
+    fd.isSensor = true;
+    body->CreateFixture(&fd);
+    b2_->DestroyBody(body);
+  }
 }
 
 Physics2D::~Physics2D() {
@@ -235,8 +258,14 @@ bool Physics2D::touching(const Collider2D& a, const Collider2D& b) const {
 }
 
 std::vector<Collider2D*> Physics2D::overlapPointAll(Vec2 pt) {
+  collectHits(pt);
+  return hits_;
+}
+
+void Physics2D::collectHits(Vec2 pt) {
   syncTransforms();
-  std::vector<Collider2D*> hits;
+  std::vector<Collider2D*>& hits = hits_;  // storage kept from query to query
+  hits.clear();
   b2Vec2 q(pt.x, pt.y);
   for (Collider2D* c : colliders_) {
     for (const b2Fixture* f = c->body_->GetFixtureList(); f; f = f->GetNext())
@@ -245,7 +274,7 @@ std::vector<Collider2D*> Physics2D::overlapPointAll(Vec2 pt) {
         break;
       }
   }
-  if (hits.size() < 2) return hits;
+  if (hits.size() < 2) return;
   // Creation rank of every object, for the last tie-break.
   std::unordered_map<const Object*, long> rank;
   long r = 0;
@@ -262,12 +291,11 @@ std::vector<Collider2D*> Physics2D::overlapPointAll(Vec2 pt) {
     return k;
   };
   std::stable_sort(hits.begin(), hits.end(), [&](const Collider2D* x, const Collider2D* y) { return key(y) < key(x); });
-  return hits;
 }
 
 Collider2D* Physics2D::overlapPoint(Vec2 pt) {
-  auto all = overlapPointAll(pt);
-  return all.empty() ? nullptr : all.front();
+  collectHits(pt);
+  return hits_.empty() ? nullptr : hits_.front();
 }
 
 }  // namespace engine

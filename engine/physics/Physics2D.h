@@ -62,7 +62,10 @@ class Physics2D : public Service {
   World& world_;
   std::unique_ptr<b2World> b2_;
   Registration hook_;
+  /// The colliders under a point into hits_, topmost first.
+  void collectHits(Vec2 pt);
   std::vector<Collider2D*> colliders_;
+  std::vector<Collider2D*> hits_;
   std::vector<Pair> touching_;  // only live colliders: detach removes theirs
   // Lists of one step, kept with their storage from step to step.
   std::vector<std::pair<Collider2D*, Collider2D*>> stepNow_;

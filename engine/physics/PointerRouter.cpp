@@ -11,6 +11,7 @@ namespace engine {
 
 PointerRouter::PointerRouter(World& world) : world_(world) {
   hook_ = world_.addHook(FrameSlot::WorldPointer, [this] { route(); });
+  targets_.reserve(8);  // the behaviours of one pressed object, without growing
 }
 
 PointerRouter::~PointerRouter() = default;

@@ -14,24 +14,32 @@ TweenRef tweenMove(Tweens& tw, Transform& t, Vec3 worldEnd, float duration) {
 namespace {
 
 // One axis (0 = x, 1 = y) of the world or local position; the other axes stay wherever they
-// are at each update, so another tween or the game may move them meanwhile.
+// are at each update, so another tween or the game may move them meanwhile. The getter and the
+// setter hold only this (a pointer and two small values), so they fit inside their functions
+// and starting the tween takes nothing from the heap.
+struct Axis {
+  Transform* t;
+  int axis;
+  bool world;
+  Vec3 read() const { return world ? t->position() : t->localPosition(); }
+  static float& pick(Vec3& v, int axis) { return axis == 0 ? v.x : v.y; }
+};
+
 TweenRef axisTween(Tweens& tw, Transform& t, bool world, int axis, float end, float duration) {
-  Transform* p = &t;
-  auto read = [p, world] { return world ? p->position() : p->localPosition(); };
-  auto pick = [axis](Vec3& v) -> float& { return axis == 0 ? v.x : v.y; };
+  const Axis a{&t, axis, world};
   return tw.to(
       TweenTarget::of(t),
-      [read, pick] {
-        Vec3 v = read();
-        return pick(v);
+      [a] {
+        Vec3 v = a.read();
+        return Axis::pick(v, a.axis);
       },
-      [p, world, read, pick](float value) {
-        Vec3 v = read();
-        pick(v) = value;
-        if (world)
-          p->setPosition(v);
+      [a](float value) {
+        Vec3 v = a.read();
+        Axis::pick(v, a.axis) = value;
+        if (a.world)
+          a.t->setPosition(v);
         else
-          p->setLocalPosition(v);
+          a.t->setLocalPosition(v);
       },
       end, duration);
 }

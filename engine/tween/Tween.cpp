@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/KeptBlocks.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -182,7 +183,9 @@ struct Tweens::State::Typed final : TweenRef::Impl {
 template <class T>
 std::shared_ptr<TweenRef::Impl> Tweens::State::make(TweenTarget target, std::function<T()> get,
                                                     std::function<void(T)> set, T end, float duration) {
-  auto t = std::make_shared<Typed<T>>();
+  // The tween and its count of holders in one kept block: tweens come and go all through play,
+  // and a new one takes the storage of one that ended rather than the heap.
+  auto t = std::allocate_shared<Typed<T>>(KeptAllocator<Typed<T>>{});
   // A hand-made target that names an object or component lives as long as it does.
   if (target.object.get() || target.component.get()) target.bound = true;
   t->target = std::move(target);
@@ -195,7 +198,24 @@ std::shared_ptr<TweenRef::Impl> Tweens::State::make(TweenTarget target, std::fun
 
 // --- Tweens -------------------------------------------------------------------------------------
 
+namespace {
+constexpr std::size_t kRoomForTweens = 64;
+}  // namespace
+
 Tweens::Tweens(World& world) : s_(std::make_unique<State>()), world_(world) {
+  // Room for the tweens of a busy screen at once, so that starting one never grows the lists.
+  s_->list.reserve(kRoomForTweens);
+  s_->pending.reserve(kRoomForTweens);
+  // And the kept blocks hold that many tweens of each kind: made and dropped now, their storage
+  // waits on the shelf for the first tweens of play (a shelf that holds them already is only
+  // borrowed from and given back).
+  std::vector<std::shared_ptr<TweenRef::Impl>> warm;
+  warm.reserve(3 * kRoomForTweens);
+  for (std::size_t i = 0; i < kRoomForTweens; ++i) {
+    warm.push_back(State::make<float>({}, nullptr, nullptr, 0, 0));
+    warm.push_back(State::make<Vec3>({}, nullptr, nullptr, {}, 0));
+    warm.push_back(State::make<Color>({}, nullptr, nullptr, {}, 0));
+  }
   hook_ = world_.addHook(FrameSlot::Tweens, [this] { update(world_.time().deltaTime); });
 }
 

@@ -1,5 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "engine/core/Object.h"
@@ -12,6 +14,11 @@
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
+
+namespace {
+// Fingers and the mouse that a press table holds without growing.
+constexpr std::size_t kRoomForPointers = 16;
+}  // namespace
 
 ENGINE_COMPONENT(EventSystem, Behaviour)
 
@@ -76,6 +83,14 @@ EventSystem* EventSystem::current(World& world) {
 void EventSystem::onEnable() {
   world().service<UiSystem>();
   hook_ = world().addHook(FrameSlot::UiPointer, [this] { process(); });
+  pressed_.reserve(kRoomForPointers);
+}
+
+EventSystem::Press& EventSystem::pressOf(int pointer) {
+  auto it = std::lower_bound(pressed_.begin(), pressed_.end(), pointer,
+                             [](const std::pair<int, Press>& e, int p) { return e.first < p; });
+  if (it == pressed_.end() || it->first != pointer) it = pressed_.insert(it, {pointer, Press{}});
+  return it->second;
 }
 
 void EventSystem::onDisable() {
@@ -133,7 +148,7 @@ bool EventSystem::heldByAnotherPointer(int pointer, const Object* o) const {
 
 void EventSystem::press(int pointer, Vec2 pos) {
   Object* target = uiTargetAt(world(), pos);
-  pressed_[pointer] = {true, Ref<Object>(target)};
+  pressOf(pointer) = {true, Ref<Object>(target)};
   Button* b = target ? target->getComponent<Button>() : nullptr;
   if (b && b->acceptsPresses()) {
     ++b->pressedBy_;
@@ -150,7 +165,7 @@ void EventSystem::press(int pointer, Vec2 pos) {
 }
 
 void EventSystem::release(int pointer, Vec2 pos) {
-  auto it = pressed_.find(pointer);
+  auto it = std::find_if(pressed_.begin(), pressed_.end(), [pointer](const auto& e) { return e.first == pointer; });
   if (it == pressed_.end() || !it->second.held) return;
   Object* target = it->second.target.get();
   it->second = {};

@@ -71,7 +71,8 @@ class EventSystem : public Behaviour {
   };
   // pointer -> its press; entries stay once made (a finger comes back), so presses allocate
   // nothing after a pointer's first.
-  std::map<int, Press> pressed_;
+  std::vector<std::pair<int, Press>> pressed_;  // by pointer, in order; room made when enabled
+  Press& pressOf(int pointer);
   Registration hook_;  // ends with the component, whatever path removed it
 };
 

@@ -36,6 +36,8 @@ bool isOrBelow(const Object* hit, const Object* o) {
 
 Focus::Focus(World& world) : world_(world), self_(std::make_shared<Focus*>(this)) {
   hook_ = world_.addHook(FrameSlot::Focus, [this] { frame(); });
+  entries_.reserve(16);  // the registrations of a screen, so that switching one on never grows it
+  targets_.reserve(16);
   ringHook_ = world_.addHook(FrameSlot::GuiPass, [this] { queueRing(); });
 }
 

@@ -94,6 +94,41 @@ void VelmorMasking::reflect(engine::Fields<VelmorMasking>& f) {
 // Set-up and buffers
 // ============================================================================================
 
+void VelmorMasking::onBuilt() {
+  // With the load: the brush's spans (the first stroke finds them made) and room for the
+  // fingers' positions, which the canvas's start fills in.
+  if (footprint_.radius() != brushSize) footprint_.reset(brushSize);
+  pixelUVs.reserve(kFingers);
+  pixelUVOlds.reserve(kFingers);
+}
+
+void VelmorMasking::prepareBuffers() {
+  if (drawingTexture || prepared_.texture) return;
+  auto* renderer = getComponent<engine::MeshRenderer>();
+  engine::Material* material = renderer ? renderer->material.get() : nullptr;
+  engine::AssetRef<engine::Texture> source = material ? material->getTexture(targetTexture) : nullptr;
+  if (!source) return;  // its size follows the screen at its start: made then
+  const int w = std::min(source->width(), kMaxSide), h = std::min(source->height(), kMaxSide);
+  const std::size_t bytes = static_cast<std::size_t>(w) * h * 4;
+  prepared_.pixels = PixelBuffer(bytes);
+  prepared_.clear = PixelBuffer(bytes);
+  prepared_.texture = engine::Texture::create(w, h, filterMode);
+}
+
+PixelBuffer VelmorMasking::preparedOr(PixelBuffer& made, std::size_t bytes) {
+  PixelBuffer taken = std::move(made);
+  made = PixelBuffer();
+  if (taken.size() == bytes) return taken;
+  return PixelBuffer(bytes);
+}
+
+engine::AssetRef<engine::Texture> VelmorMasking::preparedTexture(int w, int h) {
+  engine::AssetRef<engine::Texture> taken = std::move(prepared_.texture);
+  prepared_.texture = nullptr;
+  if (taken && taken->width() == w && taken->height() == h && taken->filterMode == filterMode) return taken;
+  return engine::Texture::create(w, h, filterMode);
+}
+
 void VelmorMasking::onCreate() {
   cam = engine::Camera::main(world());
   myRenderer = getComponent<engine::MeshRenderer>();
@@ -203,9 +238,9 @@ void VelmorMasking::InitializeEverything() {
       texWidth = std::min(source->width(), kMaxSide);
       texHeight = std::min(source->height(), kMaxSide);
     }
-    pixels = PixelBuffer(static_cast<std::size_t>(texWidth) * texHeight * 4);
+    pixels = preparedOr(prepared_.pixels, static_cast<std::size_t>(texWidth) * texHeight * 4);
     drawingTexture.reset();
-    drawingTexture = engine::Texture::create(texWidth, texHeight, filterMode);
+    drawingTexture = preparedTexture(texWidth, texHeight);
     if (keepClearImage) {
       if (clearPixels.size() != pixels.size()) clearPixels = PixelBuffer(pixels.size());
       drawingTexture->upload(clearPixels.data());
@@ -241,7 +276,7 @@ void VelmorMasking::InitializeEverything() {
 }
 
 void VelmorMasking::ReadClearingImage() {
-  clearPixels = PixelBuffer(static_cast<std::size_t>(texWidth) * texHeight * 4);
+  clearPixels = preparedOr(prepared_.clear, static_cast<std::size_t>(texWidth) * texHeight * 4);
   engine::Material* material = myRenderer ? myRenderer->material.get() : nullptr;
   engine::AssetRef<engine::Texture> source = material ? material->getTexture(targetTexture) : nullptr;
   if (!drawingTexture) return;

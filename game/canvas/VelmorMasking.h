@@ -146,11 +146,16 @@ class VelmorMasking : public engine::Behaviour {
   int checkAlphaValue = 30;
 
   // --- Engine steps ---------------------------------------------------------------------------
+  void onBuilt() override;
   void onCreate() override;
   void onFrame() override;
   void onDestroy() override;
 
   // --- Set-up, clearing, export ---------------------------------------------------------------
+  /// Makes, ahead, the buffers and texture of this canvas's first initialization when their size
+  /// is known already (a texture in its material gives it): for a canvas switched on later in
+  /// play, whose start then takes them instead of the heap. Nothing for a canvas set up already.
+  void prepareBuffers();
   void InitializeEverything();
   void ReadClearingImage();
   void ReadCurrentCustomBrush();
@@ -225,4 +230,13 @@ class VelmorMasking : public engine::Behaviour {
   CircleFootprint footprint_;
   bool warnedStrokes_ = false;  // the stroke warning is said once per canvas, not per activation
   std::vector<std::uint8_t> shotRows_;  // GetScreenshot's read-back, kept from photo to photo
+  // What prepareBuffers made; the first initialization takes each one whose size still matches,
+  // untouched (as new as one made then), and makes the others as before.
+  struct Prepared {
+    PixelBuffer pixels, clear;
+    engine::AssetRef<engine::Texture> texture;
+  };
+  Prepared prepared_;
+  PixelBuffer preparedOr(PixelBuffer& made, std::size_t bytes);
+  engine::AssetRef<engine::Texture> preparedTexture(int w, int h);
 };

@@ -28,6 +28,9 @@ engine::Object* selectedObject(engine::World& w) {
 
 }  // namespace
 
+// The run's place for the one button is made with the scene; the button takes it when it starts.
+void NextButtonEventClick::onBuilt() { instance(world()); }
+
 void NextButtonEventClick::onStart() { instance(world()) = this; }
 
 void NextButtonEventClick::nextButtonClickEvent(const std::string& scene) {

@@ -31,6 +31,7 @@ class NextButtonEventClick : public engine::Behaviour {
   /// Loads `scene` at once with the pressed button's sound and the "Button Particles" burst.
   void nextButtonClickButtonWithoutLoading(const std::string& scene);
 
+  void onBuilt() override;
   void onStart() override;
   void onSceneLoaded() override;
 

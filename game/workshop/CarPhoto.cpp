@@ -52,24 +52,36 @@ void CarPhoto::onStart() {
   if (flash) flash->color.a = 0;
 }
 
-std::vector<engine::SpriteRenderer*> CarPhoto::stickersOn() const {
-  std::vector<engine::SpriteRenderer*> on;
+template <class F>
+bool CarPhoto::visitStickersOn(F&& fn) const {
   const int car = LevelSelection::selectedCar(world());
-  if (car < 0 || car >= static_cast<int>(stickers.size()) || !stickers[static_cast<size_t>(car)]) return on;
+  if (car < 0 || car >= static_cast<int>(stickers.size()) || !stickers[static_cast<size_t>(car)]) return false;
   engine::SpriteRenderer& s = *stickers[static_cast<size_t>(car)];
   auto shown = [](const engine::SpriteRenderer& r) { return r.sprite && r.object().activeInHierarchy() && r.enabled(); };
-  if (shown(s)) on.push_back(&s);
+  if (shown(s) && fn(s)) return true;
   // The stickers dragged onto the car stay beside its own sticker's place.
   if (engine::Object* carObject = s.object().parent())
     for (int i = 0; i < carObject->childCount(); ++i) {
       engine::Object* o = carObject->child(i);
       auto* r = o->name() == "Placed Sticker" ? o->getComponent<engine::SpriteRenderer>() : nullptr;
-      if (r && !o->destroyRequested() && shown(*r)) on.push_back(r);
+      if (r && !o->destroyRequested() && shown(*r) && fn(*r)) return true;
     }
+  return false;
+}
+
+std::vector<engine::SpriteRenderer*> CarPhoto::stickersOn() const {
+  std::vector<engine::SpriteRenderer*> on;
+  visitStickersOn([&on](engine::SpriteRenderer& r) {
+    on.push_back(&r);
+    return false;
+  });
   return on;
 }
 
-bool CarPhoto::stickerOn() const { return !stickersOn().empty(); }
+// Asked every frame: the first sticker found answers, and no list is made.
+bool CarPhoto::stickerOn() const {
+  return visitStickersOn([](engine::SpriteRenderer&) { return true; });
+}
 
 void CarPhoto::onFrame() {
   if (photoButton) {

@@ -54,6 +54,10 @@ class CarPhoto : public engine::Behaviour {
  private:
   bool stickerOn() const;
   std::vector<engine::SpriteRenderer*> stickersOn() const;
+  /// Calls fn(SpriteRenderer&) for each of stickersOn() in order until it returns true; whether
+  /// one did.
+  template <class F>
+  bool visitStickersOn(F&& fn) const;
   /// Draws the car's frame into a picture (bottom row first); false without a device.
   bool shoot(VelmorMasking& canvas, std::vector<std::uint8_t>& rgbaBottomUp, int& w, int& h);
   std::string refuse(const std::string& why);

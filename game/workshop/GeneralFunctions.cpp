@@ -17,7 +17,13 @@ ENGINE_COMPONENT(GeneralFunctions, engine::Behaviour)
 
 using engine::Object;
 
-void GeneralFunctions::onCreate() { instance(world()) = this; }
+void GeneralFunctions::onCreate() {
+  instance(world()) = this;
+  // Each appreciation copies one of these effects: the copies' room is made with the scene.
+  for (const auto& effect : particlesAppreciation)
+    if (effect) world().prepareCopies(effect->object(), 1);
+  if (calmAppreciation) world().prepareCopies(calmAppreciation->object(), 1);
+}
 
 void GeneralFunctions::onStart() { showAd(world()) = false; }
 

@@ -76,7 +76,7 @@ Vec3 ItemsDrag::pointerWorldPoint() const {
 }
 
 void ItemsDrag::setSpriteLayer(const char* layer) {
-  for (SpriteRenderer* s : object().getComponentsInChildren<SpriteRenderer>()) s->sortingLayerName = layer;
+  object().forEachInChildren<SpriteRenderer>([layer](SpriteRenderer* s) { s->sortingLayerName = layer; });
 }
 
 void ItemsDrag::onPointerDown() {
@@ -92,7 +92,7 @@ void ItemsDrag::onPointerDown() {
   world().service<engine::Tweens>().kill(engine::TweenTarget::of(transform()));
   transform().setLocalScale(originalScale);
 
-  for (SpriteRenderer* s : object().getComponentsInChildren<SpriteRenderer>()) s->color = kShown;
+  object().forEachInChildren<SpriteRenderer>([](SpriteRenderer* s) { s->color = kShown; });
   if (showIndicator) tintIndicator(ind, kShown, object());
   setSpriteLayer("Drag");
 

@@ -41,6 +41,11 @@ bool screenBox(engine::World& world, const engine::Object& o, Vec2& lo, Vec2& hi
 
 }  // namespace
 
+void ToolAutoWork::onBuilt() {
+  // The tool registers with the focus each time it comes on: the service is made with the scene.
+  world().service<engine::Focus>();
+}
+
 void ToolAutoWork::onEnable() {
   engine::Focus::Pressable p;
   p.where = [this](Rect& r) { return (atRest() || state_ != State::Idle) && screenRect(r); };

@@ -35,6 +35,7 @@ class ToolAutoWork : public engine::Behaviour {
   void startUntilDone();
   void stop();
 
+  void onBuilt() override;
   void onEnable() override;
   void onDisable() override;
   void onFrame() override;

@@ -113,12 +113,19 @@ void WorkShop::playButtonClick() {
   }
 }
 
+void WorkShop::onBuilt() {
+  // Every step of the workshop's sequence moves something: the tweens come with the scene.
+  world().service<engine::Tweens>();
+}
+
 void WorkShop::onStart() {
   counter = 0;
   myCar = LevelSelection::selectedCar(world());
   car = (myCar >= 0 && myCar < static_cast<int>(cars.size())) ? cars[static_cast<size_t>(myCar)] : engine::Ref<Object>();
   if (Object* c = car.get()) {
     c->setActive(true);
+    // Its painting layers that come on later in play have their buffers made now.
+    c->forEachInChildren<VelmorMasking>([](VelmorMasking* v) { v->prepareBuffers(); }, true);
   } else {
     engine::Log::error("WorkShop: no car " + std::to_string(myCar) + " in the car list", &object());
   }
@@ -305,19 +312,19 @@ void WorkShop::refreshFinishedSurfaces(Object& t) {
   // surface back its unworked look and arm its watcher again.
   Object* c = car.get();
   if (!c) return;
-  for (terynaam* watcher : c->getComponentsInChildren<terynaam>()) {
-    if (watcher->chek || !watcher->isActiveAndEnabled()) continue;
+  c->forEachInChildren<terynaam>([&t](terynaam* watcher) {
+    if (watcher->chek || !watcher->isActiveAndEnabled()) return;
     auto* canvas = watcher->getComponent<VelmorMasking>();
-    if (!canvas || !isWithin(canvas->objectToFollow.get(), t)) continue;
+    if (!canvas || !isWithin(canvas->objectToFollow.get(), t)) return;
     if (watcher->remove) {
       canvas->ClearImageWithImage();
     } else if (watcher->fill) {
       canvas->ClearImageWithAlphaZero();
     } else {
-      continue;
+      return;
     }
     watcher->chek = true;
-  }
+  });
 }
 
 void WorkShop::showDecorationButton() {

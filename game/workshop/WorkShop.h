@@ -54,6 +54,7 @@ class WorkShop : public engine::Behaviour {
   /// Activities ended so far in this scene (each activity-end step counts one).
   int activitiesEnded() const { return activitiesEnded_; }
 
+  void onBuilt() override;
   void onStart() override;
 
   int selectedCarIndex() const { return myCar; }

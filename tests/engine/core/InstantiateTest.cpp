@@ -1,6 +1,7 @@
 // A copy made by instantiate() is whole on its own: the references its components hold to
 // objects and components inside the copied subtree mean the copy's own parts, at any depth;
-// references to anything outside it still mean what they meant.
+// references to anything outside it still mean what they meant. A copy made again in the
+// storage of a destroyed one is as new as any.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -98,6 +99,88 @@ TEST(Instantiate, EachCopyDrivesItsOwnPartsAfterTheOriginalIsGone) {
     EXPECT_FLOAT_EQ(wheel->transform().localPosition().x, 3);
   }
   EXPECT_EQ(tw.world().find("Ground"), ground);
+}
+
+/// Configuration (`level`, `part`) and what it does in play (its steps, its level rising).
+class Glow : public Behaviour {
+ public:
+  float level = 1;
+  Ref<Object> part;
+  int created = 0, enabled = 0, started = 0, frames = 0;
+  void onCreate() override { ++created; }
+  void onEnable() override { ++enabled; }
+  void onStart() override { ++started; }
+  void onFrame() override {
+    ++frames;
+    level += 1;
+  }
+  static void reflect(engine::Fields<Glow>& f) { f.field("level", &Glow::level).field("part", &Glow::part); }
+};
+
+TEST(Instantiate, ACopyMadeAgainInADestroyedCopysStorageIsNewInEveryWay) {
+  engine::registerCoreComponents(engine::TypeRegistry::get());
+  engine::TypeRegistry::get().add<Spinner, Behaviour>("InstantiateSpinner");
+  engine::TypeRegistry::get().add<Glow, Behaviour>("InstantiateGlow");
+
+  testkit::TestWorld tw;
+  Glow* original = nullptr;
+  tw.build([&](World& w) {
+    Object& effect = w.createObject("Effect");
+    Object& spark = w.createObject("Spark", &effect);
+    spark.addComponent<Spinner>();
+    original = &effect.addComponent<Glow>();
+    original->part = &spark;
+    effect.setActive(false);  // a template: never runs itself
+  });
+  World& w = tw.world();
+  w.prepareCopies(original->object(), 1);
+  EXPECT_EQ(original->created, 0) << "preparing runs no step of the original";
+
+  // Three rounds: a copy plays, is destroyed, and the next one is made.
+  const Object* storage = nullptr;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    original->level = static_cast<float>(10 * (round + 1));  // the configuration changes between copies
+    Object& copy = w.instantiate(original->object(), {0, 0, 0});
+    copy.setActive(true);
+    if (storage) {
+      EXPECT_EQ(&copy, storage) << "made in the kept storage";
+    }
+    storage = &copy;
+    Glow* glow = copy.getComponent<Glow>();
+    ASSERT_NE(glow, nullptr);
+    ASSERT_EQ(copy.childCount(), 1);
+    Object* spark = copy.child(0);
+    EXPECT_EQ(spark->name(), "Spark");
+    EXPECT_EQ(glow->part.get(), spark) << "its reference means its own part";
+    EXPECT_EQ(spark->getComponent<Spinner>()->turns, 0);
+    EXPECT_EQ(glow->level, static_cast<float>(10 * (round + 1))) << "the original's configuration, not the last use's";
+    EXPECT_EQ(glow->created, 1);
+    EXPECT_EQ(glow->enabled, 1);
+    EXPECT_EQ(glow->frames, 0);
+    tw.step(3);
+    EXPECT_EQ(glow->started, 1);
+    EXPECT_EQ(glow->frames, 3);
+    spark->getComponent<Spinner>()->turns = 99;
+    copy.transform().setLocalScale({5, 5, 5});
+
+    Ref<Object> copyRef(copy), sparkRef(spark);
+    Ref<Glow> glowRef(glow);
+    w.destroy(copy);
+    tw.step(1);
+    EXPECT_FALSE(copyRef) << "references to a destroyed copy read as empty, kept or not";
+    EXPECT_FALSE(sparkRef);
+    EXPECT_FALSE(glowRef);
+    EXPECT_EQ(w.allObjects().size(), 2u) << "a kept copy is no object of the world";
+  }
+
+  // The original changes shape (a second component on its part): the kept copy no longer fits
+  // and the next copy is made afresh, whole.
+  original->part->addComponent<Spinner>();
+  Object& changed = w.instantiate(original->object(), {0, 0, 0});
+  EXPECT_EQ(changed.child(0)->getComponents<Spinner>().size(), 2u);
+  EXPECT_EQ(changed.transform().localScale().x, 1) << "nothing of the last use";
+  EXPECT_EQ(changed.getComponent<Glow>()->part.get(), changed.child(0));
 }
 
 }  // namespace

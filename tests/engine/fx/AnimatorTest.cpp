@@ -149,3 +149,51 @@ TEST(Animator, ClipsReachChildrenAndBadKeyListsAreCutNotRead) {
   for (const char* f : {"state", "loop", "length", "path", "rotationTimes", "rotationValues", "scaleValues", "frameSprites"})
     EXPECT_NE(info->findField(f), nullptr) << f;
 }
+
+TEST(Animator, ClipsAreReadWithTheLoadAndOnceEvenInACopy) {
+  TestWorld tw;
+  Ref<Object> button;
+  Ref<Animator> anim;
+  tw.build([&](World& w) {
+    Object& b = w.createObject("Button");
+    auto& pulse = b.addComponent<AnimatorStateClip>();
+    pulse.state = "Pulse";
+    pulse.loop = true;
+    pulse.scaleTimes = {0, 1};
+    pulse.scaleValues = {{1, 1, 1}, {2, 2, 1}};
+    auto& a = b.addComponent<Animator>();
+    a.states = {spin("Spin", 90)};
+    a.defaultState = "Pulse";
+    b.setActive(false);  // switched on later in play
+    button = b;
+    anim = a;
+  });
+  ASSERT_EQ(anim->states.size(), 2u) << "the clip's state is read with the load";
+  EXPECT_EQ(anim->states[1].name, "Pulse");
+
+  // A copy of it, made before the original ever ran: the state given in code once, and the
+  // clip's state from the copy's own clip, once.
+  Object& copy = tw.world().instantiate(*button, {0, 0, 0});
+  copy.setActive(true);
+  auto* copied = copy.getComponent<Animator>();
+  ASSERT_NE(copied, nullptr);
+  ASSERT_EQ(copied->states.size(), 2u);
+  EXPECT_EQ(copied->states[0].name, "Spin");
+  EXPECT_EQ(copied->states[1].name, "Pulse");
+  EXPECT_EQ(copied->states[1].tracks.size(), 1u);
+  EXPECT_EQ(copied->currentState(), "Pulse");
+
+  // A clip put on the original after its load, before it is first switched on, counts too.
+  auto& wobble = button->addComponent<AnimatorStateClip>();
+  wobble.state = "Wobble";
+  wobble.rotationTimes = {0, 1};
+  wobble.rotationValues = {0, 30};
+  button->setActive(true);
+  ASSERT_EQ(anim->states.size(), 3u);
+  EXPECT_EQ(anim->states[1].tracks.size(), 1u);
+  tw.run(0.5f);
+  EXPECT_NEAR(button->transform().localScale().x, 1.5f, 0.02f);
+  anim->play("Wobble");
+  tw.run(0.5f);
+  EXPECT_NEAR(button->transform().localRotation(), 15, 0.5f);
+}

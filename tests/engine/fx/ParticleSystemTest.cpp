@@ -189,7 +189,7 @@ TEST(ParticleSystem, APaletteGivesEachParticleOneOfItsColoursOverTheBlend) {
     p.startLifetime = 2;
     p.startColor = {1, 1, 1, 1};
     p.endColor = {0.5f, 0.5f, 0.5f, 0};
-    p.palette = palette;
+    p.palette.assign(palette.begin(), palette.end());
   });
   fx.tw.run(1.0f);  // half-way through their lives: half the colour, half the alpha
   int seen[3] = {0, 0, 0};

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -49,6 +50,34 @@ TEST(TweenAllocation, SteadyStateUpdateAllocatesNothing) {
   for (int i = 0; i < 120; ++i) tweens.update(1.0f / 60);
   EXPECT_EQ(gAllocations - before, 0);
   EXPECT_EQ(tweens.count(), 400);
+}
+
+TEST(TweenAllocation, TweensStartedAndEndedInPlayTakeNothingOnceTheirKindRan) {
+#if !defined(CARWASH_COUNT_ALLOCATIONS)
+  GTEST_SKIP() << "allocation counting is off under the sanitizers";
+#endif
+  engine::World world;
+  auto& tweens = world.service<engine::Tweens>();
+  std::vector<engine::Object*> movers;
+  for (int i = 0; i < 40; ++i) movers.push_back(&world.createObject("Mover"));
+  int done = 0;
+  // A wave of tweens of each kind the game makes (a move of one axis, a scale, a colour),
+  // each with a callback, run to their ends; the second wave takes the first one's storage.
+  auto wave = [&] {
+    for (engine::Object* o : movers) {
+      engine::tweenMoveX(tweens, o->transform(), 5, 0.2f).onComplete([&done] { ++done; });
+      engine::tweenScale(tweens, o->transform(), {2, 2, 1}, 0.1f).setDelay(0.05f);
+      tweens.to(engine::TweenTarget::of(o->transform()), [] { return engine::Color{}; }, [](engine::Color) {},
+                engine::Color{1, 1, 1, 1}, 0.1f);
+    }
+    for (int i = 0; i < 30; ++i) tweens.update(1.0f / 60);
+  };
+  wave();
+  ASSERT_EQ(tweens.count(), 0);
+  const long before = gAllocations;
+  wave();
+  EXPECT_EQ(gAllocations - before, 0);
+  EXPECT_EQ(done, 80);
 }
 
 }  // namespace

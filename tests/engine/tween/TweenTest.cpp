@@ -437,3 +437,38 @@ TEST_F(TweenTest, TransformHelpersMoveTheirOwnPropertyOnly) {
 }
 
 }  // namespace
+
+TEST_F(TweenTest, ATweenMadeInTheStorageOfOneThatEndedStartsFresh) {
+  // The first tween has every setting there is; it is killed mid-way, paused, during a leg
+  // back, so that what it leaves in its storage is as far from a new tween's as can be.
+  int firstDone = 0;
+  TweenRef first = moveCar(8, 1)
+                       .setEase(Ease::OutElastic, 2, 0.1f)
+                       .setDelay(0.25f)
+                       .setLoops(-1, LoopType::Yoyo)
+                       .onComplete([&firstDone] { ++firstDone; });
+  tw.step(12);  // past its delay and into its second leg
+  first.pause();
+  first.kill();
+  tw.step(1);  // swept: its storage is free for the next one
+
+  // The next one, with nothing set but its ends, runs as the default tween does: no delay,
+  // OutQuad, one leg, playing, completing once.
+  setX(0);
+  int secondDone = 0;
+  TweenRef second = tweenLocalMoveX(tweens, car->transform(), 4, 0.5f).onComplete([&secondDone] { ++secondDone; });
+  EXPECT_TRUE(second.isPlaying());
+  const float expected[] = {evaluateEase(Ease::OutQuad, 0.125f, 0.5f) * 4, evaluateEase(Ease::OutQuad, 0.25f, 0.5f) * 4,
+                            evaluateEase(Ease::OutQuad, 0.375f, 0.5f) * 4, 4};
+  for (float e : expected) {
+    tw.step(1);
+    EXPECT_FLOAT_EQ(x(), e);
+  }
+  EXPECT_EQ(secondDone, 1);
+  EXPECT_FALSE(second.isActive());
+  tw.step(4);
+  EXPECT_FLOAT_EQ(x(), 4) << "it does not come back as a yoyo";
+  EXPECT_EQ(secondDone, 1);
+  EXPECT_EQ(firstDone, 0) << "the killed tween's callback never runs, in its storage's new tween or anywhere";
+  EXPECT_FALSE(first.isActive());
+}

@@ -350,3 +350,53 @@ TEST(CanvasSetup, DestructionDropsTextureAndBuffers) {
 }
 
 }  // namespace
+
+TEST(CanvasSetup, BuffersPreparedAheadStartTheCanvasAsItsOwnStartWould) {
+  // A canvas switched off at its load and switched on later, with its buffers prepared between
+  // (as the workshop does for the chosen car's layers) or not; the second case changes the
+  // material's image after the preparation, so that what was prepared no longer fits.
+  struct Case {
+    const char* what;
+    bool prepare;
+    int laterW, laterH;  // the image when it starts (0: the one it had)
+  };
+  const Case cases[] = {
+      {"not prepared", false, 0, 0},
+      {"prepared", true, 0, 0},
+      {"prepared, then another image", true, 20, 10},
+      {"not prepared, then another image", false, 20, 10},
+  };
+  std::vector<std::uint8_t> results[4], clears[4];
+  for (int i = 0; i < 4; ++i) {
+    const Case& k = cases[i];
+    SCOPED_TRACE(k.what);
+    CanvasScene s({.image = canvastest::patternImage(40, 30), .configure = [](VelmorMasking& c) { c.object().setActive(false); }});
+    VelmorMasking& c = *s.canvas;
+    ASSERT_FALSE(c.drawingTexture) << "not started at its load";
+    if (k.prepare) c.prepareBuffers();
+    auto image = k.laterW ? canvastest::patternImage(k.laterW, k.laterH) : s.material->getTexture("_MainTex");
+    s.material->setTexture("_MainTex", image);
+    s.canvasObject->setActive(true);
+    EXPECT_EQ(c.texWidth, image->width());
+    EXPECT_EQ(c.texHeight, image->height());
+    EXPECT_TRUE(std::equal(image->pixels(), image->pixels() + image->byteSize(), c.pixels.data()));
+    EXPECT_TRUE(std::equal(image->pixels(), image->pixels() + image->byteSize(), c.clearPixels.data()));
+    EXPECT_TRUE(s.textureMatchesBuffer());
+    EXPECT_EQ(s.material->getTexture("_MainTex"), c.drawingTexture);
+    EXPECT_EQ(c.transparentPixelCount(), s.scanTransparent());
+    // A stroke after the start paints the same, prepared or not.
+    s.mouseDown(10, 5);
+    s.tw.step(1);
+    s.mouseMove(15, 8);
+    s.tw.step(1);
+    s.mouseUp(15, 8);
+    s.tw.step(1);
+    EXPECT_TRUE(s.textureMatchesBuffer());
+    results[i] = s.bytes();
+    clears[i].assign(c.clearPixels.data(), c.clearPixels.data() + c.clearPixels.size());
+  }
+  EXPECT_EQ(results[1], results[0]);
+  EXPECT_EQ(clears[1], clears[0]);
+  EXPECT_EQ(results[2], results[3]);
+  EXPECT_EQ(clears[2], clears[3]);
+}
