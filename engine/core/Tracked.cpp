@@ -112,7 +112,7 @@ Tracked::~Tracked() {
   t.leftCount.store(t.leftSlots.size(), std::memory_order_relaxed);
 }
 
-void Tracked::renew() { generation_ = ++table().generations[slot_]; }
+void Tracked::renew() { generation_ = table().generation(slot_).fetch_add(1, std::memory_order_relaxed) + 1; }
 
 bool Tracked::alive(std::uint32_t slot, std::uint32_t generation) {
   SlotTable& t = table();
