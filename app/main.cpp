@@ -128,14 +128,12 @@ EM_JS(void, carwash_page_game_ended, (), {
 struct BrowserFrames {
   engine::World& world;
   engine::Runner& runner;
-  app::Autoplay* autoplay;
   std::function<void()> afterFirstFrame;
 
   static void frame(void* self) {
     auto& f = *static_cast<BrowserFrames*>(self);
     // (In the second frame: the browser shows a frame when the callback that drew it returns.)
     if (f.runner.framesRun() == 1 && f.afterFirstFrame) std::exchange(f.afterFirstFrame, nullptr)();
-    if (f.autoplay) f.autoplay->beforeFrame();
     const bool goOn = f.runner.tick();
     if (f.runner.framesRun() == 1)
       engine::Log::info("First frame at " + std::to_string(static_cast<long>(emscripten_get_now())) +
@@ -215,11 +213,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "carwash: %s\n", error.c_str());
     return 1;
   }
+#ifndef __EMSCRIPTEN__
+  // A page has no command line (it is started with none), so none of the commands or players
+  // that options ask for are in it: its download carries only the game.
   if (opt.help) {
     std::fputs(app::usageText(), stdout);
     std::fputs(app::adUsageText(), stdout);
     return 0;
   }
+#endif
   // Every type scenes can name: the game's module list, then the demo's. A type marked with
   // ENGINE_COMPONENT that its module does not register is reported here.
   registerGameTypes(engine::TypeRegistry::get());
@@ -229,7 +231,9 @@ int main(int argc, char** argv) {
                        " is not registered: add it to its module's register function (e.g. game/flow/FlowComponents.cpp)");
   for (const std::string& problem : engine::TypeRegistry::get().enumNameProblems())
     engine::Log::error("Enum names out of step with their enum: " + problem);
+#ifndef __EMSCRIPTEN__
   if (opt.components) return app::printComponents();
+#endif
   // The console shows what needs a look; the log file gets every line.
 #ifdef __EMSCRIPTEN__
   // A page's log is the browser's console, and it has room for every line.
@@ -246,7 +250,9 @@ int main(int argc, char** argv) {
   // A size limit makes a write fail (and be reported) rather than end the program mid-file.
   std::signal(SIGXFSZ, SIG_IGN);
   const Failure fail{!opt.headless};
+#ifndef __EMSCRIPTEN__
   if (opt.check) return app::runCheck(app::assetsRoot(opt));
+#endif
   if (!opt.log.empty() && !engine::Log::setFile(opt.log, error))
     return fail("cannot write the log '" + opt.log + "': " + error);
   if (std::string why; !app::scenesUnder(app::assetsRoot(opt), why)) return fail(why);
@@ -403,11 +409,12 @@ int main(int argc, char** argv) {
       return fail("cannot load scene '" + first + "'");
   }
   // --autoplay: a player made of pointer events, queued before each frame.
-  PageLong<std::unique_ptr<app::Autoplay>> autoplayHeld;
-  std::unique_ptr<app::Autoplay>& autoplay = autoplayHeld.value;
+  std::unique_ptr<app::Autoplay> autoplay;
+#ifndef __EMSCRIPTEN__
   app::Autoplay::Hands hands = app::Autoplay::Hands::Pointer;
   app::Autoplay::handsNamed(opt.autoplayHands, hands);
   if (opt.autoplay) autoplay = std::make_unique<app::Autoplay>(world, opt.seed.value_or(1), hands);
+#endif
 #ifdef __EMSCRIPTEN__
   // main is left at once, into the page (what the frames use is kept: PageLong), and the browser
   // calls a frame per animation frame from then on.
@@ -416,7 +423,7 @@ int main(int argc, char** argv) {
   // no tap reaches the game) before the check has had its say. It opens its sound device then
   // too, whose opening (the browser's sound context) and first track cost the first frame a
   // tenth of a second: nothing sounds on a page before the start tap anyway.
-  PageLong<BrowserFrames> frames(BrowserFrames{world, runner, autoplay.get(), [checkChainAfterFirstFrame, &platform] {
+  PageLong<BrowserFrames> frames(BrowserFrames{world, runner, [checkChainAfterFirstFrame, &platform] {
     if (auto* sdl = dynamic_cast<engine::SdlPlatform*>(platform.get()))
       sdl->setAudioDevice(engine::openSdlAudioDeviceBeside());
     checkChainAfterFirstFrame();

@@ -7,6 +7,8 @@
 //
 //   node bench/web_first_frame.mjs --page build/web/page [--base OTHER/page] [--runs 9] [--cold]
 //        [--trace out.json]   (a DevTools performance trace of the last run of --page)
+//        [--profile out.cpuprofile]   (a sampled profile of the last run of --page, the functions
+//        that took the most time printed; build with --profiling-funcs for the wasm's names)
 //
 // It needs ./dev web (the page) and ./dev web-test's playwright-core (tests/web/node_modules).
 import fs from 'node:fs';
@@ -24,6 +26,7 @@ const pages = [['page', path.resolve(opt('page', 'build/web/page'))]];
 if (opt('base')) pages.push(['base', path.resolve(opt('base'))]);
 const runs = +opt('runs', 9);
 const tracePath = opt('trace');
+const profilePath = opt('profile');
 
 const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.png': 'image/png', '.json': 'application/json',
@@ -32,6 +35,8 @@ const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '
 function serve(dir) {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
+    // An empty page of the same origin: the profiler is started there, in the page's own process.
+    if (url.pathname === '/__blank') { res.writeHead(200, { 'Content-Type': 'text/html' }).end('<!doctype html>'); return; }
     const file = path.normalize(path.join(dir, decodeURIComponent(url.pathname.endsWith('/') ? url.pathname + 'index.html' : url.pathname)));
     if (!file.startsWith(dir + path.sep)) { res.writeHead(403).end(); return; }
     fs.readFile(file, (err, body) => {
@@ -52,7 +57,7 @@ function findChromium() {
 }
 
 // One first visit: the figures in ms after navigation.
-async function visit(browser, url, trace) {
+async function visit(browser, url, trace, profile) {
   const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
   const page = await context.newPage();
   let first = null;
@@ -64,8 +69,17 @@ async function visit(browser, url, trace) {
     });
   });
   if (trace) await browser.startTracing(page, { path: trace, screenshots: true });
+  let profiler = null;
+  if (profile) {
+    await page.goto(url + '__blank');
+    profiler = await context.newCDPSession(page);
+    await profiler.send('Profiler.enable');
+    await profiler.send('Profiler.setSamplingInterval', { interval: 100 });
+    await profiler.send('Profiler.start');
+  }
   await page.goto(url);
   await seen;
+  if (profiler) writeProfile(profile, (await profiler.send('Profiler.stop')).profile);
   await new Promise((r) => setTimeout(r, 300));
   if (trace) await browser.stopTracing();
   const t = await page.evaluate(() => {
@@ -75,6 +89,25 @@ async function visit(browser, url, trace) {
   });
   await context.close();
   return { first, ...t };
+}
+
+// The profile to a file, and the functions with the most time of their own (and within them).
+function writeProfile(file, profile) {
+  fs.writeFileSync(file, JSON.stringify(profile));
+  const nodes = new Map(profile.nodes.map((n) => [n.id, n]));
+  const parent = new Map();
+  for (const n of profile.nodes) for (const c of n.children || []) parent.set(c, n.id);
+  const own = new Map(), within = new Map();
+  const name = (n) => n.callFrame.functionName || `(${n.callFrame.url.split('/').pop() || 'native'})`;
+  profile.samples.forEach((id, i) => {
+    const ms = (profile.timeDeltas[i + 1] || 0) / 1000;
+    own.set(name(nodes.get(id)), (own.get(name(nodes.get(id))) || 0) + ms);
+    const seen = new Set();
+    for (let at = id; at !== undefined; at = parent.get(at)) seen.add(name(nodes.get(at)));
+    for (const n of seen) within.set(n, (within.get(n) || 0) + ms);
+  });
+  const top = (m) => [...m].sort((a, b) => b[1] - a[1]).slice(0, 15).map(([n, t]) => `  ${t.toFixed(1).padStart(7)} ms  ${n.slice(0, 120)}`);
+  console.log(`profile in ${file}; own time:\n${top(own).join('\n')}\nwithin:\n${top(within).join('\n')}`);
 }
 
 const launch = { executablePath: findChromium(), headless: true,
@@ -98,7 +131,8 @@ for (let i = 0; i < runs; i++)
       await browser.close();
       browser = await chromium.launch(launch);
     }
-    results[name].push(await visit(browser, servers[name].url, tracePath && name === 'page' && i === runs - 1 ? tracePath : null));
+    const last = name === 'page' && i === runs - 1;
+    results[name].push(await visit(browser, servers[name].url, last ? tracePath : null, last ? profilePath : null));
   }
 await browser.close();
 for (const { server } of Object.values(servers)) server.close();

@@ -262,8 +262,20 @@ void Texture::prefetch() const {
 int Texture::prepare(const std::vector<std::shared_ptr<Texture>>& textures) {
   // All of them to the threads first, so that they work side by side while this one waits.
   for (auto& t : textures) t->prefetch();
+#ifdef __EMSCRIPTEN__
+  // A page decodes them one after another on its only thread, and the browser runs code first
+  // through its quick compiler, optimising what runs often a little later: the smallest first,
+  // the rasteriser is optimised by the time the large ones come (the main menu's background:
+  // 72 ms when it came first, 44 ms after the buttons).
+  std::vector<std::shared_ptr<Texture>> order;
+  order.reserve(textures.size());
+  const auto smaller = [](const std::shared_ptr<Texture>& a, const std::shared_ptr<Texture>& b) { return a->byteSize() < b->byteSize(); };
+  for (auto& t : textures) order.insert(std::upper_bound(order.begin(), order.end(), t, smaller), t);
+#else
+  const std::vector<std::shared_ptr<Texture>>& order = textures;
+#endif
   int n = 0;
-  for (auto& t : textures)
+  for (auto& t : order)
     if (t->pendingDecode()) {
       t->ensurePixels();
       ++n;

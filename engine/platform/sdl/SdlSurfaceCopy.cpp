@@ -7,8 +7,13 @@
 namespace engine {
 
 bool takeSurfaceBottomUp(SDL_Surface* surface, int& w, int& h, std::vector<std::uint8_t>& out, std::string& error) {
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(surface);
+  // A surface already in our channel order is copied once, below, not converted into another
+  // first (a colour key still goes through the conversion, which turns it into alpha).
+  SDL_Surface* rgba = surface;
+  if (surface->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_HasColorKey(surface)) {
+    rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+  }
   if (!rgba) {
     error = SDL_GetError();
     return false;

@@ -1,8 +1,12 @@
 // Texture buffers, uploads and decoding through the SDL image decoder.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <filesystem>
 #include <fstream>
@@ -119,6 +123,22 @@ TEST_F(TextureFiles, PngRoundTripKeepsRowsAndChannels) {
   ASSERT_EQ(t->height(), 2);
   EXPECT_EQ(std::vector<std::uint8_t>(t->pixels(), t->pixels() + px.size()), px);
   EXPECT_EQ(Texture::load(&decoder_, path), t) << "the same path and size come from the cache";
+}
+
+// A picture without alpha (here an RGB PNG) is converted to our channels, opaque, rows kept; one
+// in our channels already (above) is taken as it is.
+TEST_F(TextureFiles, PngWithoutAlphaComesOutOpaqueInOurChannels) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 24, SDL_PIXELFORMAT_RGB24);
+  ASSERT_NE(s, nullptr);
+  const std::uint8_t rows[2][6] = {{10, 20, 30, 40, 50, 60}, {70, 80, 90, 100, 110, 120}};  // top row first
+  for (int y = 0; y < 2; ++y) std::memcpy(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch, rows[y], 6);
+  const std::string path = (dir_ / "rgb.png").string();
+  ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0) << IMG_GetError();
+  SDL_FreeSurface(s);
+  auto t = Texture::load(&decoder_, path);
+  ASSERT_NE(t, nullptr);
+  const std::vector<std::uint8_t> bottomUp = {70, 80, 90, 255, 100, 110, 120, 255, 10, 20, 30, 255, 40, 50, 60, 255};
+  EXPECT_EQ(std::vector<std::uint8_t>(t->pixels(), t->pixels() + bottomUp.size()), bottomUp);
 }
 
 TEST_F(TextureFiles, SvgIsRasterisedAtTheRequestedSizeAndCachedPerSize) {

@@ -51,6 +51,10 @@ TEST(Catalogue, EachFaultIsReportedWithItsLineAndNothingIsKept) {
       {"a = ok\nb = caf\xE9\n", "line 2: the text is not UTF-8"},
       {"a = \xC0\xAF\n", "line 1: the text is not UTF-8"},  // an overlong "/"
       {"a = \xED\xA0\x80\n", "line 1: the text is not UTF-8"},  // a surrogate
+      // A last line without its newline is a line all the same, and empty lines count.
+      {"a = 1\njust words", "line 2: expected \"key = text\", a comment (#) or a note (#:)"},
+      {"a = 1\n\n\nb = caf\xE9", "line 4: the text is not UTF-8"},
+      {"\n\na = 1\na = 2", "line 4: key 'a' is given twice (first on line 3)"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.text);
