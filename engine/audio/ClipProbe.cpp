@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
+#include <string>
 #include <vector>
+
+#include "engine/core/FileInput.h"
 
 namespace engine {
 
@@ -80,15 +82,10 @@ float probeVector(const std::vector<unsigned char>& data) {
 }  // namespace
 
 float probeClipLength(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return 0;
-  const std::streamoff size = in.tellg();
-  if (size < 0 || static_cast<std::uint64_t>(size) > kMaxSoundFileBytes) return 0;
-  std::vector<unsigned char> data(static_cast<size_t>(size));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(data.data()), size);
-  data.resize(static_cast<size_t>(in.gcount()));
-  return probeVector(data);
+  std::string bytes;
+  bool tooLarge = false;
+  if (!readWholeFile(path, bytes, kMaxSoundFileBytes, tooLarge)) return 0;
+  return probeClipBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 float probeClipBytes(const unsigned char* bytes, std::size_t size) {

@@ -1,6 +1,6 @@
 #include "engine/core/FileInput.h"
 
-#include <fstream>
+#include <cstdio>
 #include <limits>
 
 namespace engine {
@@ -8,20 +8,26 @@ namespace engine {
 bool readWholeFile(const std::string& path, std::string& out, std::size_t limit, bool& tooLarge) {
   out.clear();
   tooLarge = false;
-  std::ifstream in(path, std::ios::binary);
+  // C's stdio: a start reads a few hundred files, and a file stream costs several times more
+  // to open.
+  std::FILE* in = std::fopen(path.c_str(), "rb");
   if (!in) return false;
   // In pieces to the end rather than by the size told up front: a pipe or device tells none.
   char piece[64 * 1024];
-  while (in.read(piece, sizeof piece) || in.gcount() > 0) {
-    const auto n = static_cast<std::size_t>(in.gcount());
+  for (;;) {
+    const std::size_t n = std::fread(piece, 1, sizeof piece, in);
     if (n > limit - out.size()) {
       tooLarge = true;
       out.clear();
+      std::fclose(in);
       return false;
     }
     out.append(piece, n);
+    if (n < sizeof piece) break;
   }
-  return !in.bad();
+  const bool failed = std::ferror(in) != 0;
+  std::fclose(in);
+  return !failed;
 }
 
 bool readWholeFile(const std::string& path, std::string& out) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -247,14 +248,15 @@ bool SdlImageDecoder::decode(const std::string& path, int targetW, int targetH, 
 
 bool SdlImageDecoder::measure(const std::string& path, int targetW, int targetH, int& w, int& h) {
   if (!endsWithSvg(path) || (targetW <= 0 && targetH <= 0)) return false;
-  // The root element sits at the top of the file.
-  std::ifstream in(path, std::ios::binary);
+  // The root element sits at the top of the file. (Read with C's stdio: a scene's load measures
+  // every picture it names, and a file stream costs several times more to open.)
+  std::FILE* in = std::fopen(path.c_str(), "rb");
   if (!in) return false;
-  std::string head(4096, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<size_t>(in.gcount()));
+  char head[4096];
+  const std::size_t got = std::fread(head, 1, sizeof head, in);
+  std::fclose(in);
   double dw = 0, dh = 0;
-  if (!svgDeclaredSize(head.data(), head.size(), dw, dh) || !(dw > 0 && dh > 0)) return false;
+  if (!svgDeclaredSize(head, got, dw, dh) || !(dw > 0 && dh > 0)) return false;
   // The rasteriser fits the drawing in the box asked for, keeping the aspect ratio: the smaller
   // scale of the two (computed in float, as it does).
   const float fw = static_cast<float>(dw), fh = static_cast<float>(dh);
