@@ -56,14 +56,19 @@ void installSceneFiles(engine::World& world, const std::string& root) {
   world.service<engine::SceneLibrary>().install(root);
 }
 
-std::vector<std::string> brokenScenes(engine::World& world, const std::string& first, engine::Platform* platform) {
+std::unique_ptr<engine::SceneChainCheck> startSceneCheck(engine::World& world, const std::string& first,
+                                                         engine::Platform* platform) {
   std::vector<std::string> starts;
   auto& lib = world.service<engine::SceneLibrary>();
   if (lib.exists(first)) starts.push_back(first);
   if (lib.exists("MainMenu"))
     for (const char* named : {"MainMenu", "Loading"})  // the scenes the game names in its code
       if (first != named) starts.push_back(named);
-  return engine::checkSceneChain(lib.root(), starts, platform);
+  return std::make_unique<engine::SceneChainCheck>(lib.root(), std::move(starts), platform);
+}
+
+std::vector<std::string> brokenScenes(engine::World& world, const std::string& first, engine::Platform* platform) {
+  return startSceneCheck(world, first, platform)->errors();
 }
 
 std::string firstScene(const Options& opt, const engine::World& world, const std::string& fallback) {

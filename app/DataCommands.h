@@ -12,6 +12,7 @@
 
 namespace engine {
 class InputRecorder;
+class SceneChainCheck;
 }
 
 namespace app {
@@ -33,6 +34,9 @@ void installSceneFiles(engine::World& world, const std::string& root);
 /// What is wrong with the scenes the game can reach from `first` (and from the scenes its code
 /// names, in the game's own tree): missing or failing ones, one line each; empty when all load.
 std::vector<std::string> brokenScenes(engine::World& world, const std::string& first, engine::Platform* platform);
+/// brokenScenes started on threads beside the caller (see engine::SceneChainCheck).
+std::unique_ptr<engine::SceneChainCheck> startSceneCheck(engine::World& world, const std::string& first,
+                                                         engine::Platform* platform);
 /// The first scene: --scene, else "MainMenu" when it exists, else `fallback`.
 std::string firstScene(const Options& opt, const engine::World& world, const std::string& fallback);
 

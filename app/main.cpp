@@ -200,6 +200,10 @@ int main(int argc, char** argv) {
   // them from the heap, where they leave holes no later buffer fits: a long run's resident
   // memory kept growing. From this size up a buffer gets its own pages, returned when freed.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  // The heap grows a mebibyte at a time rather than 128 KiB: the start's scene check builds
+  // scenes on several threads, each into a heap of its own, and growing them in small steps
+  // cost it a tenth of its time in system calls.
+  mallopt(M_TOP_PAD, 1 << 20);
 #endif
   std::vector<std::string> args(argv + 1, argv + argc);
   PageLong<app::Options> options;
@@ -253,6 +257,15 @@ int main(int argc, char** argv) {
     return fail("cannot write the log '" + opt.log + "': " + error);
   if (std::string why; !app::scenesUnder(app::assetsRoot(opt), why)) return fail(why);
 
+#ifndef __EMSCRIPTEN__
+  // A window and its graphics take long to open (a tenth of a second with GL drawn in
+  // software), longer than the first scene's art takes the art threads: they rasterise it
+  // meanwhile, and the scene's load finds it done. (The scene is the one app::firstScene picks
+  // when its file is there; art that no load takes is dropped by the first.)
+  if (!opt.headless)
+    engine::SceneLibrary::prefetchFirstArt(app::assetsRoot(opt), opt.scene.empty() ? "MainMenu" : opt.scene,
+                                           std::make_shared<engine::SdlImageDecoder>());
+#endif
   PageLong<std::unique_ptr<engine::Platform>> platformHeld(makePlatform(opt, error));
   std::unique_ptr<engine::Platform>& platform = platformHeld.value;
   if (!platform) {
@@ -309,6 +322,17 @@ int main(int argc, char** argv) {
 
   world.registerScene("Placeholder", buildPlaceholder);
   app::installSceneFiles(world, app::assetsRoot(opt));
+  // A plain start opens the main menu; an assets root without it, the carousel or the workshop.
+  const char* fallback = world.sceneExists("CarSelection") ? "CarSelection"
+                         : world.sceneExists("Workshop")   ? "Workshop"
+                                                           : "Placeholder";
+  std::string first = app::firstScene(opt, world, fallback);
+#ifndef __EMSCRIPTEN__
+  // Headless, every scene the game can reach is checked before the first frame (see below), on
+  // threads beside the rest of the start.
+  std::unique_ptr<engine::SceneChainCheck> chainCheck =
+      opt.headless ? app::startSceneCheck(world, first, platform.get()) : nullptr;
+#endif
   if (!LanguageChoice::start(world, app::assetsRoot(opt) + "/lang", opt.lang, error)) {
     std::fprintf(stderr, "carwash: %s\n", error.c_str());
     return 1;
@@ -317,11 +341,6 @@ int main(int argc, char** argv) {
   if (!world.sceneExists("Demo")) demo::registerDemoScene(world, {0, demo::findDemoFont(opt.assets)});
   if (opt.car) LevelSelection::selectedCar(world) = *opt.car;
   if (!opt.photos.empty()) platform->setPicturesFolder(opt.photos);
-  // A plain start opens the main menu; an assets root without it, the carousel or the workshop.
-  const char* fallback = world.sceneExists("CarSelection") ? "CarSelection"
-                         : world.sceneExists("Workshop")   ? "Workshop"
-                                                           : "Placeholder";
-  std::string first = app::firstScene(opt, world, fallback);
   PageLong<app::InputSession> inputHeld;
   app::InputSession& input = inputHeld.value;
   if (!input.begin(opt, world, *platform, error)) return fail(error);
@@ -359,21 +378,33 @@ int main(int argc, char** argv) {
     for (const std::string& e : broken) engine::Log::error(e);
     return broken.empty() ? std::string() : broken.front();
   };
-  // Once the first frame is shown (a window, a page): a broken chain brings the error screen.
+  // Once a page's first frame is shown: a broken chain brings the error screen.
   auto checkChainAfterFirstFrame = [&world, &errorScreen, brokenChain, first] {
     if (const std::string broken = brokenChain(first); !broken.empty() && errorScreen(broken))
       world.loadScene("Error Screen");
   };
 #ifndef __EMSCRIPTEN__
-  // Headless, a broken chain ends the run before it starts. A window checks once its first
-  // frame is shown (the check loads every reachable scene, a good part of the start) and, when
-  // something is broken, shows the error screen from the next frame on.
+  // The reason a check started beside the game gives (as brokenChain's).
+  auto reasonOf = [](engine::SceneChainCheck& check) {
+    const std::vector<std::string> broken = check.errors();
+    for (const std::string& e : broken) engine::Log::error(e);
+    return broken.empty() ? std::string() : broken.front();
+  };
+  // Headless, a broken chain ends the run before its first frame: the scenes are checked on
+  // threads while this one loads the first. A window starts the check once its first frame is
+  // shown (it builds every reachable scene, a good part of the start), on threads beside the
+  // frames that follow, and when something is broken shows the error screen from the frame
+  // after the check is done.
   bool chainChecked = opt.headless;
-  if (opt.headless)
-    if (const std::string broken = brokenChain(first); !broken.empty())
+  const bool firstLoaded = world.loadSceneNow(first);
+  if (chainCheck)
+    if (const std::string broken = reasonOf(*chainCheck); !broken.empty())
       return fail("the game's scenes are broken: " + broken);
+  chainCheck.reset();
+#else
+  const bool firstLoaded = world.loadSceneNow(first);
 #endif
-  if (!world.loadSceneNow(first)) {
+  if (!firstLoaded) {
     if (opt.headless || !errorScreen(sceneProblem(first)) || !world.loadSceneNow("Error Screen"))
       return fail("cannot load scene '" + first + "'");
   }
@@ -402,17 +433,26 @@ int main(int argc, char** argv) {
   while (opt.frames < 0 || runner.framesRun() < opt.frames) {
 #ifndef __EMSCRIPTEN__
     if (!chainChecked && runner.framesRun() >= 1) {
-      chainChecked = true;
-      checkChainAfterFirstFrame();
+      if (!chainCheck) {
+        chainCheck = app::startSceneCheck(world, first, platform.get());
+      } else if (chainCheck->ready()) {
+        chainChecked = true;
+        if (const std::string broken = reasonOf(*chainCheck); !broken.empty() && errorScreen(broken))
+          world.loadScene("Error Screen");
+        chainCheck.reset();
+      }
     }
 #endif
     if (autoplay) autoplay->beforeFrame();
     if (!runner.tick() || endSignal) break;
   }
 #ifndef __EMSCRIPTEN__
-  // A window that ran a single frame has still had its chain checked, for its status.
-  if (!chainChecked)
-    if (const std::string broken = brokenChain(first); !broken.empty()) errorScreen(broken);
+  // A window that ended before its check was done (a single frame, a quick quit) still has its
+  // chain checked, for its status.
+  if (!chainChecked) {
+    if (!chainCheck) chainCheck = app::startSceneCheck(world, first, platform.get());
+    if (const std::string broken = reasonOf(*chainCheck); !broken.empty()) errorScreen(broken);
+  }
 #endif
   if (endSignal) {
     engine::Log::info(std::string("Ending on ") + strsignal(endSignal));

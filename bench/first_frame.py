@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Window start to first shown frame: from just before the program is started to its first
-SDL_RenderPresent (marked by bench/reference/first_present_probe.cpp, preloaded). The game and,
+SDL_RenderPresent (marked by bench/reference/first_present_probe.cpp, preloaded; with a static
+SDL, where the present cannot be caught, when OpenGL hands that picture to the X server). The game and,
 when given, another build of it run in turn, run by run; medians and the ratio.
 
     DISPLAY=:31 python3 bench/first_frame.py --game build/default/app/carwash \\

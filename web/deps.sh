@@ -17,8 +17,7 @@ top=$(cd "$top" && pwd)
 prefix=$top/prefix
 src=$top/src
 stamps=$top/stamps
-mkdir -p "$prefix" "$src" "$stamps" "$top/apt/lists/partial" "$top/apt/cache/archives/partial" \
-  "$top/apt/parts" "$top/apt/prefs"
+mkdir -p "$prefix" "$src" "$stamps"
 
 # emcc runs on Node.js; Debian's emscripten finds its JS modules only through NODE_PATH.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
@@ -34,74 +33,8 @@ jobs=$(( $(nproc 2>/dev/null || echo 2) ))
 [ "$jobs" -gt 8 ] && jobs=8
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$jobs}
 
-# ---- Fetching sources -------------------------------------------------------------------------
-# A private apt configuration: only source lines, lists and downloads under $top/apt. The
-# archive keyring stays the system's, and signature checks stay on.
-cat >"$top/apt/sources.list" <<'EOF'
-deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main
-deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm-updates main
-deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian-security bookworm-security main
-EOF
-APT_OPTS=(
-  -o Dir::Etc::SourceList="$top/apt/sources.list"
-  -o Dir::Etc::SourceParts="$top/apt/parts"
-  -o Dir::Etc::PreferencesParts="$top/apt/prefs"
-  -o Dir::State::Lists="$top/apt/lists"
-  -o Dir::Cache="$top/apt/cache"
-  -o Dir::Cache::pkgcache=""
-  -o Dir::Cache::srcpkgcache=""
-  -o APT::Get::List-Cleanup=0
-)
-
-apt_update_done=0
-apt_update() {
-  [ $apt_update_done -eq 1 ] && return 0
-  # Lists younger than a day are good enough for a rebuild.
-  if [ -z "$(find "$top/apt/lists" -maxdepth 1 -name '*Sources*' -mmin -1440 2>/dev/null | head -1)" ]; then
-    echo "web deps: fetching the source lists" >&2
-    if ! apt-get "${APT_OPTS[@]}" update -qq; then
-      # Offline with lists from before: what is built from them stays good.
-      [ -n "$(find "$top/apt/lists" -maxdepth 1 -name '*Sources*' 2>/dev/null | head -1)" ] || exit 1
-      echo "web deps: cannot refresh the source lists; using the ones from before" >&2
-    fi
-  fi
-  apt_update_done=1
-}
-
-# The newest version of a source package in the private lists.
-src_version() {
-  apt_update
-  local v best=
-  for v in $(apt-cache "${APT_OPTS[@]}" showsrc "$1" | awk '/^Version:/ {print $2}'); do
-    if [ -z "$best" ] || dpkg --compare-versions "$v" gt "$best"; then best=$v; fi
-  done
-  echo "$best"
-}
-
-# Unpacks source package $1 (Debian patches applied) into $src/$1-<version>; prints the folder.
-fetch() {
-  local pkg=$1 ver dir
-  ver=$(src_version "$pkg")
-  [ -n "$ver" ] || { echo "web deps: no source package $pkg" >&2; exit 1; }
-  dir=$src/$pkg-$ver
-  if [ ! -f "$dir/.unpacked" ]; then
-    echo "web deps: fetching $pkg $ver" >&2
-    rm -rf "$dir" "$src/dl-$pkg"
-    mkdir -p "$src/dl-$pkg"
-    # apt downloads as its own unprivileged user when run as root.
-    [ "$(id -u)" -eq 0 ] && id _apt >/dev/null 2>&1 && chown _apt "$src/dl-$pkg"
-    # apt checks the .dsc and tarballs against the signed Release file's hashes; dpkg-source
-    # unpacks and applies Debian's patches.
-    (cd "$src/dl-$pkg" && apt-get "${APT_OPTS[@]}" source -qq --download-only "$pkg=$ver" >&2)
-    # (The .dsc's own maintainer signature cannot be checked without the maintainers' keys;
-    # dpkg-source still checks the tarballs against the .dsc, which apt checked against the
-    # archive's signed index.)
-    dpkg-source -x "$src/dl-$pkg"/*.dsc "$dir" >"$src/dl-$pkg/unpack.log" 2>&1 ||
-      { cat "$src/dl-$pkg/unpack.log" >&2; exit 1; }
-    touch "$dir/.unpacked"
-  fi
-  echo "$dir"
-}
+deps_label="web deps"
+source "$root/cmake/debian-sources.sh"
 
 # ---- Building ---------------------------------------------------------------------------------
 # Optimised C for every library; the game's own link decides the final -O level. Exceptions in
@@ -125,35 +58,9 @@ CMAKE_COMMON=(
   -DCMAKE_POSITION_INDEPENDENT_CODE=OFF
 )
 
-# cmake_lib <name> <source package> <libraries it builds on, comma-separated or -> <cmake options...>
-# Builds and installs one library unless its stamp (Debian version, options, and the stamps of
-# the libraries it builds on) matches.
-cmake_lib() {
-  local name=$1 pkg=$2 after=$3 dir ver stamp want d
-  shift 3
-  dir=$(fetch "$pkg")
-  ver=${dir##*/$pkg-}
-  want="$pkg $ver | emcc $(emcc -dumpversion 2>/dev/null) | $WEB_CFLAGS | $*"
-  if [ "$after" != - ]; then
-    for d in ${after//,/ }; do want+=$'\n'"after $(cat "$stamps/$d")"; done
-  fi
-  stamp=$stamps/$name
-  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then
-    echo "web deps: $name $ver up to date"
-    return 0
-  fi
-  local log=$top/build-$name.log started=$SECONDS
-  echo "web deps: building $name $ver (log: $log)"
-  rm -rf "$top/build/$name" "$stamp"
-  emcmake cmake -S "$dir" -B "$top/build/$name" "${CMAKE_COMMON[@]}" "$@" >"$top/build-$name.log" 2>&1 ||
-    { tail -40 "$top/build-$name.log" >&2; exit 1; }
-  cmake --build "$top/build/$name" -j "$jobs" >>"$top/build-$name.log" 2>&1 ||
-    { tail -40 "$top/build-$name.log" >&2; exit 1; }
-  cmake --install "$top/build/$name" >>"$top/build-$name.log" 2>&1 ||
-    { tail -40 "$top/build-$name.log" >&2; exit 1; }
-  echo "$want" >"$stamp"
-  echo "web deps: built $name in $((SECONDS - started)) s"
-}
+deps_compiler="emcc $(emcc -dumpversion 2>/dev/null)"
+deps_flags=$WEB_CFLAGS
+deps_cmake=(emcmake cmake)
 
 # SDL2: the game runs on the browser's main thread, so no pthreads (they would also need
 # cross-origin isolation headers from every server that hosts the page).

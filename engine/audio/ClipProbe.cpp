@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/core/FileInput.h"
@@ -84,7 +85,7 @@ float probeClipLength(const std::string& path) {
   std::string bytes;
   bool tooLarge = false;
   if (!readWholeFile(path, bytes, kMaxSoundFileBytes, tooLarge)) return 0;
-  return probeVector(std::vector<unsigned char>(bytes.begin(), bytes.end()));
+  return probeClipBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 float probeClipBytes(const unsigned char* bytes, std::size_t size) {

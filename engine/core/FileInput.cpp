@@ -6,8 +6,9 @@
 namespace engine {
 namespace {
 
-// C's files rather than the C++ streams: the same reads, and the web build carries none of the
-// streams' code (their locales alone were tens of kilobytes of the page's download).
+// C's files rather than the C++ streams: the same reads, a start reads a few hundred files and a
+// file stream costs several times more to open, and the web build carries none of the streams'
+// code (their locales alone were tens of kilobytes of the page's download).
 struct OpenFile {
   explicit OpenFile(const std::string& path) : f(std::fopen(path.c_str(), "rb")) {}
   ~OpenFile() {

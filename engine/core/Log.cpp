@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,9 @@ namespace engine {
 namespace {
 
 struct LogState {
+  // Lines may come from more than one thread (worlds built side by side); a sink may log or
+  // remove itself while called, on the same thread.
+  std::recursive_mutex lock;
   std::map<int, Log::Sink> sinks;
   int nextId = 1;
   bool toStderr = true;
@@ -61,6 +65,7 @@ void Log::error(const std::string& text, const Object* context) { write(LogLevel
 void Log::write(LogLevel level, const std::string& text, const Object* context) {
   LogEntry e{level, text, context ? context->name() : std::string(), context != nullptr};
   LogState& s = state();
+  std::lock_guard<std::recursive_mutex> held(s.lock);
   // What a terminal or the log file shows is escaped (lines quote outside text); sinks get it
   // as it was said.
   const bool toStderr = toConsole(s, level, text);
@@ -78,12 +83,17 @@ void Log::write(LogLevel level, const std::string& text, const Object* context) 
 
 int Log::addSink(Sink sink) {
   LogState& s = state();
+  std::lock_guard<std::recursive_mutex> held(s.lock);
   int id = s.nextId++;
   s.sinks.emplace(id, std::move(sink));
   return id;
 }
 
-void Log::removeSink(int id) { state().sinks.erase(id); }
+void Log::removeSink(int id) {
+  LogState& s = state();
+  std::lock_guard<std::recursive_mutex> held(s.lock);
+  s.sinks.erase(id);
+}
 void Log::setStderr(bool on) { state().toStderr = on; }
 void Log::setStderrLevel(LogLevel lowest) { state().stderrLevel = lowest; }
 void Log::setStderrWarningsOnce(bool once) { state().warningsOnce = once; }

@@ -82,7 +82,9 @@ const TypeInfo* TypeRegistry::find(const std::string& name) {
 const TypeInfo* TypeRegistry::find(std::type_index type) {
   resolveBases();
   auto it = byType_.find(type);
-  return it == byType_.end() ? nullptr : &types_[it->second];
+  if (it == byType_.end()) return nullptr;
+  auto t = types_.find(it->second);  // (a look-up only: worlds may be built on several threads)
+  return t == types_.end() ? nullptr : &t->second;
 }
 
 const TypeInfo* TypeRegistry::of(const Component& c) { return find(std::type_index(typeid(c))); }

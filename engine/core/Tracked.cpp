@@ -1,8 +1,10 @@
 #include "engine/core/Tracked.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,10 +16,25 @@
 namespace engine {
 namespace {
 
-// Slot 0 is never handed out, so a zeroed Ref is always empty.
+// Slot 0 is never handed out, so a zeroed Ref is always empty. The table is shared by every
+// world of the process, and worlds are built on more than one thread (the start's check of the
+// game's scenes builds them side by side). Each thread takes back the slots it gave back, with
+// no lock; new slots are counted out atomically; the generations live in blocks that never
+// move once made, so alive() reads without a lock while another thread adds a block.
+constexpr std::uint32_t kBlockBits = 12;
+constexpr std::uint32_t kBlockSlots = 1u << kBlockBits;
+constexpr std::uint32_t kMaxBlocks = 1u << 14;  // 64 Mi slots alive at once
+
 struct SlotTable {
-  std::vector<std::uint32_t> generations{1};
-  std::vector<std::uint32_t> freeSlots;
+  std::mutex lock;  // making a block; the slots of threads that ended
+  std::atomic<std::atomic<std::uint32_t>*> blocks[kMaxBlocks] = {};
+  std::atomic<std::uint32_t> used{1};  // slots counted out so far, slot 0 included
+  std::vector<std::uint32_t> leftSlots;  // given back by threads that ended
+  std::atomic<std::size_t> leftCount{0};
+
+  std::atomic<std::uint32_t>& generation(std::uint32_t slot) {
+    return blocks[slot >> kBlockBits].load(std::memory_order_acquire)[slot & (kBlockSlots - 1)];
+  }
 };
 
 SlotTable& table() {
@@ -25,17 +42,56 @@ SlotTable& table() {
   return *t;
 }
 
+// The slots this thread gave back. When the thread ends they go to the table for any thread;
+// what dies after that (statics at exit) gives its slot to the table directly.
+thread_local bool localSlotsGone = false;
+struct LocalSlots {
+  std::vector<std::uint32_t> free;
+  ~LocalSlots() {
+    localSlotsGone = true;
+    if (free.empty()) return;
+    SlotTable& t = table();
+    std::lock_guard<std::mutex> held(t.lock);
+    t.leftSlots.insert(t.leftSlots.end(), free.begin(), free.end());
+    t.leftCount.store(t.leftSlots.size(), std::memory_order_relaxed);
+  }
+};
+thread_local LocalSlots localSlots;
+
+std::uint32_t freshSlot(SlotTable& t) {
+  if (t.leftCount.load(std::memory_order_relaxed) > 0) {
+    std::lock_guard<std::mutex> held(t.lock);
+    if (!t.leftSlots.empty()) {
+      const std::uint32_t slot = t.leftSlots.back();
+      t.leftSlots.pop_back();
+      t.leftCount.store(t.leftSlots.size(), std::memory_order_relaxed);
+      return slot;
+    }
+  }
+  const std::uint32_t slot = t.used.fetch_add(1, std::memory_order_relaxed);
+  const std::uint32_t block = slot >> kBlockBits;
+  if (block >= kMaxBlocks) detail::assertionFailed(__FILE__, __LINE__, "more engine objects alive than the table holds");
+  if (!t.blocks[block].load(std::memory_order_acquire)) {
+    std::lock_guard<std::mutex> held(t.lock);
+    if (!t.blocks[block].load(std::memory_order_relaxed)) {
+      auto* fresh = new std::atomic<std::uint32_t>[kBlockSlots];
+      for (std::uint32_t i = 0; i < kBlockSlots; ++i) fresh[i].store(1, std::memory_order_relaxed);
+      t.blocks[block].store(fresh, std::memory_order_release);
+    }
+  }
+  return slot;
+}
+
 std::uint32_t takeSlot(std::uint32_t& generation) {
   SlotTable& t = table();
   std::uint32_t slot;
-  if (!t.freeSlots.empty()) {
-    slot = t.freeSlots.back();
-    t.freeSlots.pop_back();
+  if (!localSlotsGone && !localSlots.free.empty()) {
+    slot = localSlots.free.back();
+    localSlots.free.pop_back();
   } else {
-    slot = static_cast<std::uint32_t>(t.generations.size());
-    t.generations.push_back(1);
+    slot = freshSlot(t);
   }
-  generation = t.generations[slot];
+  generation = t.generation(slot).load(std::memory_order_relaxed);
   return slot;
 }
 
@@ -46,15 +102,23 @@ Tracked::Tracked(const Tracked&) : Tracked() {}
 
 Tracked::~Tracked() {
   SlotTable& t = table();
-  ++t.generations[slot_];
-  t.freeSlots.push_back(slot_);
+  t.generation(slot_).fetch_add(1, std::memory_order_relaxed);
+  if (!localSlotsGone) {
+    localSlots.free.push_back(slot_);
+    return;
+  }
+  std::lock_guard<std::mutex> held(t.lock);
+  t.leftSlots.push_back(slot_);
+  t.leftCount.store(t.leftSlots.size(), std::memory_order_relaxed);
 }
 
-void Tracked::renew() { generation_ = ++table().generations[slot_]; }
+void Tracked::renew() { generation_ = table().generation(slot_).fetch_add(1, std::memory_order_relaxed) + 1; }
 
 bool Tracked::alive(std::uint32_t slot, std::uint32_t generation) {
-  const SlotTable& t = table();
-  return slot != 0 && slot < t.generations.size() && t.generations[slot] == generation;
+  SlotTable& t = table();
+  if (slot == 0 || (slot >> kBlockBits) >= kMaxBlocks) return false;
+  const std::atomic<std::uint32_t>* block = t.blocks[slot >> kBlockBits].load(std::memory_order_acquire);
+  return block && block[slot & (kBlockSlots - 1)].load(std::memory_order_relaxed) == generation;
 }
 
 namespace detail {
@@ -75,8 +139,12 @@ void assertionFailed(const char* file, int line, const char* message) {
 }
 
 namespace {
-std::vector<std::shared_ptr<void>>& standIns() {
-  static auto* v = new std::vector<std::shared_ptr<void>>();  // outlives every static Tracked
+struct StandIns {
+  std::mutex lock;  // worlds may be built on more than one thread
+  std::vector<std::shared_ptr<void>> held;
+};
+StandIns& standIns() {
+  static auto* v = new StandIns();  // outlives every static Tracked
   return *v;
 }
 // Outside frames nothing releases them; past this many the oldest go (no statement holds that
@@ -85,14 +153,21 @@ constexpr size_t kMaxStandIns = 1024;
 }  // namespace
 
 void keepStandIn(std::shared_ptr<void> standIn) {
-  auto& v = standIns();
+  StandIns& s = standIns();
+  std::lock_guard<std::mutex> held(s.lock);
+  auto& v = s.held;
   if (v.size() >= kMaxStandIns) v.erase(v.begin(), v.begin() + kMaxStandIns / 2);
   v.push_back(std::move(standIn));
 }
 
 void releaseStandIns() {
-  auto& v = standIns();
-  if (!v.empty()) v.clear();
+  StandIns& s = standIns();
+  std::vector<std::shared_ptr<void>> going;
+  {
+    std::lock_guard<std::mutex> held(s.lock);
+    if (s.held.empty()) return;
+    going.swap(s.held);
+  }
 }
 }  // namespace detail
 

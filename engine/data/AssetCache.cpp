@@ -82,6 +82,7 @@ std::shared_ptr<Asset> AssetCache::loadFile(std::type_index type, const std::str
   AssetRequest& req = request ? *request : local;
   req.ref = ref;
   if (Platform* p = world_.platform()) req.images = p->imageDecoder();
+  req.scratch = scratch_;
   std::string why;
   if (!splitRef(ref, req.path, req.width, req.height, why)) {
     error = "'" + ref + "': " + why;

@@ -23,6 +23,8 @@ class AssetCache : public Service {
   explicit AssetCache(World& world) : world_(world) {}
 
   void setRoot(std::string root) { root_ = std::move(root); }
+  /// The assets of a world that only checks that scenes load (see AssetRequest::scratch).
+  void setScratch(bool on) { scratch_ = on; }
   const std::string& root() const { return root_; }
 
   /// An asset of `type` for a reference "path/under/root.ext" or "path.svg@WxH". On failure
@@ -57,6 +59,7 @@ class AssetCache : public Service {
  private:
   World& world_;
   std::string root_;
+  bool scratch_ = false;
   /// `fileFailed`: the reference was good but its file is missing or could not be decoded.
   std::shared_ptr<Asset> loadFile(std::type_index type, const std::string& ref, std::string& error, bool& fileFailed,
                                   AssetRequest* request);

@@ -26,6 +26,10 @@ struct AssetRequest {
   int height = 0;
   /// The world's platform's image decoder (nullptr: art cannot be decoded).
   ImageDecoder* images = nullptr;
+  /// For a world that only checks that a scene loads, off the game's thread: what is loaded
+  /// is its own, shared with no other world (nothing of the process-wide texture cache, nor
+  /// art the threads rasterised for the game).
+  bool scratch = false;
 };
 
 /// Loads a file; on failure returns nullptr and sets `error` (the caller adds the file name).

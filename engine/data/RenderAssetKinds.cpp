@@ -36,7 +36,8 @@ std::shared_ptr<Asset> loadTexture(const AssetRequest& r, std::string& error) {
     return nullptr;
   }
   std::string why;
-  auto t = Texture::load(r.images, r.file, r.width, r.height, why);
+  auto t = r.scratch ? Texture::loadUnshared(r.images, r.file, r.width, r.height, why)
+                     : Texture::load(r.images, r.file, r.width, r.height, why);
   if (!t) error = "the image could not be decoded (" + why + ")";
   return t;
 }

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <system_error>
 
+#include <sys/stat.h>
+
 namespace engine {
 namespace fs = std::filesystem;
 
@@ -29,8 +31,9 @@ bool inside(const fs::path& base, const fs::path& p) {
 
 // The real path of an assets root, worked out once: every file a scene names resolves against
 // it, and working it out follows each of its components. Absolute roots only (a relative one
-// moves with the working folder); a cached root is still checked to be a folder.
-bool realRootOf(const std::string& root, fs::path& out) {
+// moves with the working folder). With `recheck`, a cached root is checked to be a folder still
+// (and worked out again when it is not); without, the caller finds out when nothing is under it.
+bool realRootOf(const std::string& root, fs::path& out, bool recheck) {
   // Never destroyed: the art prefetch's workers may resolve paths until the process is gone.
   static std::mutex& lock = *new std::mutex;
   static std::map<std::string, fs::path>& known = *new std::map<std::string, fs::path>;
@@ -40,7 +43,7 @@ bool realRootOf(const std::string& root, fs::path& out) {
     std::lock_guard<std::mutex> held(lock);
     if (auto it = known.find(root); it != known.end()) {
       out = it->second;
-      if (fs::is_directory(out, ec)) return true;
+      if (!recheck || fs::is_directory(out, ec)) return true;
       known.erase(it);
     }
   }
@@ -55,18 +58,23 @@ bool realRootOf(const std::string& root, fs::path& out) {
 
 // True when no component of `relative` below the (real) root is a link: then the real path is
 // the root joined with it, as written. A missing component ends the walk (nothing below it
-// exists to be a link).
-bool noLinkBelow(const fs::path& root, const std::string& relative) {
-  fs::path p = root;
+// exists to be a link); `firstMissing` tells when that is the first. (lstat on one buffer:
+// every asset a scene names is resolved, a few components each.)
+bool noLinkBelow(const fs::path& root, const std::string& relative, bool& firstMissing) {
+  std::string p = root.string();
+  firstMissing = false;
   size_t start = 0;
   while (start <= relative.size()) {
     size_t end = relative.find('/', start);
     if (end == std::string::npos) end = relative.size();
-    p /= relative.substr(start, end - start);
-    std::error_code ec;
-    const fs::file_status st = fs::symlink_status(p, ec);
-    if (ec || !fs::exists(st)) return true;
-    if (fs::is_symlink(st)) return false;
+    if (p.empty() || p.back() != '/') p += '/';
+    p.append(relative, start, end - start);
+    struct stat st;
+    if (::lstat(p.c_str(), &st) != 0) {
+      firstMissing = start == 0;
+      return true;
+    }
+    if (S_ISLNK(st.st_mode)) return false;
     start = end + 1;
   }
   return true;
@@ -99,12 +107,22 @@ bool resolveUnderRoot(const std::string& root, const std::string& relative, std:
     start = end + 1;
   }
   fs::path realRoot;
-  if (!realRootOf(root, realRoot)) {
+  if (!realRootOf(root, realRoot, false)) {
     error = "assets root '" + root + "' does not exist";
     return false;
   }
+  bool firstMissing = false;
+  bool noLink = noLinkBelow(realRoot, relative, firstMissing);
+  // Nothing of the path is there: the root itself may be gone, or have moved.
+  if (firstMissing) {
+    if (!realRootOf(root, realRoot, true)) {
+      error = "assets root '" + root + "' does not exist";
+      return false;
+    }
+    noLink = noLinkBelow(realRoot, relative, firstMissing);
+  }
   fs::path joined = realRoot / fs::path(relative);
-  if (noLinkBelow(realRoot, relative)) {
+  if (noLink) {
     out = joined.string();
     return true;
   }

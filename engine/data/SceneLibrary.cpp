@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -87,6 +90,12 @@ void SceneLibrary::decodeSounds() {
   });
 }
 
+void SceneLibrary::setScratch(bool on) {
+  scratch_ = on;
+  readiesPlay_ = !on;
+  world_.service<AssetCache>().setScratch(on);
+}
+
 bool SceneLibrary::build(const std::string& name, std::vector<std::string>& errors) {
   std::string error;
   std::string file = fileOf(name, error);
@@ -107,8 +116,10 @@ bool SceneLibrary::build(const std::string& name, std::vector<std::string>& erro
   }
   SceneLoader loader(world_, &world_.service<AssetCache>());
   loader.setPlaceholders(placeholders_);
+  loader.setLogsSubstitutions(!scratch_);
   bool ok = loader.load(text, shown);
   errors.insert(errors.end(), loader.errors().begin(), loader.errors().end());
+  lastSubstituted_ = loader.substituted();
   if (ok && readiesPlay_) {
     decodeSounds();
     prepareArt(name, text, loader.roots());
@@ -278,15 +289,46 @@ void SceneLibrary::addArtAhead(const std::string& type, ArtAhead choose) {
     aheadChoosers().erase(type);
 }
 
+namespace {
+
+// Hands the vector art among `refs` (scene references, "path.svg@WxH") that is not drawn yet
+// nor already handed over to the art threads; `handed(file, w, h, i)` is told of each.
+template <class Handed>
+int handArt(const std::string& root, const std::shared_ptr<ImageDecoder>& decoder, const std::vector<std::string>& refs,
+            Handed&& handed) {
+  int n = 0;
+  for (std::size_t i = 0; i < refs.size(); ++i) {
+    const std::string& ref = refs[i];
+    std::string path, art, why;
+    int w = 0, h = 0;
+    if (ref.size() < 5 || ref.find(".svg") == std::string::npos || !AssetCache::splitRef(ref, path, w, h, why) ||
+        path.size() < 4 || path.compare(path.size() - 4, 4, ".svg") != 0 || !resolveUnderRoot(root, path, art, why))
+      continue;
+    // Art already drawn (an earlier scene's) or already handed over needs nothing.
+    if (!Texture::needsArt(art, w, h) || ArtPrefetch::has(art, w, h)) continue;
+    if (!ArtPrefetch::add(decoder, art, w, h)) continue;
+    ++n;
+    handed(art, w, h, i);
+  }
+  return n;
+}
+
+// The parsed scene file of `name` under `root`; false when there is none that parses (its load
+// reports why).
+bool parsedScene(const std::string& root, const std::string& name, nlohmann::json& scene) {
+  std::string error, file, text;
+  return validSceneName(name, error) && resolveUnderRoot(root, "scenes/" + name + ".json", file, error) &&
+         readWholeFile(file, text) && SceneLoader::parse(text, scene);
+}
+
+}  // namespace
+
 int SceneLibrary::prefetchArt(const std::string& name) {
   Platform* p = world_.platform();
   if (!p || !p->imageDecoder()) return 0;
   std::shared_ptr<ImageDecoder> decoder = p->imageDecoder()->weak_from_this().lock();
-  std::string error, text;
-  const std::string file = fileOf(name, error);
-  if (!decoder || file.empty() || !readWholeFile(file, text)) return 0;
   nlohmann::json scene;
-  if (!SceneLoader::parse(text, scene)) return 0;  // its load reports it
+  if (!decoder || !parsedScene(root_, name, scene)) return 0;
   ahead_ = {name, aheadPaths(world_, scene)};
   const bool drawn = drawsArt(world_);
   std::vector<std::string> active, ahead;
@@ -296,21 +338,18 @@ int SceneLibrary::prefetchArt(const std::string& name) {
   const std::size_t drawnRefs = drawn ? active.size() : 0;
   std::vector<std::string> refs = drawn ? active : std::vector<std::string>{};
   refs.insert(refs.end(), ahead.begin(), ahead.end());
-  int handed = 0;
-  for (std::size_t i = 0; i < refs.size(); ++i) {
-    const std::string& ref = refs[i];
-    std::string path, art, why;
-    int w = 0, h = 0;
-    if (ref.size() < 5 || ref.find(".svg") == std::string::npos || !AssetCache::splitRef(ref, path, w, h, why) ||
-        path.size() < 4 || path.compare(path.size() - 4, 4, ".svg") != 0 || !resolveUnderRoot(root_, path, art, why))
-      continue;
-    // Art already drawn (an earlier scene's) or already handed over needs nothing.
-    if (!Texture::needsArt(art, w, h) || ArtPrefetch::has(art, w, h)) continue;
-    if (!ArtPrefetch::add(decoder, art, w, h)) continue;
-    ++handed;
+  return handArt(root_, decoder, refs, [&](const std::string& art, int w, int h, std::size_t i) {
     handed_.push_back({art, w, h, i < drawnRefs});
-  }
-  return handed;
+  });
+}
+
+int SceneLibrary::prefetchFirstArt(const std::string& assetsRoot, const std::string& name,
+                                   const std::shared_ptr<ImageDecoder>& decoder) {
+  nlohmann::json scene;
+  if (!decoder || !parsedScene(assetsRoot, name, scene)) return 0;
+  std::vector<std::string> active, ahead;
+  sceneRefs(scene, {}, false, active, ahead);
+  return handArt(assetsRoot, decoder, active, [](const std::string&, int, int, std::size_t) {});
 }
 
 int SceneLibrary::readyArt() {
@@ -409,33 +448,175 @@ std::vector<NamedScene> namedScenes(const World& world) {
   return out;
 }
 
-std::vector<std::string> checkSceneChain(const std::string& assetsRoot, const std::vector<std::string>& starts,
-                                         Platform* platform) {
+namespace {
+
+// What building one scene file into a scratch world found.
+struct SceneVerdict {
+  bool done = false;
   std::vector<std::string> errors;
-  std::vector<std::string> queue = starts;
+  std::vector<std::string> substituted;  // files replaced by placeholders, to log
+  std::vector<NamedScene> named;         // the scenes it names, when it built
+};
+
+SceneVerdict checkOneScene(const std::string& root, const std::string& name, Platform* platform) {
+  SceneVerdict v;
+  World w(platform);
+  SceneLibrary& lib = w.service<SceneLibrary>();
+  lib.install(root);
+  // Only whether it loads: the game decodes its art and sounds when it enters the scene.
+  lib.setScratch(true);
+  w.beginBuild();
+  if (lib.build(name, v.errors)) v.named = namedScenes(w);
+  v.substituted = lib.lastSubstituted();
+  for (Object* r : w.roots()) w.destroyImmediate(*r);
+  w.endBuild();
+  v.done = true;
+  return v;
+}
+
+}  // namespace
+
+struct SceneChainCheck::Shared {
+  std::string root;
+  Platform* platform = nullptr;
+  std::mutex lock;
+  std::condition_variable changed;
+  std::vector<std::string> names;      // the jobs: every scene file, the largest first
+  std::vector<SceneVerdict> verdicts;  // by job
+  std::size_t next = 0;                // the next job to take
+  bool stop = false;
+
+  // A thread's loop: jobs until none is left or the chain is walked.
+  void work() {
+    std::unique_lock<std::mutex> held(lock);
+    while (!stop && next < names.size()) {
+      const std::size_t job = next++;
+      const std::string name = names[job];
+      if (name.empty()) continue;  // the walk built it itself
+      held.unlock();
+      SceneVerdict v = checkOneScene(root, name, platform);
+      held.lock();
+      verdicts[job] = std::move(v);
+      changed.notify_all();
+    }
+  }
+
+  // The verdict of a scene that has a file, once it is there (built here if no thread took it).
+  SceneVerdict take(const std::string& name) {
+    std::unique_lock<std::mutex> held(lock);
+    const auto job = std::find(names.begin(), names.end(), name);
+    if (job == names.end()) {
+      held.unlock();
+      return checkOneScene(root, name, platform);
+    }
+    const std::size_t i = static_cast<std::size_t>(job - names.begin());
+    if (i >= next) {  // not begun: no thread waits on it
+      names[i].clear();
+      held.unlock();
+      return checkOneScene(root, name, platform);
+    }
+    changed.wait(held, [&] { return verdicts[i].done; });
+    return std::move(verdicts[i]);
+  }
+};
+
+SceneChainCheck::SceneChainCheck(const std::string& assetsRoot, std::vector<std::string> starts, Platform* platform)
+    : shared_(std::make_shared<Shared>()), starts_(std::move(starts)) {
+  Shared& s = *shared_;
+  s.root = assetsRoot;
+  s.platform = platform;
+  // What the threads read of the platform and of the registry of types is made here, on the
+  // caller's thread, before they start.
+  if (platform) platform->imageDecoder();
+  TypeRegistry::get().find(std::string());
+  World probe(nullptr);
+  SceneLibrary& lib = probe.service<SceneLibrary>();
+  lib.install(assetsRoot);
+  // The largest files first: the check takes as long as its longest scene, which should not
+  // start last. (Every scene file is a job: most are reached, and a scene found late would
+  // otherwise wait for the one that names it.)
+  std::vector<std::pair<std::uintmax_t, std::string>> bySize;
+  for (std::string& name : lib.names()) {
+    std::string error;
+    std::error_code ec;
+    const std::uintmax_t bytes = fs::file_size(lib.fileOf(name, error), ec);
+    bySize.emplace_back(ec ? 0 : bytes, std::move(name));
+  }
+  std::stable_sort(bySize.begin(), bySize.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (auto& [bytes, name] : bySize) s.names.push_back(std::move(name));
+  s.verdicts.resize(s.names.size());
+#ifndef __EMSCRIPTEN__
+  // (A page has no threads to give it: there errors() builds the chain's scenes one by one.)
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t n = std::min<std::size_t>(s.names.size(), std::clamp(cores, 1u, 8u));
+  // One thread is started here; it starts the others, so that the caller goes on at once.
+  if (n > 0)
+    launcher_ = std::thread([shared = shared_, n] {
+      std::vector<std::thread> others;
+      for (std::size_t i = 1; i < n; ++i) others.emplace_back([shared] { shared->work(); });
+      shared->work();
+      for (std::thread& t : others) t.join();
+    });
+#endif
+}
+
+bool SceneChainCheck::ready() const {
+  if (!launcher_.joinable()) return true;  // errors() builds them, there and then
+  Shared& s = *shared_;
+  std::lock_guard<std::mutex> held(s.lock);
+  std::vector<std::string> queue = starts_;
+  std::set<std::string> seen(queue.begin(), queue.end());
+  for (std::size_t i = 0; i < queue.size(); ++i) {
+    const auto job = std::find(s.names.begin(), s.names.end(), queue[i]);
+    if (job == s.names.end()) continue;  // missing (or built by errors() itself)
+    const SceneVerdict& v = s.verdicts[static_cast<std::size_t>(job - s.names.begin())];
+    if (!v.done) return false;
+    for (const NamedScene& n : v.named)
+      if (seen.insert(n.scene).second) queue.push_back(n.scene);
+  }
+  return true;
+}
+
+SceneChainCheck::~SceneChainCheck() {
+  {
+    std::lock_guard<std::mutex> held(shared_->lock);
+    shared_->stop = true;
+  }
+  if (launcher_.joinable()) launcher_.join();
+}
+
+std::vector<std::string> SceneChainCheck::errors() {
+  std::vector<std::string> errors;
+  std::vector<std::string> queue = starts_;
   std::map<std::string, std::string> namedBy;  // scene -> where the first scene to name it does
-  for (const std::string& s : starts) namedBy[s] = "";
+  for (const std::string& s : starts_) namedBy[s] = "";
+  World probe(nullptr);
+  SceneLibrary& lib = probe.service<SceneLibrary>();
+  lib.install(shared_->root);
   for (size_t i = 0; i < queue.size(); ++i) {
     const std::string name = queue[i];
-    World w(platform);
-    SceneLibrary& lib = w.service<SceneLibrary>();
-    lib.install(assetsRoot);
-    // Only whether it loads: the game decodes its art and sounds when it enters the scene.
-    lib.setReadiesPlay(false);
     if (!lib.exists(name)) {
       const std::string& by = namedBy[name];
       errors.push_back("the scene \"" + name + "\" is missing (scenes/" + name + ".json" +
                        (by.empty() ? std::string(")") : "; " + by + " names it)"));
       continue;
     }
-    w.beginBuild();
-    if (lib.build(name, errors))
-      for (const NamedScene& n : namedScenes(w))
-        if (namedBy.emplace(n.scene, "scenes/" + name + ".json: " + n.where).second) queue.push_back(n.scene);
-    for (Object* r : w.roots()) w.destroyImmediate(*r);
-    w.endBuild();
+    SceneVerdict v = shared_->take(name);
+    for (const std::string& line : v.substituted) Log::error(line);
+    errors.insert(errors.end(), v.errors.begin(), v.errors.end());
+    for (const NamedScene& n : v.named)
+      if (namedBy.emplace(n.scene, "scenes/" + name + ".json: " + n.where).second) queue.push_back(n.scene);
+  }
+  {
+    std::lock_guard<std::mutex> held(shared_->lock);
+    shared_->stop = true;  // scenes the chain does not reach need no check
   }
   return errors;
+}
+
+std::vector<std::string> checkSceneChain(const std::string& assetsRoot, const std::vector<std::string>& starts,
+                                         Platform* platform) {
+  return SceneChainCheck(assetsRoot, starts, platform).errors();
 }
 
 std::vector<std::string> checkScenes(const std::string& assetsRoot, int& scenesChecked, Platform* platform) {

@@ -6,8 +6,10 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,7 @@
 
 namespace engine {
 
+class ImageDecoder;
 class Platform;
 class Texture;
 
@@ -46,6 +49,13 @@ class SceneLibrary : public Service {
   /// handed over (the active objects' only where frames are drawn: art that is never drawn is
   /// never decoded).
   int prefetchArt(const std::string& name);
+  /// Before its world is there (a window's start, while the window and its graphics open, which
+  /// takes longer than the art): hands the art that the objects scene `name` under `assetsRoot`
+  /// starts active draw to the art threads, so that its first load finds it rasterised. Art
+  /// that no load takes is dropped by the first load (as prefetchArt's). Returns how many
+  /// pieces were handed over.
+  static int prefetchFirstArt(const std::string& assetsRoot, const std::string& name,
+                              const std::shared_ptr<ImageDecoder>& decoder);
   /// Chooses, from the fields of a component of a scene file (its JSON object) and the world's
   /// state, the objects that the component switches on as its scene starts: paths in the scene
   /// ("Group/Child 2").
@@ -66,6 +76,12 @@ class SceneLibrary : public Service {
   /// rasterised): on for the running game, off for builds that only check that a scene loads,
   /// whose world goes at once with everything it decoded.
   void setReadiesPlay(bool on) { readiesPlay_ = on; }
+  /// For a world that only checks that scenes load, on a thread beside the game's: builds make
+  /// nothing ready to play, share no asset with other worlds (AssetCache::setScratch), and log
+  /// nothing of the files replaced by placeholders (lastSubstituted() has the lines).
+  void setScratch(bool on);
+  /// What the last build would have logged of files replaced by placeholders.
+  const std::vector<std::string>& lastSubstituted() const { return lastSubstituted_; }
 
   /// The errors of the last scene that failed to load through the world (empty after a success).
   const std::vector<std::string>& lastErrors() const { return lastErrors_; }
@@ -92,7 +108,9 @@ class SceneLibrary : public Service {
   std::string root_;
   bool placeholders_ = true;
   bool readiesPlay_ = true;
+  bool scratch_ = false;
   std::vector<std::string> lastErrors_;
+  std::vector<std::string> lastSubstituted_;
 };
 
 /// Loads every scene under `assetsRoot` into a scratch world and returns every error;
@@ -114,5 +132,32 @@ std::vector<NamedScene> namedScenes(const World& world);
 /// Run at start, so that a missing scene is found then and not as a loop during play.
 std::vector<std::string> checkSceneChain(const std::string& assetsRoot, const std::vector<std::string>& starts,
                                          Platform* platform);
+
+/// checkSceneChain on threads beside the caller, which goes on with its own work (the first
+/// scene's load) meanwhile: every scene file under the root is built at once, each into a
+/// scratch world of its own on a thread of its own (a world is touched by one thread only; what
+/// worlds share is made for that), and the chain is walked over what they found. The files
+/// the chain's scenes replace by placeholders are logged as the walk reaches them, on the
+/// caller's thread. `platform` is only read from (its image decoder).
+class SceneChainCheck {
+ public:
+  SceneChainCheck(const std::string& assetsRoot, std::vector<std::string> starts, Platform* platform);
+  ~SceneChainCheck();
+  SceneChainCheck(const SceneChainCheck&) = delete;
+  SceneChainCheck& operator=(const SceneChainCheck&) = delete;
+  /// Waits for the scenes of the chain, then returns the errors, as checkSceneChain does; the
+  /// threads stop at the next scene once the chain is walked. Called once.
+  std::vector<std::string> errors();
+  /// Whether every scene of the chain is built (the threads go on until then), so that
+  /// errors() does not wait for them. Where there are no threads (a page), always: errors()
+  /// builds them there and then.
+  bool ready() const;
+
+ private:
+  struct Shared;
+  std::shared_ptr<Shared> shared_;
+  std::vector<std::string> starts_;
+  std::thread launcher_;  // starts the other threads, and joins them
+};
 
 }  // namespace engine

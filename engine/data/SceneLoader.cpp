@@ -203,7 +203,7 @@ struct SceneLoader::Impl : DeclarationContext {
         ok = false;
       } else if (placeholder && !why.empty()) {
         std::string line = file + ": " + (where.empty() ? "" : where + ": ") + why + "; a placeholder stands in";
-        Log::error(line);
+        if (self.logsSubstitutions_) Log::error(line);
         self.substituted_.push_back(std::move(line));
       }
       return a;
@@ -541,10 +541,43 @@ struct SceneLoader::Impl : DeclarationContext {
 
 SceneLoader::SceneLoader(World& world, AssetCache* assets) : world_(world), assets_(assets) {}
 
+namespace {
+
+// Whether no object or array of the text opens deeper than `limit` (strings skipped as JSON
+// reads them). A parse goes no deeper than the text's brackets, even where the text is broken.
+bool nestsWithin(const std::string& text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      if (depth >= limit) return false;
+      ++depth;
+    } else if ((c == '}' || c == ']') && depth > 0) {
+      --depth;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 bool SceneLoader::parse(const std::string& text, nlohmann::json& doc, std::string* why) {
   std::string said;
   try {
-    doc = json::parse(text, NestingGuard(kMaxNesting));
+    // The guard follows every value to say where a value nests too deep; a text whose brackets
+    // never do is parsed without it, a good deal faster (every scene load and check parses).
+    if (nestsWithin(text, kMaxNesting))
+      doc = json::parse(text);
+    else
+      doc = json::parse(text, NestingGuard(kMaxNesting));
     return true;
   } catch (const TooDeep& deep) {
     said = (deep.where.empty() ? "" : deep.where + ": ") + "values nested deeper than " + std::to_string(kMaxNesting) +

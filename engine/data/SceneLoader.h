@@ -36,6 +36,10 @@ class SceneLoader {
   /// in, so the scene loads and the game goes on. Off by default (checks and tools see every
   /// fault as an error).
   void setPlaceholders(bool on) { placeholders_ = on; }
+  /// Whether a file replaced by a placeholder is logged as it is found (on by default); off,
+  /// the line is only kept in substituted(), for whoever builds the scene off the game's
+  /// thread to log in its own order.
+  void setLogsSubstitutions(bool on) { logsSubstitutions_ = on; }
   /// What the last load logged about files replaced by placeholders.
   const std::vector<std::string>& substituted() const { return substituted_; }
   /// Root objects of the last successful load, in scene order.
@@ -57,6 +61,7 @@ class SceneLoader {
   std::vector<std::string> errors_;
   std::vector<std::string> substituted_;
   bool placeholders_ = false;
+  bool logsSubstitutions_ = true;
   std::vector<Ref<Object>> roots_;
   std::map<std::string, std::shared_ptr<Asset>> declared_;
 };

@@ -83,6 +83,7 @@ struct Texture::Pending {
   std::weak_ptr<ImageDecoder> decoder;
   std::string path;
   int targetW = 0, targetH = 0;
+  bool shared = true;  // may take what the art threads made (see loadUnshared)
 };
 
 Texture::Texture(int w, int h, FilterMode f, std::shared_ptr<Pending> source)
@@ -92,11 +93,11 @@ Texture::~Texture() { releaseDevice(); }
 
 namespace {
 
-// Art as the threads rasterised it ahead, else decoded here and now.
-bool decodeArt(ImageDecoder* dec, const std::string& path, int targetW, int targetH, int& w, int& h,
+// Art as the threads rasterised it ahead (when it may take it), else decoded here and now.
+bool decodeArt(ImageDecoder* dec, const std::string& path, int targetW, int targetH, bool shared, int& w, int& h,
                AlignedBytes& rgba, std::string& error) {
   PrefetchedArt art;
-  if (ArtPrefetch::take(path, targetW, targetH, art)) {
+  if (shared && ArtPrefetch::take(path, targetW, targetH, art)) {
     w = art.w, h = art.h;
     rgba = std::move(art.rgba);
     error = std::move(art.error);
@@ -121,7 +122,7 @@ bool Texture::ensurePixels() const {
   std::string err = "the image decoder is gone";
   int w = 0, h = 0;
   AlignedBytes rgba;
-  if (!dec || !decodeArt(dec.get(), source_->path, source_->targetW, source_->targetH, w, h, rgba, err)) {
+  if (!dec || !decodeArt(dec.get(), source_->path, source_->targetW, source_->targetH, source_->shared, w, h, rgba, err)) {
     pixels_.resize(byteSize());
     // Shown as any image that could not be loaded: the placeholder's checkerboard.
     Log::error("Cannot decode texture '" + source_->path + "': " + err);
@@ -179,6 +180,19 @@ AssetRef<Texture> Texture::load(ImageDecoder* dec, const std::string& path, int 
   auto& cache = loadCache();
   if (auto it = cache.find(key); it != cache.end())
     if (auto t = it->second.lock()) return t;
+  AssetRef<Texture> tex = loadFile(dec, path, targetW, targetH, error, true);
+  if (tex) cache[key] = tex;
+  return tex;
+}
+
+AssetRef<Texture> Texture::loadUnshared(ImageDecoder* dec, const std::string& path, int targetW, int targetH,
+                                        std::string& error) {
+  return loadFile(dec, path, targetW, targetH, error, false);
+}
+
+AssetRef<Texture> Texture::loadFile(ImageDecoder* dec, const std::string& path, int targetW, int targetH,
+                                    std::string& error, bool shared) {
+  const LoadKey key{path, std::max(0, targetW), std::max(0, targetH)};
   if (!dec) {
     error = "no image decoder";
     return nullptr;
@@ -186,19 +200,18 @@ AssetRef<Texture> Texture::load(ImageDecoder* dec, const std::string& path, int 
   // A decoder held by a shared pointer can be asked again later: then the file is decoded when
   // its pixels are first needed (when the size can be told now), and can be dropped after upload.
   std::shared_ptr<Pending> source;
-  if (std::shared_ptr<ImageDecoder> shared = dec->weak_from_this().lock())
-    source = std::make_shared<Pending>(Pending{shared, path, std::get<1>(key), std::get<2>(key)});
+  if (std::shared_ptr<ImageDecoder> decoder = dec->weak_from_this().lock())
+    source = std::make_shared<Pending>(Pending{decoder, path, std::get<1>(key), std::get<2>(key), shared});
   int mw = 0, mh = 0;
   if (source && dec->measure(path, std::get<1>(key), std::get<2>(key), mw, mh) && mw > 0 && mh > 0 && mw <= 16384 &&
       mh <= 16384) {
     std::shared_ptr<Texture> tex(new Texture(mw, mh, FilterMode::Bilinear, source));
     tex->name = path;
-    cache[key] = tex;
     return tex;
   }
   int w = 0, h = 0;
   AlignedBytes rgba;
-  if (!decodeArt(dec, path, std::get<1>(key), std::get<2>(key), w, h, rgba, error)) return nullptr;
+  if (!decodeArt(dec, path, std::get<1>(key), std::get<2>(key), shared, w, h, rgba, error)) return nullptr;
   if (w <= 0 || h <= 0 || rgba.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) {
     error = "decoder returned a malformed image";
     return nullptr;
@@ -207,7 +220,6 @@ AssetRef<Texture> Texture::load(ImageDecoder* dec, const std::string& path, int 
   tex->pixels_ = std::move(rgba);  // the decoded buffer is the CPU copy
   tex->keepCpu_ = !source;
   tex->name = path;
-  cache[key] = tex;
   return tex;
 }
 
@@ -244,7 +256,7 @@ bool Texture::needsArt(const std::string& path, int targetW, int targetH) {
 }
 
 void Texture::prefetch() const {
-  if (pendingDecode()) ArtPrefetch::add(source_->decoder.lock(), source_->path, source_->targetW, source_->targetH);
+  if (pendingDecode() && source_->shared) ArtPrefetch::add(source_->decoder.lock(), source_->path, source_->targetW, source_->targetH);
 }
 
 int Texture::prepare(const std::vector<std::shared_ptr<Texture>>& textures) {

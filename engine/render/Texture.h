@@ -76,6 +76,11 @@ class Texture : public Asset {
   /// As load(), with no log: on failure nullptr and `error` says why.
   static AssetRef<Texture> load(ImageDecoder* decoder, const std::string& path, int targetW, int targetH,
                                 std::string& error);
+  /// As load(), but a texture of its own, shared with nobody: neither taken from nor put in the
+  /// cache, nor made of art the threads rasterised ahead. For worlds that only check that a
+  /// scene loads, which may be built beside the game on another thread.
+  static AssetRef<Texture> loadUnshared(ImageDecoder* decoder, const std::string& path, int targetW, int targetH,
+                                        std::string& error);
   /// What is drawn where an image could not be loaded: a magenta and black checkerboard (sizes
   /// below 1 become 64), marked as a placeholder.
   static AssetRef<Texture> makePlaceholder(int w = 64, int h = 64);
@@ -144,6 +149,8 @@ class Texture : public Asset {
  private:
   struct Pending;  // where file art comes from until (and after) it is decoded
   Texture(int w, int h, FilterMode f, std::shared_ptr<Pending> source);
+  static AssetRef<Texture> loadFile(ImageDecoder* decoder, const std::string& path, int targetW, int targetH,
+                                    std::string& error, bool shared);
   void pushRect(RectI r);
   void releaseDevice();
   /// Makes the CPU copy present (decoding file art); false when it cannot.

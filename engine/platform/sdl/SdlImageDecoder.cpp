@@ -241,7 +241,8 @@ bool SdlImageDecoder::decode(const std::string& path, int targetW, int targetH, 
 
 bool SdlImageDecoder::measure(const std::string& path, int targetW, int targetH, int& w, int& h) {
   if (!endsWithSvg(path) || (targetW <= 0 && targetH <= 0)) return false;
-  // The root element sits at the top of the file.
+  // The root element sits at the top of the file. (A scene's load measures every picture it
+  // names: only the file's start is read.)
   std::string head;
   if (!readFileStart(path, head, 4096)) return false;
   double dw = 0, dh = 0;

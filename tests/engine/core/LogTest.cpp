@@ -21,7 +21,10 @@ const char* const kMesh =
 class ConsoleWarnings : public ::testing::Test {
  protected:
   void SetUp() override {
-    path = ::testing::TempDir() + "console_warnings.log";
+    // A file of each test's own: ctest runs the tests of this fixture at once, in processes of
+    // their own, and one's TearDown would remove the file another is still writing.
+    path = ::testing::TempDir() + "console_warnings-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".log";
     Log::setStderr(true);
     Log::setStderrLevel(LogLevel::Warning);
     Log::setStderrWarningsOnce(true);

@@ -101,6 +101,33 @@ TEST_F(ArtPrefetchScene, TheNextScenesArtIsRasterisedBeforeItsLoadAndItsFirstFra
   EXPECT_EQ(scenes.prefetchArt("Next"), 0);
 }
 
+// A window's first scene: its art goes to the threads before the world (and the window) is
+// there, and the scene's load takes it.
+TEST_F(ArtPrefetchScene, TheFirstScenesArtGoesToTheThreadsBeforeTheWorldIsThere) {
+  auto decoder = std::make_shared<engine::SdlImageDecoder>();
+  EXPECT_EQ(engine::SceneLibrary::prefetchFirstArt(fx.root.path(), "Next", decoder), 2)
+      << "two pieces of art, one named twice, one declared, one switched off";
+  EXPECT_EQ(engine::SceneLibrary::prefetchFirstArt(fx.root.path(), "Next", decoder), 0) << "handed over once";
+  EXPECT_FALSE(engine::ArtPrefetch::has(file("art/late.svg"), 30, 30));
+  for (const char* name : {"Nowhere", "../scenes/Next", ""})
+    EXPECT_EQ(engine::SceneLibrary::prefetchFirstArt(fx.root.path(), name, decoder), 0) << name;
+
+  std::string err;
+  std::shared_ptr<engine::RenderDevice> dev = engine::SdlRenderDevice::offscreen(320, 200, err);
+  ASSERT_NE(dev, nullptr) << err;
+  fx.tw.platform().setRenderDevice(dev);
+  const long before = engine::ArtPrefetch::done();
+  ASSERT_TRUE(fx.world().loadSceneNow("Next"));
+  EXPECT_FALSE(engine::ArtPrefetch::has(file("art/box.svg"), 80, 40)) << "taken by its texture";
+  EXPECT_FALSE(engine::ArtPrefetch::has(file("art/other.svg"), 20, 10));
+  for (const char* name : {"A", "B", "C"}) {
+    ASSERT_NE(textureOf(name), nullptr) << name;
+    EXPECT_FALSE(textureOf(name)->pendingDecode()) << name;
+  }
+  EXPECT_LE(engine::ArtPrefetch::done() - before, 2) << "nothing rasterised again at the load";
+  EXPECT_EQ(textureOf("A")->getPixels32()[0], (engine::Color32{255, 0, 0, 255})) << "the threads' picture is used";
+}
+
 TEST_F(ArtPrefetchScene, WithoutARenderDeviceNoArtIsDecoded) {
   auto& scenes = fx.world().service<engine::SceneLibrary>();
   EXPECT_EQ(scenes.prefetchArt("Next"), 0);

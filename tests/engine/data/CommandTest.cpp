@@ -294,31 +294,63 @@ TEST_F(Command, BadDataEndsWithOneLineAndStatusOne) {
   }
 }
 
-// A scene the game can reach that is missing or broken is found at start, not as a loop in play.
+// A scene the game can reach that is missing or broken is found at start, not as a loop in play,
+// however far down the chain it is (the main menu names Nowhere, which names Deeper), and a
+// scene nothing names is no concern of the start. A file that is only missing has a placeholder
+// stand in: the start says so and the game goes on.
 TEST_F(Command, ABrokenSceneOfTheGameIsAnErrorAtStart) {
   struct Case {
     const char* what;
+    std::string nowhere;  // empty: no such file
     std::string loading;
+    std::string deeper;
     std::string said;
+    int status;
   };
+  const std::string plain = R"({"objects": []})";
   const std::string named = "scenes/MainMenu.json: object \"Go\", component SceneButton, field \"scene\" names it";
-  const std::vector<Case> cases = {
-      {"a missing scene", R"({"objects": []})",
-       "the scene \"Nowhere\" is missing (scenes/Nowhere.json; " + named + ")"},
-      {"a broken loading screen", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
-       "scenes/Loading.json: object \"A\": unknown component type \"Nope\""},
+  const char* const toDeeper = R"({"objects": [{"name": "On", "components": [{"type": "Button"}, )"
+                               R"({"type": "SceneButton", "scene": "Deeper"}]}]})";
+  auto sprite = [](const std::string& ref) {
+    return R"({"objects": [{"name": "B", "components": [{"type": "SpriteRenderer", "sprite": ")" + ref + R"("}]}]})";
   };
+  const std::string deeperSprite = "scenes/Deeper.json: object \"B\", component SpriteRenderer, field \"sprite\": ";
+  const std::vector<Case> cases = {
+      {"a missing scene", "", plain, plain, "the scene \"Nowhere\" is missing (scenes/Nowhere.json; " + named + ")", 1},
+      {"a broken loading screen", plain, R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", plain,
+       "scenes/Loading.json: object \"A\": unknown component type \"Nope\"", 1},
+      {"an unknown type in a scene only another scene names", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+       plain, plain, "scenes/Nowhere.json: object \"A\": unknown component type \"Nope\"", 1},
+      {"a bad reference two scenes away", toDeeper, plain, sprite("#nope"),
+       deeperSprite + "no asset \"#nope\" is declared in this scene", 1},
+      {"an asset of the wrong kind two scenes away", toDeeper, plain, sprite("audio/click.ogg"),
+       deeperSprite + "cannot load Sprite 'audio/click.ogg': art is .svg or .png", 1},
+      {"a missing art file two scenes away", toDeeper, plain, sprite("art/nope.svg@10x10"),
+       deeperSprite + "missing asset file 'art/nope.svg'; a placeholder stands in", 0},
+  };
+  const std::string click = slurp(std::string(CARWASH_SOURCE_DIR) + "/assets/audio/click.ogg");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempRoot root("chain");
     root.write("assets/scenes/MainMenu.json", R"({"objects": [{"name": "Go", "components": [{"type": "Button"}, )"
                                               R"({"type": "SceneButton", "scene": "Nowhere"}]}]})");
     root.write("assets/scenes/Loading.json", c.loading);
-    if (std::string(c.what) != "a missing scene") root.write("assets/scenes/Nowhere.json", R"({"objects": []})");
+    if (!c.nowhere.empty()) root.write("assets/scenes/Nowhere.json", c.nowhere);
+    root.write("assets/scenes/Deeper.json", c.deeper);
+    root.write("assets/audio/click.ogg", click);
+    // No scene names it: what is wrong with it is nobody's concern at the start.
+    root.write("assets/scenes/Orphan.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}, )"
+                                            R"({"type": "SpriteRenderer", "sprite": "art/gone.svg@8x8"}]}]})");
     Result r = carwash("--headless --frames 5 --assets '" + root.path() + "/assets' --prefs '" + root.path() + "'",
                        root.path() + "/err.txt");
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, c.status);
     const std::string err = slurp(root.path() + "/err.txt");
+    EXPECT_EQ(err.find("Orphan"), std::string::npos) << err;
+    if (c.status == 0) {
+      EXPECT_NE(err.find("ERROR: " + c.said + "\n"), std::string::npos) << err;
+      EXPECT_EQ(err.find("carwash: "), std::string::npos) << err;
+      continue;
+    }
     EXPECT_NE(err.find("ERROR: " + c.said + "\ncarwash: the game's scenes are broken: " + c.said + "\n"), std::string::npos)
         << err;
     // A window checks just after its first frame and shows the error screen; a run of a single

@@ -23,6 +23,7 @@ std::vector<std::string> appliedLayers;
 ENGINE_COMPONENT(Probe, engine::Behaviour)
 ENGINE_COMPONENT(SubProbe, Probe)
 ENGINE_COMPONENT(Linker, engine::Behaviour)
+ENGINE_COMPONENT(Door, engine::Behaviour)
 ENGINE_COMPONENT(Shape, engine::Component)
 
 namespace {
@@ -35,6 +36,7 @@ const bool registered = [] {
   engine::TypeRegistry::get().add<Probe, engine::Behaviour>("Probe");
   engine::TypeRegistry::get().add<SubProbe, Probe>("SubProbe");
   engine::TypeRegistry::get().add<Linker, engine::Behaviour>("Linker");
+  engine::TypeRegistry::get().add<Door, engine::Behaviour>("Door");
   engine::TypeRegistry::get().add<Shape, engine::Component>("Shape");
   engine::AssetKinds::addLoader(typeid(Note), "Note", {".txt"}, [](const engine::AssetRequest& r, std::string& error) {
     auto n = std::make_shared<Note>();

@@ -80,6 +80,13 @@ class Linker : public engine::Behaviour {
   }
 };
 
+/// Names a scene, as a button that goes there does.
+class Door : public engine::Behaviour {
+ public:
+  std::string to;
+  static void reflect(engine::Fields<Door>& f) { f.field("to", &Door::to).namesScene(); }
+};
+
 /// Registered but abstract: scenes cannot add it.
 class Shape : public engine::Component {
  public:

@@ -51,6 +51,22 @@ TEST(SafePath, OnlyPathsInsideTheRootResolve) {
   }
 }
 
+// The root's real path is worked out once; a root that is gone later is still said to be gone,
+// and found again once it is back.
+TEST(SafePath, ARootThatGoesIsSaidToBeGone) {
+  TempRoot root("gone");
+  root.write("art/a.png", "x");
+  std::string out, error;
+  ASSERT_TRUE(engine::resolveUnderRoot(root.path(), "art/a.png", out, error)) << error;
+  fs::remove_all(root.path());
+  EXPECT_FALSE(engine::resolveUnderRoot(root.path(), "art/a.png", out, error));
+  EXPECT_EQ(error, "assets root '" + root.path() + "' does not exist");
+  root.write("art/a.png", "x");
+  error.clear();
+  EXPECT_TRUE(engine::resolveUnderRoot(root.path(), "art/a.png", out, error)) << error;
+  EXPECT_EQ(out, fs::canonical(root.path()).string() + "/art/a.png");
+}
+
 TEST(SafePath, SceneNamesMapToFilesInTheScenesFolder) {
   TempRoot root("names");
   root.write("scenes/Main Menu.json", "{\"objects\": []}");

@@ -54,5 +54,38 @@ TEST(SceneChain, ChecksThatScenesLoadWithoutDecodingTheirArt) {
   engine::Texture::clearLoadCache();
 }
 
+// The scenes are built side by side on threads: what they find is told in the chain's order (a
+// scene before those it names, in the order named), however the threads finish, and a broken
+// scene that nothing reaches is not told of. The files they replace by placeholders are logged
+// in that order too.
+TEST(SceneChain, ErrorsComeInTheChainsOrderAndOnlyForScenesItReaches) {
+  DataFixture fx;
+  auto door = [](const std::string& name, const std::string& to) {
+    return R"({"name": ")" + name + R"(", "components": [{"type": "Door", "to": ")" + to + R"("}]})";
+  };
+  const std::string broken = R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})";
+  fx.root.write("scenes/Start.json", R"({"objects": [)" + door("A", "Big") + ", " + door("B", "Small") + "]}");
+  // Big is the slowest to build: many objects, and what it names comes last in the chain.
+  std::string many;
+  for (int i = 0; i < 400; ++i) many += R"({"name": "P)" + std::to_string(i) + R"(", "components": [{"type": "Probe"}]}, )";
+  fx.root.write("scenes/Big.json", R"({"objects": [)" + many + door("C", "Gone") + ", " + door("D", "Late") + ", " +
+                                       R"({"name": "S", "components": [{"type": "SpriteRenderer", "sprite": "art/none.svg@4x4"}]}]})");
+  fx.root.write("scenes/Small.json", broken);
+  fx.root.write("scenes/Late.json", broken);
+  fx.root.write("scenes/Orphan.json", broken);
+  fx.tw.allowLog("missing asset file");
+  const std::vector<std::string> errors = engine::checkSceneChain(fx.root.path(), {"Start"}, &fx.tw.platform());
+  const std::string nope = ": object \"X\": unknown component type \"Nope\"";
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "scenes/Small.json" + nope,
+                        "the scene \"Gone\" is missing (scenes/Gone.json; scenes/Big.json: object \"C\", component Door, "
+                        "field \"to\" names it)",
+                        "scenes/Late.json" + nope,
+                    }));
+  EXPECT_EQ(fx.tw.log().lines(engine::LogLevel::Error),
+            (std::vector<std::string>{"scenes/Big.json: object \"S\", component SpriteRenderer, field \"sprite\": missing "
+                                      "asset file 'art/none.svg'; a placeholder stands in"}));
+}
+
 }  // namespace
 }  // namespace datatest

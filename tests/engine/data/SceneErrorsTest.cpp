@@ -199,6 +199,21 @@ TEST(SceneErrors, NestingAtTheLimitIsReadAsAnOrdinaryValue) {
                              "object path, got an array of 1 items");
 }
 
+// At the limit itself, counting the file's own object: one more level is refused, also where
+// brackets inside strings (which do not nest) push the count of brackets far past it.
+TEST(SceneErrors, TheNestingLimitIsExact) {
+  const int limit = engine::SceneLoader::kMaxNesting;
+  auto comment = [](int levels) {  // the file's object and `levels` - 1 arrays in its comment
+    return R"({"//": )" + std::string(levels - 1, '[') + std::string(levels - 1, ']') +
+           R"(, "objects": [{"name": "[[[[\"{{{{"}]})";
+  };
+  DataFixture at;
+  EXPECT_TRUE(at.load(comment(limit))) << at.firstError();
+  DataFixture over;
+  EXPECT_FALSE(over.load(comment(limit + 1)));
+  EXPECT_EQ(over.firstError(), "scenes/Test.json: field \"//\": values nested deeper than 256 levels");
+}
+
 TEST(SceneErrors, AFailedSceneFromTheLibraryIsLoggedAndNotLoaded) {
   // Through the world's scene provider: the errors go to the log, the scene is not active.
   TempRoot root("lib");
