@@ -26,20 +26,22 @@ struct LogState {
   /// Every warning printed while warningsOnce is on, in order, with its repeats held back
   /// since; and where each text is in that list.
   std::vector<std::pair<std::string, int>> warningsSeen;
-  std::map<std::string, size_t> warningIndex;
+  std::map<std::string, size_t, std::less<>> warningIndex;
   std::unique_ptr<OutputFile> file;
 };
 
 // Whether a line goes to stderr; a repeated warning is counted instead when warnings go once.
-bool toConsole(LogState& s, LogLevel level, const std::string& text) {
+bool toConsole(LogState& s, LogLevel level, std::string_view text) {
   if (!s.toStderr || static_cast<int>(level) < static_cast<int>(s.stderrLevel)) return false;
   if (level != LogLevel::Warning || !s.warningsOnce) return true;
-  auto [it, first] = s.warningIndex.try_emplace(text, s.warningsSeen.size());
-  if (first)
-    s.warningsSeen.push_back({text, 0});
-  else
+  // A repeat is found without copying its text; only a new warning is stored.
+  if (auto it = s.warningIndex.find(text); it != s.warningIndex.end()) {
     ++s.warningsSeen[it->second].second;
-  return first;
+    return false;
+  }
+  s.warningIndex.emplace(std::string(text), s.warningsSeen.size());
+  s.warningsSeen.push_back({std::string(text), 0});
+  return true;
 }
 
 LogState& state() {
@@ -58,24 +60,33 @@ const char* logLevelName(LogLevel level) {
   return "INFO";
 }
 
-void Log::info(const std::string& text, const Object* context) { write(LogLevel::Info, text, context); }
-void Log::warning(const std::string& text, const Object* context) { write(LogLevel::Warning, text, context); }
-void Log::error(const std::string& text, const Object* context) { write(LogLevel::Error, text, context); }
+void Log::info(std::string_view text, const Object* context) { write(LogLevel::Info, text, context); }
+void Log::warning(std::string_view text, const Object* context) { write(LogLevel::Warning, text, context); }
+void Log::error(std::string_view text, const Object* context) { write(LogLevel::Error, text, context); }
 
-void Log::write(LogLevel level, const std::string& text, const Object* context) {
-  LogEntry e{level, text, context ? context->name() : std::string(), context != nullptr};
+void Log::write(LogLevel level, std::string_view text, const Object* context) {
   LogState& s = state();
   std::lock_guard<std::recursive_mutex> held(s.lock);
   // What a terminal or the log file shows is escaped (lines quote outside text); sinks get it
-  // as it was said.
+  // as it was said. The line is made in storage each thread keeps, so a line logged in play
+  // takes nothing from the heap once a line as long has been written.
   const bool toStderr = toConsole(s, level, text);
   if (toStderr || s.file) {
-    std::string line = std::string(logLevelName(level)) + ": " + printable(text);
-    if (e.hasContext) line += " [" + printable(e.context) + "]";
+    thread_local std::string line;
+    line.assign(logLevelName(level));
+    line += ": ";
+    appendPrintable(line, text);
+    if (context) {
+      line += " [";
+      appendPrintable(line, context->name());
+      line += ']';
+    }
     line += '\n';
     if (toStderr) std::fputs(line.c_str(), stderr);
     if (s.file) s.file->write(line);
   }
+  if (s.sinks.empty()) return;
+  const LogEntry e{level, std::string(text), context ? context->name() : std::string(), context != nullptr};
   // A sink may remove itself while called.
   auto sinks = s.sinks;
   for (auto& [id, sink] : sinks) sink(e);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -25,10 +26,10 @@ class Log {
  public:
   using Sink = std::function<void(const LogEntry&)>;
 
-  static void info(const std::string& text, const Object* context = nullptr);
-  static void warning(const std::string& text, const Object* context = nullptr);
-  static void error(const std::string& text, const Object* context = nullptr);
-  static void write(LogLevel level, const std::string& text, const Object* context = nullptr);
+  static void info(std::string_view text, const Object* context = nullptr);
+  static void warning(std::string_view text, const Object* context = nullptr);
+  static void error(std::string_view text, const Object* context = nullptr);
+  static void write(LogLevel level, std::string_view text, const Object* context = nullptr);
 
   /// Adds a sink; returns an id for removeSink.
   static int addSink(Sink sink);

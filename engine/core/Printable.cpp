@@ -4,7 +4,7 @@ namespace engine {
 namespace {
 
 // Length of the well-formed UTF-8 sequence at s[i] (2 to 4), or 0.
-size_t utf8Length(const std::string& s, size_t i) {
+size_t utf8Length(std::string_view s, size_t i) {
   const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
   const unsigned char c = b(i);
   size_t n;
@@ -31,10 +31,15 @@ size_t utf8Length(const std::string& s, size_t i) {
 
 }  // namespace
 
-std::string printable(const std::string& text) {
-  static const char* hex = "0123456789ABCDEF";
+std::string printable(std::string_view text) {
   std::string out;
   out.reserve(text.size());
+  appendPrintable(out, text);
+  return out;
+}
+
+void appendPrintable(std::string& out, std::string_view text) {
+  static const char* hex = "0123456789ABCDEF";
   for (size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c >= 0x20 && c < 0x7F) {
@@ -43,7 +48,7 @@ std::string printable(const std::string& text) {
       continue;
     }
     if (size_t n = c >= 0x80 ? utf8Length(text, i) : 0) {
-      out.append(text, i, n);
+      out.append(text.substr(i, n));
       i += n;
       continue;
     }
@@ -52,7 +57,6 @@ std::string printable(const std::string& text) {
     out += hex[c & 15];
     ++i;
   }
-  return out;
 }
 
 }  // namespace engine

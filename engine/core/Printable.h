@@ -4,11 +4,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace engine {
 
 /// `text` with every control byte (below 0x20, and 0x7F) and every byte that is not part of a
 /// well-formed UTF-8 sequence replaced by "\xNN"; well-formed UTF-8 is kept as it is.
-std::string printable(const std::string& text);
+std::string printable(std::string_view text);
+/// The same, appended to `out` (which keeps its storage from line to line).
+void appendPrintable(std::string& out, std::string_view text);
 
 }  // namespace engine
