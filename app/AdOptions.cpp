@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 
 #include "adsdk/TestNetwork.h"
 #include "engine/core/FileOutput.h"
@@ -80,23 +79,23 @@ bool applyAdOptions(engine::World& world, const AdOptions& opt, const std::strin
 bool writeAdRequests(engine::World& world, const AdOptions& opt, std::string& error) {
   if (opt.requestsFile.empty()) return true;
   // One line per request: serial, time, format, unit, keywords, extras, child-directed, result.
-  std::ostringstream out;
+  std::string out;
   for (const adsdk::RequestRecord& r : adsdk::TestNetwork::of(world).requests()) {
     char t[32];
     std::snprintf(t, sizeof t, "%.3f", r.time);
-    out << r.serial << ' ' << t << ' ' << adsdk::formatName(r.format) << ' ' << r.unitId << " keywords=";
-    for (size_t k = 0; k < r.request.keywords.size(); ++k) out << (k ? "," : "") << r.request.keywords[k];
-    out << " extras=";
+    out += std::to_string(r.serial) + ' ' + t + ' ' + adsdk::formatName(r.format) + ' ' + r.unitId + " keywords=";
+    for (size_t k = 0; k < r.request.keywords.size(); ++k) out += (k ? "," : "") + r.request.keywords[k];
+    out += " extras=";
     bool first = true;
     for (auto& [key, value] : r.request.extras) {
-      out << (first ? "" : ",") << key << '=' << value;
+      out += (first ? "" : ",") + key + '=' + value;
       first = false;
     }
-    out << " childDirected=" << (r.request.childDirected ? 1 : 0) << ' '
-        << (r.failed ? "failed: " + r.message : std::string("served")) << '\n';
+    out += std::string(" childDirected=") + (r.request.childDirected ? "1 " : "0 ") +
+           (r.failed ? "failed: " + r.message : std::string("served")) + '\n';
   }
   std::string why;
-  if (!engine::writeWholeFile(opt.requestsFile, out.str(), why)) {
+  if (!engine::writeWholeFile(opt.requestsFile, out, why)) {
     error = "cannot write the ad request file '" + opt.requestsFile + "': " + why;
     return false;
   }

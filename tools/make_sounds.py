@@ -13,6 +13,10 @@ through formant filters, so no child needs to know a language to feel praised.
 Debian packages used:  vorbis-tools (oggenc)  sox libsox-fmt-all
 Encoding prefers oggenc (with a fixed stream serial, so output is
 repeatable); sox is the fallback encoder.
+
+Everything is synthesised at 22050 Hz; a sound with nothing to speak of
+above a lower rate's highest frequency is stored at that rate (FILE_RATES),
+and so is smaller to download and quicker to decode, sounding the same.
 """
 
 import math
@@ -613,13 +617,32 @@ EFFECTS = [
 # ----------------------------------------------------------------------------
 # encoding
 # ----------------------------------------------------------------------------
+# The rate each sound is stored at, where it is lower than the synthesis rate: half the rate is
+# the highest frequency kept, so a sound goes lower only where what lies above that frequency is
+# far under the whole sound (the share of its RMS above, measured on the 22050 Hz synthesis):
+#   11025 Hz: the horns (-91 to -97 dB above 5.5 kHz) and the locked buzz (-75 dB);
+#   16000 Hz: the music (-44 dB above 8 kHz), the drive (-37 dB), the jingles (-80, -44 dB) and
+#             the praise voices (-38 to -43 dB).
+# The noises (water, brush, scrub, dryer, sparkle) and the short clicks and pops keep 22050 Hz:
+# their hiss and their attack lie up there. The game resamples each sound to its output's rate
+# when it loads it.
+FILE_RATES = {
+    "horn_0": 11025, "horn_1": 11025, "horn_2": 11025, "horn_3": 11025, "locked": 11025,
+    "music_loop": 16000, "drive_loop": 16000, "jingle_a": 16000, "jingle_b": 16000,
+    "praise_0": 16000, "praise_1": 16000, "praise_2": 16000, "praise_3": 16000, "praise_4": 16000,
+}
+
+
 def encode(wav, ogg, quality):
+    rate = FILE_RATES.get(os.path.splitext(os.path.basename(ogg))[0])
     if shutil.which("oggenc"):
         # fixed serial number: the same input gives the same bytes
-        subprocess.run(["oggenc", "-Q", "-q", str(quality), "-s", "20240", "-o", ogg, wav],
+        resample = ["--resample", str(rate)] if rate else []
+        subprocess.run(["oggenc", "-Q", "-q", str(quality), "-s", "20240"] + resample + ["-o", ogg, wav],
                        check=True)
     elif shutil.which("sox"):
-        subprocess.run(["sox", "-R", "-D", wav, "-C", str(quality), ogg], check=True)
+        resample = ["rate", "-v", str(rate)] if rate else []
+        subprocess.run(["sox", "-R", "-D", wav, "-C", str(quality), ogg] + resample, check=True)
     else:
         sys.exit("need oggenc (apt-get install vorbis-tools) or sox "
                  "(apt-get install sox libsox-fmt-all) to encode OGG")

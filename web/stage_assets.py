@@ -1,8 +1,17 @@
 #!/usr/bin/env python3
 """The assets as the web page packs them: a copy of the assets folder in which every font keeps
-only the characters the game can draw, so that the page's data is a fraction of the whole face.
+only the characters the game can draw, and none of its hinting instructions, so that the page's
+data is a fraction of the whole face (the page's FreeType draws the outlines as they are designed,
+which a phone's dense screen shows as well as outlines snapped to its pixels), and every JSON file is without the white space between its tokens (the same values to the game's
+parser, a tenth less to download and to read).
 
     web/stage_assets.py ASSETS_DIR OUT_DIR
+
+Beside OUT_DIR it writes OUT_DIR.files, the packer's arguments (a response file for emcc): one
+--preload-file per file, in the order of their paths. The packer otherwise takes a folder in the
+order the file system lists it, which scatters alike files (the cars' layers, the sounds of one
+encoding) across the package, and gzip, which only looks 32 KB back, then finds less to share;
+in order of their paths they lie together, and the package is the same bytes on every machine.
 
 The characters are read from every text file under ASSETS_DIR at build time (the scenes' texts,
 and whatever catalogue of words a language adds), plus whole ranges for the languages the game
@@ -12,7 +21,9 @@ for Russian. Files that are unchanged since the last run are not copied again; f
 ASSETS_DIR go from OUT_DIR too. Fonts are cut with fonttools' pyftsubset (Debian's fonttools).
 """
 
+import json
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -57,7 +68,7 @@ def subset(font, out, chars):
         t.write("".join(sorted(chars)))
     try:
         subprocess.run(["pyftsubset", font, "--output-file=" + out + ".tmp", "--unicodes=" + unicodes,
-                        "--text-file=" + t.name, "--layout-features=*", "--notdef-outline", "--drop-tables+=FFTM"], check=True)
+                        "--text-file=" + t.name, "--layout-features=*", "--notdef-outline", "--no-hinting", "--drop-tables+=FFTM"], check=True)
     finally:
         os.unlink(t.name)
     # An unchanged cut leaves the file as it was, so the page's data is not packed again.
@@ -65,6 +76,53 @@ def subset(font, out, chars):
         os.unlink(out + ".tmp")
     else:
         os.replace(out + ".tmp", out)
+
+
+def without_space(text):
+    """The JSON text with no white space outside its strings: every token as it was written (no
+    number is read and written again), so the parser sees the very same values."""
+    out, in_string, escaped = [], False, False
+    for c in text:
+        if in_string:
+            if escaped:
+                escaped = False
+            elif c == "\\":
+                escaped = True
+            elif c == '"':
+                in_string = False
+        elif c in " \t\r\n":
+            continue
+        elif c == '"':
+            in_string = True
+        out.append(c)
+    return "".join(out)
+
+
+def write_if_changed(path, data):
+    """Writes `data` (bytes) to `path` unless it already holds them, so that an unchanged file
+    keeps its time and the page's data is not packed again."""
+    if os.path.exists(path):
+        with open(path, "rb") as f:
+            if f.read() == data:
+                return
+    with open(path + ".tmp", "wb") as f:
+        f.write(data)
+    os.replace(path + ".tmp", path)
+
+
+def stage_json(src, out):
+    with open(src, "rb") as f:
+        data = f.read()
+    # A file that is not JSON after all goes as it is: the game reports it as it would the source.
+    try:
+        text = data.decode("utf-8")
+        small = without_space(text)
+        if json.loads(small) != json.loads(text):
+            sys.exit("stage_assets: %s reads differently without its white space" % src)
+        data = small.encode("utf-8")
+    except ValueError:
+        pass
+    write_if_changed(out, data)
 
 
 def same(a, b):
@@ -89,6 +147,9 @@ def main():
             wanted.add(b)
             if name.endswith(FONT_SUFFIXES):
                 continue  # below, once the characters are known
+            if name.endswith(".json"):
+                stage_json(a, b)
+                continue
             if not (os.path.exists(b) and same(a, b)):
                 shutil.copy2(a, b)
     # The fonts are cut again on every run: a new word anywhere may need a new glyph.
@@ -100,6 +161,9 @@ def main():
         for name in files:
             if os.path.join(folder, name) not in wanted:
                 os.unlink(os.path.join(folder, name))
+    args = "".join("--preload-file %s\n" % shlex.quote("%s@/assets/%s" % (path, os.path.relpath(path, out)))
+                   for path in sorted(wanted, key=lambda p: os.path.relpath(p, out)))
+    write_if_changed(out + ".files", args.encode("utf-8"))
 
 
 if __name__ == "__main__":

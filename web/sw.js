@@ -16,6 +16,14 @@ async function isThisBuild(response) {
   return response.ok && (await response.clone().text()).includes("const BUILD = '" + BUILD + "'");
 }
 
+// The address the page was opened at (most often the folder itself, "./"): the first visit has
+// just downloaded the page under it, so the browser's copy is found there, not under index.html.
+async function openedPage() {
+  const pages = await self.clients.matchAll({ type: 'window', includeUncontrolled: true });
+  const page = pages.find((client) => client.url.startsWith(self.registration.scope));
+  return page ? page.url : 'index.html';
+}
+
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
@@ -24,7 +32,7 @@ self.addEventListener('install', (event) => {
       // holds (the first visit has just downloaded them) is the right one. The page changes
       // from one publication to the next: the copy at hand is taken only when it is this
       // build's, else it is fetched again, and it must be this build's then.
-      let response = await fetch(name, { cache: 'force-cache' });
+      let response = await fetch(name === 'index.html' ? await openedPage() : name, { cache: 'force-cache' });
       if (name === 'index.html' && !(await isThisBuild(response))) {
         response = await fetch(name, { cache: 'reload' });
         if (!(await isThisBuild(response))) throw new Error('index.html is of another build');

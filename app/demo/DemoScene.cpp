@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "app/demo/DemoMeshPainter.h"
 #include "app/demo/DemoPhysics.h"
@@ -52,7 +51,11 @@ Object& uiObject(World& w, const char* name, Object& parent, Vec2 pos, Vec2 size
   return o;
 }
 
-bool readable(const std::string& p) { return !p.empty() && std::ifstream(p).good(); }
+bool readable(const std::string& p) {
+  std::FILE* f = p.empty() ? nullptr : std::fopen(p.c_str(), "rb");
+  if (f) std::fclose(f);
+  return f != nullptr;
+}
 
 }  // namespace
 

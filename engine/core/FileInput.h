@@ -13,5 +13,9 @@ bool readWholeFile(const std::string& path, std::string& out);
 /// The same for a file that may hold at most `limit` bytes: a larger one is refused (false,
 /// `tooLarge` set, `out` empty) once that much has been read, never held whole.
 bool readWholeFile(const std::string& path, std::string& out, std::size_t limit, bool& tooLarge);
+/// The first `count` bytes of the file at `path` (all of it when it is shorter: `out` is then
+/// shorter too), for a look at what kind of file it is. False when it cannot be opened or a
+/// read fails.
+bool readFileStart(const std::string& path, std::string& out, std::size_t count);
 
 }  // namespace engine

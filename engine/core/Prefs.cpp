@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <utility>
 
 #include <fcntl.h>
@@ -15,6 +13,7 @@
 
 #include "engine/core/FileOutput.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextSplit.h"
 
 namespace engine {
 namespace {
@@ -65,10 +64,10 @@ bool Prefs::unescape(const std::string& s, std::string& out) {
 
 bool Prefs::parse(const std::string& text, std::map<std::string, int>& out) {
   std::map<std::string, int> parsed;
-  std::istringstream lines(text);
+  TextLines lines(text);
   std::string line;
-  if (!std::getline(lines, line) || line != kHeader) return false;
-  while (std::getline(lines, line)) {
+  if (!lines.next(line) || line != kHeader) return false;
+  while (lines.next(line)) {
     if (line.empty()) continue;
     size_t eq = line.find('=');
     std::string key;

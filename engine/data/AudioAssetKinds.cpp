@@ -1,11 +1,10 @@
 // Sounds as scene assets: OGG or WAV files, checked by their headers so that a broken file is
 // an error naming it at load rather than silence later.
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/ClipProbe.h"
+#include "engine/core/FileInput.h"
 #include "engine/data/AssetKinds.h"
 #include "engine/data/EngineTypes.h"
 
@@ -19,10 +18,10 @@ std::shared_ptr<Asset> loadClip(const AssetRequest& r, std::string& error) {
     error = "larger than " + std::to_string(kMaxSoundFileBytes >> 20) + " MiB";
     return nullptr;
   }
-  char head[12] = {};
-  std::ifstream in(r.file, std::ios::binary);
-  bool ogg = in.read(head, 4) && std::memcmp(head, "OggS", 4) == 0;
-  bool wav = !ogg && in.read(head + 4, 8) && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
+  std::string head;
+  readFileStart(r.file, head, 12);
+  const bool ogg = head.size() >= 4 && head.compare(0, 4, "OggS") == 0;
+  const bool wav = !ogg && head.size() >= 12 && head.compare(0, 4, "RIFF") == 0 && head.compare(8, 4, "WAVE") == 0;
   if (!ogg && !wav) {
     error = "not an OGG or WAV sound";
     return nullptr;

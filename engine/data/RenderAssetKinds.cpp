@@ -2,8 +2,8 @@
 // files; materials, meshes and sprites declared by a scene; the sorting layers of a scene.
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
+#include "engine/core/FileInput.h"
 #include "engine/data/AssetKinds.h"
 #include "engine/data/EngineTypes.h"
 #include "engine/data/DeclarationReader.h"
@@ -61,10 +61,10 @@ std::shared_ptr<Asset> loadSprite(const AssetRequest& r, std::string& error) {
 
 // TrueType ("\0\1\0\0", "true") or OpenType ("OTTO") by the first four bytes.
 std::shared_ptr<Asset> loadFont(const AssetRequest& r, std::string& error) {
-  char magic[4] = {};
-  std::ifstream in(r.file, std::ios::binary);
-  if (!in.read(magic, 4) || (std::memcmp(magic, "\0\1\0\0", 4) != 0 && std::memcmp(magic, "OTTO", 4) != 0 &&
-                             std::memcmp(magic, "true", 4) != 0)) {
+  std::string magic;
+  if (!readFileStart(r.file, magic, 4) || magic.size() < 4 ||
+      (std::memcmp(magic.data(), "\0\1\0\0", 4) != 0 && std::memcmp(magic.data(), "OTTO", 4) != 0 &&
+       std::memcmp(magic.data(), "true", 4) != 0)) {
     error = "not a TrueType or OpenType font";
     return nullptr;
   }

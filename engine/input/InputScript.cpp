@@ -3,7 +3,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <sstream>
+
+#include "engine/core/TextSplit.h"
 
 namespace engine {
 namespace {
@@ -12,21 +13,31 @@ namespace {
 // early and pass for a number's end (an empty token for 0).
 bool wholeToken(const std::string& tok, const char* end) { return !tok.empty() && end == tok.c_str() + tok.size(); }
 
-bool readNumber(std::istringstream& in, float& v) {
+// The words of one line in turn.
+struct Words {
+  std::string_view line;
+  std::size_t at = 0;
+  bool next(std::string& word) { return nextWord(line, at, word); }
+};
+
+bool readNumber(Words& in, float& v) {
   std::string tok;
-  if (!(in >> tok)) return false;
+  if (!in.next(tok)) return false;
   char* end = nullptr;
   v = std::strtof(tok.c_str(), &end);
   return wholeToken(tok, end) && std::isfinite(v);
 }
 
-bool readInt(std::istringstream& in, long& v) {
-  std::string tok;
-  if (!(in >> tok)) return false;
+bool readInt(const std::string& tok, long& v) {
   char* end = nullptr;
   errno = 0;
   v = std::strtol(tok.c_str(), &end, 10);
   return wholeToken(tok, end) && errno != ERANGE;
+}
+
+bool readInt(Words& in, long& v) {
+  std::string tok;
+  return in.next(tok) && readInt(tok, v);
 }
 
 // Whole pixels as integers, fractions to a thousandth; beyond ten million (no fraction is left
@@ -46,24 +57,23 @@ std::string num(float v) {
 
 bool parseInputScript(const std::string& text, std::vector<TimedInputEvent>& out, std::string& error) {
   out.clear();
-  std::istringstream lines(text);
+  TextLines lines(text);
   std::string line;
   int lineNo = 0;
-  while (std::getline(lines, line)) {
+  while (lines.next(line)) {
     ++lineNo;
     if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-    std::istringstream in(line);
+    Words in{line};
     std::string first;
-    if (!(in >> first)) continue;  // blank
+    if (!in.next(first)) continue;  // blank
     auto fail = [&](const std::string& what) {
       error = "line " + std::to_string(lineNo) + ": " + what;
       return false;
     };
-    std::istringstream firstIn(first);
     TimedInputEvent e;
-    if (!readInt(firstIn, e.frame) || e.frame < 0) return fail("expected a frame number, got '" + first + "'");
+    if (!readInt(first, e.frame) || e.frame < 0) return fail("expected a frame number, got '" + first + "'");
     std::string kind;
-    if (!(in >> kind)) return fail("missing event name");
+    if (!in.next(kind)) return fail("missing event name");
     long finger = 0;
     float x = 0, y = 0;
     bool touch = kind.rfind("touch-", 0) == 0;
@@ -76,7 +86,7 @@ bool parseInputScript(const std::string& text, std::vector<TimedInputEvent>& out
       const bool pad = kind[0] == 'p';
       const bool down = kind.back() == 'n';
       e.event.type = pad ? (down ? InputEvent::PadDown : InputEvent::PadUp) : (down ? InputEvent::KeyDown : InputEvent::KeyUp);
-      if (!(in >> e.event.name) || !validInputName(e.event.name))
+      if (!in.next(e.event.name) || !validInputName(e.event.name))
         return fail(std::string("expected a ") + (pad ? "button" : "key") + " name (a-z, 0-9, '-')");
     } else if (mouse || touch) {
       std::string action = kind.substr(6);
@@ -96,7 +106,7 @@ bool parseInputScript(const std::string& text, std::vector<TimedInputEvent>& out
       return fail("unknown event '" + kind + "'");
     }
     std::string extra;
-    if (in >> extra) return fail("unexpected '" + extra + "'");
+    if (in.next(extra)) return fail("unexpected '" + extra + "'");
     out.push_back(e);
   }
   return true;

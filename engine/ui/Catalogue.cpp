@@ -1,9 +1,9 @@
 #include "engine/ui/Catalogue.h"
 
-#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/FileInput.h"
+#include "engine/core/TextSplit.h"
 
 namespace engine {
 
@@ -130,31 +130,25 @@ bool Catalogue::parse(const std::string& text, std::string& error) {
   std::vector<Entry> entries;
   std::map<std::string, size_t> index;
   std::string note;
+  // Line by line, as std::getline splits them, without a stream: a stream hands out its
+  // characters one call at a time, which the page pays for at every start.
+  TextLines in(text);
   std::string raw;
   int line = 0;
-  // Line by line, as std::getline splits them (no line after a last newline), without a stream:
-  // a stream hands out its characters one call at a time, which the page pays for at every start.
-  size_t at = 0;
-  const auto nextLine = [&text, &at, &raw] {
-    if (at >= text.size()) return false;
-    const size_t end = std::min(text.find('\n', at), text.size());
-    raw.assign(text, at, end - at);
-    at = end + 1;
-    return true;
-  };
   auto fail = [&](const std::string& why) {
     error = "line " + std::to_string(line) + ": " + why;
     return false;
   };
   if (!isUtf8(text)) {
     // Find the line for the message.
-    while (nextLine()) {
+    TextLines again(text);
+    while (again.next(raw)) {
       ++line;
       if (!isUtf8(raw)) return fail("the text is not UTF-8");
     }
     return fail("the text is not UTF-8");
   }
-  while (nextLine()) {
+  while (in.next(raw)) {
     ++line;
     if (line == 1 && raw.rfind("\xEF\xBB\xBF", 0) == 0) raw.erase(0, 3);  // a byte-order mark
     const std::string s = trim(raw);

@@ -1,6 +1,6 @@
 #include "game/workshop/terynaam.h"
 
-#include <sstream>
+#include <cstdio>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -26,9 +26,9 @@ void terynaam::onDisable() {
 }
 
 void terynaam::koibnaam(float per) {
-  std::ostringstream text;
-  text << per;
-  engine::Log::info(text.str());
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(per));  // as a stream writes a float
+  engine::Log::info(text);
   if (remove) {
     if (per >= removeValue && chek) {
       engine::Log::info("Here 1");

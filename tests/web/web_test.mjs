@@ -478,9 +478,9 @@ async function main() {
     const firstVisit = visit(serve.served, appDir);
     if (!short) {
       figures.firstVisit = firstVisit;
-      // (The page itself may come twice: the worker keeps only a copy that is surely this build's.)
-      check(firstVisit.files.every((f) => f === 'index.html' || serve.served.filter((g) => g === f).length === 1),
-        `the first visit downloads each of the game's files once (${serve.served.join(', ')})`);
+      check(firstVisit.files.every((f) => serve.served.filter((g) => g === f).length === 1),
+        `the first visit downloads each of its files once, the page too (${serve.served.join(', ')})`);
+      check(firstVisit.gzip <= 1200000, `a first visit is at most 1.2 MB with gzip (${firstVisit.gzip} bytes)`);
       const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
       check(installabilityErrors.length === 0,
         `the page can be installed (${installabilityErrors.map((e) => e.errorId).join(', ') || 'no installability error'})`);

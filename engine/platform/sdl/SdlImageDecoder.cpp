@@ -6,11 +6,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
+#include "engine/core/FileInput.h"
 #include "engine/platform/sdl/SdlSurfaceCopy.h"
 
 namespace engine {
@@ -229,34 +228,25 @@ bool SdlImageDecoder::decodeBytes(const std::uint8_t* data, std::size_t size, bo
 
 bool SdlImageDecoder::decode(const std::string& path, int targetW, int targetH, int& w, int& h,
                              std::vector<std::uint8_t>& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) {
-    error = "cannot open the file";
+  std::string data;
+  bool tooLarge = false;
+  if (!readWholeFile(path, data, kMaxImageFileBytes, tooLarge)) {
+    error = tooLarge ? "the file is larger than " + std::to_string(kMaxImageFileBytes >> 20) + " MiB"
+                     : std::string("cannot open the file");
     return false;
   }
-  const std::streamoff bytes = in.tellg();
-  if (bytes < 0 || static_cast<unsigned long long>(bytes) > kMaxImageFileBytes) {
-    error = "the file is larger than " + std::to_string(kMaxImageFileBytes >> 20) + " MiB";
-    return false;
-  }
-  std::vector<std::uint8_t> data(static_cast<size_t>(bytes));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(data.data()), bytes);
-  data.resize(static_cast<size_t>(in.gcount()));
-  return decodeBytes(data.data(), data.size(), endsWithSvg(path), targetW, targetH, w, h, out, error);
+  return decodeBytes(reinterpret_cast<const std::uint8_t*>(data.data()), data.size(), endsWithSvg(path), targetW,
+                     targetH, w, h, out, error);
 }
 
 bool SdlImageDecoder::measure(const std::string& path, int targetW, int targetH, int& w, int& h) {
   if (!endsWithSvg(path) || (targetW <= 0 && targetH <= 0)) return false;
-  // The root element sits at the top of the file. (Read with C's stdio: a scene's load measures
-  // every picture it names, and a file stream costs several times more to open.)
-  std::FILE* in = std::fopen(path.c_str(), "rb");
-  if (!in) return false;
-  char head[4096];
-  const std::size_t got = std::fread(head, 1, sizeof head, in);
-  std::fclose(in);
+  // The root element sits at the top of the file. (A scene's load measures every picture it
+  // names: only the file's start is read.)
+  std::string head;
+  if (!readFileStart(path, head, 4096)) return false;
   double dw = 0, dh = 0;
-  if (!svgDeclaredSize(head, got, dw, dh) || !(dw > 0 && dh > 0)) return false;
+  if (!svgDeclaredSize(head.data(), head.size(), dw, dh) || !(dw > 0 && dh > 0)) return false;
   // The rasteriser fits the drawing in the box asked for, keeping the aspect ratio: the smaller
   // scale of the two (computed in float, as it does).
   const float fw = static_cast<float>(dw), fh = static_cast<float>(dh);
