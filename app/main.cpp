@@ -269,8 +269,10 @@ int main(int argc, char** argv) {
   PageLong<std::unique_ptr<engine::Platform>> platformHeld(makePlatform(opt, error));
   std::unique_ptr<engine::Platform>& platform = platformHeld.value;
   if (!platform) {
+    // With no display there is nothing to show a message box on: SDL would fork a child to try,
+    // with the art threads already running, and the line on stderr is all that can be said.
     if (error == engine::SdlPlatform::kNoDisplay)
-      return fail("no display to open a window on; use --headless to run without one");
+      return fail("no display to open a window on; use --headless to run without one", false);
     return fail(std::string("cannot start the ") + (opt.headless ? "headless" : "window") + " platform: " + error);
   }
   catchEndSignals();
