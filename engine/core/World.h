@@ -228,6 +228,7 @@ class World {
   void destroySteps(Object& o);
   void collectSubtree(Object& o);
   Object& copyTree(const Object& src, Object* newParent);
+  void copyObjectSettings(const Object& src, Object& dst);
   void remapCopied(const FieldInfo& f, void* field) const;
 
   // Copies kept after their destruction (WorldCopies.cpp).

@@ -48,8 +48,9 @@ void World::remapCopied(const FieldInfo& f, void* field) const {
   }
 }
 
-Object& World::copyTree(const Object& src, Object* newParent) {
-  Object& dst = createObject(src.name(), newParent);
+// What an object of a copy takes over from its original, before its components: the pair
+// noted for the references' remapping, its switch, layer, tag and local placement.
+void World::copyObjectSettings(const Object& src, Object& dst) {
   copiedObjects_.emplace_back(&src, &dst);
   dst.active_ = src.active_;
   dst.layer = src.layer;
@@ -57,6 +58,11 @@ Object& World::copyTree(const Object& src, Object* newParent) {
   dst.transform().setLocalPosition(src.transform().localPosition());
   dst.transform().setLocalScale(src.transform().localScale());
   dst.transform().setLocalRotation(src.transform().localRotation());
+}
+
+Object& World::copyTree(const Object& src, Object* newParent) {
+  Object& dst = createObject(src.name(), newParent);
+  copyObjectSettings(src, dst);
   dst.components_.reserve(src.components_.size());
   dst.lookups_.reserve(Object::kLookupRoom);  // as its first lookup would: kept with the copy
   for (auto& c : src.components()) {
@@ -245,13 +251,7 @@ Object& World::reviveAt(const Object& src, Object* newParent, RetiredCopy& r, st
   } else {
     dst.built_ = true;
   }
-  copiedObjects_.emplace_back(&src, &dst);
-  dst.active_ = src.active_;
-  dst.layer = src.layer;
-  dst.tag = src.tag;
-  dst.transform().setLocalPosition(src.transform().localPosition());
-  dst.transform().setLocalScale(src.transform().localScale());
-  dst.transform().setLocalRotation(src.transform().localRotation());
+  copyObjectSettings(src, dst);
   for (std::size_t k = 0; k < p.blocks.size(); ++k) {
     const Component& from = *src.components_[k];
     const TypeInfo& type = *p.blocks[k].type;

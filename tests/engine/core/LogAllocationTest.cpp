@@ -1,35 +1,14 @@
 // A line logged in play takes nothing from the heap once a line as long has been written: the
-// painting layers log a warning the first time they start, mid-course. Counted by replacing the
-// global operator new of this test program (a counter in front of malloc, nothing else changes).
+// painting layers log a warning the first time they start, mid-course. Counted by
+// support/HeapCount.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-
-namespace {
-long gAllocations = 0;
-}
-
-// The sanitizers bring their own allocator: counting in front of it is neither possible nor
-// needed there, so the sanitizer build skips this check.
-#if !defined(__SANITIZE_ADDRESS__)
-#define CARWASH_COUNT_ALLOCATIONS 1
-void* operator new(std::size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#endif
+#include "support/HeapCount.h"
 
 namespace {
 
@@ -63,13 +42,13 @@ TEST(LogAllocation, LinesLoggedAgainTakeNothingOnTheConsoleInAFileOrNowhere) {
       ASSERT_TRUE(Log::setFile(path, why)) << why;
     }
     Log::warning(kLong, &layer);  // the first: a new warning is stored, the line's room is made
-    const long before = gAllocations;
+    const long before = testkit::heapCalls();
     for (int i = 0; i < 50; ++i) {
       Log::warning(kLong, &layer);
       Log::warning(kLong);
       Log::info("an info line under the console's level");
     }
-    EXPECT_EQ(gAllocations - before, 0);
+    EXPECT_EQ(testkit::heapCalls() - before, 0);
     if (c.file) {
       ASSERT_TRUE(Log::closeFile(why)) << why;
     }

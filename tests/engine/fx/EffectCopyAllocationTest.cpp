@@ -1,11 +1,8 @@
-// An effect copied at each success, as the game's praise is: once its copies are prepared with
-// the scene, making a copy, playing it to its end and its destruction take nothing from the
-// heap, and each copy plays as the first one did. Counted by replacing the global operator new
-// of this test program (a counter in front of malloc, nothing else changes).
+// An effect copied at each success, as the game's praise is: once its copies are prepared with the
+// scene, making a copy, playing it to its end and its destruction take nothing from the heap, and
+// each copy plays as the first one did. Counted by support/HeapCount.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -13,26 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 #include "support/TestWorld.h"
-
-namespace {
-long gAllocations = 0;
-}
-
-// The sanitizers bring their own allocator: counting in front of it is neither possible nor
-// needed there, so the sanitizer build skips this check.
-#if !defined(__SANITIZE_ADDRESS__)
-#define CARWASH_COUNT_ALLOCATIONS 1
-void* operator new(std::size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#endif
+#include "support/HeapCount.h"
 
 using namespace engine;
 
@@ -71,20 +49,20 @@ TEST(EffectCopies, ACopyPlayedToItsEndTakesNothingFromTheHeapAndPlaysAsTheFirst)
   std::vector<std::vector<Vec3>> firstFrames;
   for (int round = 0; round < 4; ++round) {
     SCOPED_TRACE(round);
-    [[maybe_unused]] const long before = gAllocations;
+    [[maybe_unused]] const long before = testkit::heapCalls();
     Object& copy = tw.world().instantiate(*effect, {1, 2, 0});
     copy.setActive(true);  // plays on awake
     Ref<Object> alive(copy);
     tw.step(1);
     std::vector<Vec3> at;
-    const long beforeList = gAllocations;
+    const long beforeList = testkit::heapCalls();
     for (const Particle& p : copy.getComponent<ParticleSystem>()->particles()) at.push_back(p.position - copy.transform().position());
-    [[maybe_unused]] const long listed = gAllocations - beforeList;  // the test's own list
+    [[maybe_unused]] const long listed = testkit::heapCalls() - beforeList;  // the test's own list
     int frames = 0;
     while (alive && frames++ < 120) tw.step(1);
     EXPECT_FALSE(alive) << "the copy went away by itself";
 #if defined(CARWASH_COUNT_ALLOCATIONS)
-    EXPECT_EQ(gAllocations - before - listed, 0);
+    EXPECT_EQ(testkit::heapCalls() - before - listed, 0);
 #endif
     ASSERT_EQ(at.size(), 40u);
     firstFrames.push_back(std::move(at));

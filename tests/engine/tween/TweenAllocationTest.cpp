@@ -1,34 +1,12 @@
-// The tween update in its steady state allocates nothing: counted by replacing the global
-// operator new of this test program (a counter in front of malloc, nothing else changes).
+// The tween update in its steady state allocates nothing: counted by support/HeapCount.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
-
-namespace {
-long gAllocations = 0;
-}
-
-// The sanitizers bring their own allocator: counting in front of it is neither possible nor
-// needed there, so the sanitizer build skips this check.
-#if !defined(__SANITIZE_ADDRESS__)
-#define CARWASH_COUNT_ALLOCATIONS 1
-void* operator new(std::size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#endif
+#include "support/HeapCount.h"
 
 namespace {
 
@@ -45,10 +23,10 @@ TEST(TweenAllocation, SteadyStateUpdateAllocatesNothing) {
         .setLoops(-1, engine::LoopType::Restart);
   }
   tweens.update(1.0f / 60);  // starts them
-  long before = gAllocations;
+  long before = testkit::heapCalls();
   ASSERT_GT(before, 0) << "the counter sees allocations";
   for (int i = 0; i < 120; ++i) tweens.update(1.0f / 60);
-  EXPECT_EQ(gAllocations - before, 0);
+  EXPECT_EQ(testkit::heapCalls() - before, 0);
   EXPECT_EQ(tweens.count(), 400);
 }
 
@@ -74,9 +52,9 @@ TEST(TweenAllocation, TweensStartedAndEndedInPlayTakeNothingOnceTheirKindRan) {
   };
   wave();
   ASSERT_EQ(tweens.count(), 0);
-  const long before = gAllocations;
+  const long before = testkit::heapCalls();
   wave();
-  EXPECT_EQ(gAllocations - before, 0);
+  EXPECT_EQ(testkit::heapCalls() - before, 0);
   EXPECT_EQ(done, 80);
 }
 
