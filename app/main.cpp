@@ -128,10 +128,18 @@ EM_JS(void, carwash_page_game_ended, (), {
 struct BrowserFrames {
   engine::World& world;
   engine::Runner& runner;
+  std::function<bool()> loadFirst;  // the first scene's load, once its art has come
   std::function<void()> afterFirstFrame;
 
   static void frame(void* self) {
     auto& f = *static_cast<BrowserFrames*>(self);
+    if (f.loadFirst) {
+      if (f.world.service<engine::SceneLibrary>().holdsLoad()) return;
+      if (!std::exchange(f.loadFirst, nullptr)()) {
+        emscripten_cancel_main_loop();
+        return;
+      }
+    }
     // (In the second frame: the browser shows a frame when the callback that drew it returns.)
     if (f.runner.framesRun() == 1 && f.afterFirstFrame) std::exchange(f.afterFirstFrame, nullptr)();
     const bool goOn = f.runner.tick();
@@ -257,15 +265,14 @@ int main(int argc, char** argv) {
     return fail("cannot write the log '" + opt.log + "': " + error);
   if (std::string why; !app::scenesUnder(app::assetsRoot(opt), why)) return fail(why);
 
-#ifndef __EMSCRIPTEN__
   // A window and its graphics take long to open (a tenth of a second with GL drawn in
   // software), longer than the first scene's art takes the art threads: they rasterise it
   // meanwhile, and the scene's load finds it done. (The scene is the one app::firstScene picks
-  // when its file is there; art that no load takes is dropped by the first.)
+  // when its file is there; art that no load takes is dropped by the first.) A page hands it to
+  // the browser, which draws it once main has given the page back; the first load waits for it.
   if (!opt.headless)
     engine::SceneLibrary::prefetchFirstArt(app::assetsRoot(opt), opt.scene.empty() ? "MainMenu" : opt.scene,
                                            std::make_shared<engine::SdlImageDecoder>());
-#endif
   PageLong<std::unique_ptr<engine::Platform>> platformHeld(makePlatform(opt, error));
   std::unique_ptr<engine::Platform>& platform = platformHeld.value;
   if (!platform) {
@@ -403,13 +410,21 @@ int main(int argc, char** argv) {
     if (const std::string broken = reasonOf(*chainCheck); !broken.empty())
       return fail("the game's scenes are broken: " + broken);
   chainCheck.reset();
-#else
-  const bool firstLoaded = world.loadSceneNow(first);
-#endif
   if (!firstLoaded) {
     if (opt.headless || !errorScreen(sceneProblem(first)) || !world.loadSceneNow("Error Screen"))
       return fail("cannot load scene '" + first + "'");
   }
+#else
+  // The browser draws the art in the frames after main: the first scene loads in the first of
+  // them that finds it all there. What its start switches on (the question of a first visit)
+  // is asked for now, with it.
+  world.service<engine::SceneLibrary>().prefetchArt(first);
+  auto loadFirst = [&world, &errorScreen, &sceneProblem, first, fail] {
+    if (world.loadSceneNow(first) || (errorScreen(sceneProblem(first)) && world.loadSceneNow("Error Screen"))) return true;
+    fail("cannot load scene '" + first + "'");
+    return false;
+  };
+#endif
   // --autoplay: a player made of pointer events, queued before each frame.
   std::unique_ptr<app::Autoplay> autoplay;
 #ifndef __EMSCRIPTEN__
@@ -425,7 +440,7 @@ int main(int argc, char** argv) {
   // no tap reaches the game) before the check has had its say. It opens its sound device then
   // too, whose opening (the browser's sound context) and first track cost the first frame a
   // tenth of a second: nothing sounds on a page before the start tap anyway.
-  PageLong<BrowserFrames> frames(BrowserFrames{world, runner, [checkChainAfterFirstFrame, &platform] {
+  PageLong<BrowserFrames> frames(BrowserFrames{world, runner, loadFirst, [checkChainAfterFirstFrame, &platform] {
     if (auto* sdl = dynamic_cast<engine::SdlPlatform*>(platform.get()))
       sdl->setAudioDevice(engine::openSdlAudioDeviceBeside());
     checkChainAfterFirstFrame();

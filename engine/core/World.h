@@ -129,6 +129,11 @@ class World {
   /// a broken file never leaves the player on a screen with no way on. One handler; empty: none.
   using SceneLoadFailed = std::function<void(const std::string& name)>;
   void setSceneLoadFailed(SceneLoadFailed handler) { sceneLoadFailed_ = std::move(handler); }
+  /// While it says true, a requested load waits for the end of a later frame (the current scene
+  /// plays on meanwhile): what the next scene needs is still being made elsewhere. One; empty:
+  /// none.
+  using SceneLoadHold = std::function<bool()>;
+  void setSceneLoadHold(SceneLoadHold hold) { sceneLoadHold_ = std::move(hold); }
   /// Objects made during a build get their creation/enable steps only when the build ends.
   void beginBuild();
   void endBuild();
@@ -289,6 +294,7 @@ class World {
   std::string activeScene_;
   std::string pendingScene_;
   SceneLoadFailed sceneLoadFailed_;
+  SceneLoadHold sceneLoadHold_;
   // Per slot, in order added; entries are boxed so that a running hook never moves.
   std::vector<std::unique_ptr<HookEntry>> hooks_[kFrameSlotCount];
   int runningSlot_ = -1;

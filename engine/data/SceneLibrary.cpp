@@ -41,6 +41,7 @@ void SceneLibrary::install(const std::string& assetsRoot) {
   root_ = assetsRoot;
   if (!readyHook_.active()) readyHook_ = world_.addHook(FrameSlot::AfterBehaviours, [this] { readyArt(); });
   world_.service<AssetCache>().setRoot(assetsRoot);
+  world_.setSceneLoadHold([this] { return holdsLoad(); });
   world_.setSceneProvider([this](const std::string& name) { return exists(name); },
                           [this](World&, const std::string& name) {
                             std::vector<std::string> errors;
@@ -49,6 +50,17 @@ void SceneLibrary::install(const std::string& assetsRoot) {
                             lastErrors_ = ok ? std::vector<std::string>{} : std::move(errors);
                             return ok;
                           });
+}
+
+bool SceneLibrary::holdsLoad() {
+  if (ArtPrefetch::waiting() == 0) {
+    holdSince_.reset();
+    return false;
+  }
+  const auto now = std::chrono::steady_clock::now();
+  if (!holdSince_) holdSince_ = now;
+  // A picture that has not come after a few seconds is the load's own to decode.
+  return now - *holdSince_ < std::chrono::seconds(5);
 }
 
 std::string SceneLibrary::fileOf(const std::string& name, std::string& error) const {

@@ -4,10 +4,12 @@
 // placeholder, so the game goes on.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -69,6 +71,11 @@ class SceneLibrary : public Service {
   /// device, a little in each frame, so that its load finds it decoded and uploaded. Returns how
   /// many pieces are still to come. Run by a frame hook; public for tests.
   int readyArt();
+  /// Whether a load waits for the frames after: art handed aside (a page's browser, which
+  /// cannot be waited for at the load as the threads' art is) is still to come, and has been
+  /// for less than a few seconds. The world's load hold (install); public for a first load made
+  /// from the frames.
+  bool holdsLoad();
   /// Whether a missing or damaged asset file is replaced by a placeholder (logged once) rather
   /// than failing the scene: on for the running game, off for checks (see SceneLoader).
   void setPlaceholders(bool on) { placeholders_ = on; }
@@ -104,6 +111,7 @@ class SceneLibrary : public Service {
   std::vector<Handed> handed_;                      // prefetched, not yet a texture
   std::vector<std::shared_ptr<Texture>> readied_;  // made ahead, held until the load takes them
   Registration readyHook_;
+  std::optional<std::chrono::steady_clock::time_point> holdSince_;  // since when holdsLoad() holds
   World& world_;
   std::string root_;
   bool placeholders_ = true;

@@ -8,6 +8,7 @@
 #include <thread>
 #include <tuple>
 
+#include "engine/core/Log.h"
 #include "engine/render/ImageDecoder.h"
 
 namespace engine {
@@ -139,32 +140,116 @@ class Pool {
   long done_ = 0;
 };
 
+// Jobs handed aside, by key, and the decoder's ticket for each: the game's thread alone
+// hands, asks and takes them.
+struct AsideJob {
+  std::shared_ptr<ImageDecoder> decoder;
+  int ticket = 0;
+  bool settled = false;  // done or failed: take() does not wait
+};
+
+std::map<Key, AsideJob>& asides() {
+  static std::map<Key, AsideJob> jobs;
+  return jobs;
+}
+
+long asidesDone = 0;
+
+bool settledAside(AsideJob& job) {
+  if (!job.settled) {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> none;
+    std::string why;
+    job.settled = job.decoder->pollAside(job.ticket, false, w, h, none, why) != ImageDecoder::Aside::Pending;
+  }
+  return job.settled;
+}
+
+// The result of an aside job, or false (the texture then decodes the picture itself): the first
+// failure is told in the log, and what comes after it goes the same way without a word.
+bool takeAside(const Key& key, AsideJob job, PrefetchedArt& out) {
+  std::vector<std::uint8_t> rgba;
+  std::string why;
+  const ImageDecoder::Aside state = job.decoder->pollAside(job.ticket, true, out.w, out.h, rgba, why);
+  if (state == ImageDecoder::Aside::Done) {
+    ++asidesDone;
+    out.ok = true;
+    out.rgba.assign(rgba.data(), rgba.size());
+    return true;
+  }
+  job.decoder->dropAside(job.ticket);
+  static bool told = false;
+  if (state == ImageDecoder::Aside::Failed && !told) {
+    told = true;
+    Log::warning("Vector art is rasterised by the game itself from '" + std::get<0>(key) + "' on: " + why);
+  }
+  return false;
+}
+
 }  // namespace
 
 bool ArtPrefetch::add(const std::shared_ptr<ImageDecoder>& decoder, const std::string& path, int targetW, int targetH) {
-#ifdef __EMSCRIPTEN__
-  // A page has no threads to give it: its art is decoded when its scene loads.
-  (void)decoder, (void)path, (void)targetW, (void)targetH;
-  return false;
-#endif
   if (!decoder || !vectorArt(path)) return false;
-  return Pool::get().add(decoder, Key{path, std::max(0, targetW), std::max(0, targetH)});
+  Key key{path, std::max(0, targetW), std::max(0, targetH)};
+  if (asides().count(key)) return true;
+  if (const int ticket = decoder->startAside(path, std::get<1>(key), std::get<2>(key))) {
+    asides().emplace(std::move(key), AsideJob{decoder, ticket});
+    return true;
+  }
+#ifdef __EMSCRIPTEN__
+  // A page has no threads to give it: what the browser does not take is decoded at the load.
+  return false;
+#else
+  return Pool::get().add(decoder, std::move(key));
+#endif
 }
 
+namespace {
+
+// The threads' pool only where there are threads (a page has none to start).
+Pool* pool() {
+#ifdef __EMSCRIPTEN__
+  return nullptr;
+#else
+  return &Pool::get();
+#endif
+}
+
+}  // namespace
+
 bool ArtPrefetch::take(const std::string& path, int targetW, int targetH, PrefetchedArt& out) {
-  return Pool::get().take(Key{path, std::max(0, targetW), std::max(0, targetH)}, out);
+  const Key key{path, std::max(0, targetW), std::max(0, targetH)};
+  if (auto it = asides().find(key); it != asides().end()) {
+    AsideJob job = std::move(it->second);
+    asides().erase(it);
+    return takeAside(key, std::move(job), out);
+  }
+  return pool() && pool()->take(key, out);
 }
 
 bool ArtPrefetch::has(const std::string& path, int targetW, int targetH) {
-  return Pool::get().has(Key{path, std::max(0, targetW), std::max(0, targetH)});
+  const Key key{path, std::max(0, targetW), std::max(0, targetH)};
+  return asides().count(key) || (pool() && pool()->has(key));
 }
 
 bool ArtPrefetch::ready(const std::string& path, int targetW, int targetH) {
-  return Pool::get().ready(Key{path, std::max(0, targetW), std::max(0, targetH)});
+  const Key key{path, std::max(0, targetW), std::max(0, targetH)};
+  if (auto it = asides().find(key); it != asides().end()) return settledAside(it->second);
+  return pool() && pool()->ready(key);
 }
 
-void ArtPrefetch::forget() { Pool::get().forget(); }
+void ArtPrefetch::forget() {
+  for (auto& [key, job] : asides()) job.decoder->dropAside(job.ticket);
+  asides().clear();
+  if (pool()) pool()->forget();
+}
 
-long ArtPrefetch::done() { return Pool::get().done(); }
+long ArtPrefetch::done() { return asidesDone + (pool() ? pool()->done() : 0); }
+
+int ArtPrefetch::waiting() {
+  int n = 0;
+  for (auto& [key, job] : asides()) n += settledAside(job) ? 0 : 1;
+  return n;
+}
 
 }  // namespace engine

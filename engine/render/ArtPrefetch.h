@@ -8,6 +8,12 @@
 // allocates, clears nor copies it). Only vector art goes
 // to the threads: its rasteriser keeps no state between calls. A result nobody takes within a
 // few scene changes is dropped (forget()).
+//
+// A decoder that rasterises aside (ImageDecoder::startAside: a page's browser, which answers in
+// later frames on the game's own thread) gets the jobs instead of the threads. Nothing can wait
+// for those: a load is held across frames while waiting() says some are still to come (see
+// SceneLibrary::install), and take() of one that has not come, or failed, gives nothing, so the
+// texture decodes its picture itself as it would without the job.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +50,8 @@ class ArtPrefetch {
   static void forget();
   /// Jobs done since the start (tests, benchmarks).
   static long done();
+  /// Jobs handed aside that have not come yet (none of the threads' count: those are waited for).
+  static int waiting();
 };
 
 }  // namespace engine

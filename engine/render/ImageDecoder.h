@@ -35,7 +35,32 @@ class ImageDecoder : public std::enable_shared_from_this<ImageDecoder> {
                       std::vector<std::uint8_t>& rgbaBottomUp, std::string& error) = 0;
   /// The bytes of a PNG file from tightly packed RGBA8, bottom row first.
   virtual bool encodePng(int w, int h, const std::uint8_t* rgbaBottomUp, std::string& png, std::string& error) = 0;
+
+  /// Vector art rasterised aside, by something that is not a thread of ours and answers in later
+  /// frames (a page's browser): startAside() hands it over and returns a ticket (0 when it is not
+  /// taken: then decode() does it), pollAside() tells how it goes and, once it is Done, gives the
+  /// pixels as decode() does (the ticket is then spent). A Failed ticket says why; its picture
+  /// is then decode()'s.
+  enum class Aside { Pending, Done, Failed };
+  virtual int startAside(const std::string& path, int targetW, int targetH) {
+    (void)path, (void)targetW, (void)targetH;
+    return 0;
+  }
+  virtual Aside pollAside(int ticket, bool take, int& w, int& h, std::vector<std::uint8_t>& rgbaBottomUp,
+                          std::string& why) {
+    (void)ticket, (void)take, (void)w, (void)h, (void)rgbaBottomUp;
+    why = "nothing is rasterised aside";
+    return Aside::Failed;
+  }
+  /// Forgets a ticket whose result nobody will take.
+  virtual void dropAside(int ticket) { (void)ticket; }
 };
+
+/// Gives the fully transparent pixels of a straight-alpha RGBA8 raster (tightly packed, top row
+/// first) the mean colour of their visible neighbours, left, right, above and below, as the
+/// game's own vector rasteriser leaves them: a texture sampled between texels then blends a
+/// shape's edge with its own colour rather than with black.
+void fillClearEdges(std::uint8_t* rgbaTopDown, int w, int h);
 
 /// Writes a PNG through `decoder` (see writeWholeFile: the file on disk is afterwards the whole
 /// picture or absent); false with the reason in `why`.

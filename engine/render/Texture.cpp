@@ -260,8 +260,6 @@ void Texture::prefetch() const {
 }
 
 int Texture::prepare(const std::vector<std::shared_ptr<Texture>>& textures) {
-  // All of them to the threads first, so that they work side by side while this one waits.
-  for (auto& t : textures) t->prefetch();
 #ifdef __EMSCRIPTEN__
   // A page decodes them one after another on its only thread, and the browser runs code first
   // through its quick compiler, optimising what runs often a little later: the smallest first,
@@ -272,6 +270,9 @@ int Texture::prepare(const std::vector<std::shared_ptr<Texture>>& textures) {
   const auto smaller = [](const std::shared_ptr<Texture>& a, const std::shared_ptr<Texture>& b) { return a->byteSize() < b->byteSize(); };
   for (auto& t : textures) order.insert(std::upper_bound(order.begin(), order.end(), t, smaller), t);
 #else
+  // All of them to the threads first, so that they work side by side while this one waits. (A
+  // page has no threads, and what its browser draws comes too late for a wait.)
+  for (auto& t : textures) t->prefetch();
   const std::vector<std::shared_ptr<Texture>>& order = textures;
 #endif
   int n = 0;

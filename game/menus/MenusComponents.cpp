@@ -4,6 +4,7 @@
 #include "game/menus/ConcentAndPolicy.h"
 #include "game/menus/ConfirmationPopup.h"
 #include "game/menus/ExitPopup.h"
+#include "game/menus/FirstStartArt.h"
 #include "game/menus/GrownUpSettings.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/MenuButton.h"
@@ -16,6 +17,11 @@ void registerMenusComponents(engine::TypeRegistry& r) {
   r.add<ExitPopup, engine::Behaviour>("ExitPopup");
   r.add<PrivacyPolicyController, engine::Behaviour>("PrivacyPolicyController");
   r.add<ConcentAndPolicy, engine::Behaviour>("ConcentAndPolicy");
+#ifdef __EMSCRIPTEN__
+  // A page's art comes from the browser, in frames after it is asked for: the panels of a first
+  // start, which its first frame shows, are asked for with the scene's own art.
+  addFirstStartArt();
+#endif
   r.add<ConfirmationPopup, engine::Behaviour>("ConfirmationPopup");
   r.add<ParentGate, engine::Behaviour>("ParentGate");
   r.add<MenuButton, engine::Behaviour>("MenuButton");

@@ -9,7 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/core/FileInput.h"
+#include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlSurfaceCopy.h"
 
 namespace engine {
@@ -246,11 +251,15 @@ bool SdlImageDecoder::measure(const std::string& path, int targetW, int targetH,
   std::string head;
   if (!readFileStart(path, head, 4096)) return false;
   double dw = 0, dh = 0;
-  if (!svgDeclaredSize(head.data(), head.size(), dw, dh) || !(dw > 0 && dh > 0)) return false;
+  float scale = 0;
+  return svgDeclaredSize(head.data(), head.size(), dw, dh) && svgRasterSize(dw, dh, targetW, targetH, scale, w, h);
+}
+
+bool svgRasterSize(double dw, double dh, int targetW, int targetH, float& scale, int& w, int& h) {
+  if (!(dw > 0 && dh > 0) || (targetW <= 0 && targetH <= 0)) return false;
   // The rasteriser fits the drawing in the box asked for, keeping the aspect ratio: the smaller
   // scale of the two (computed in float, as it does).
   const float fw = static_cast<float>(dw), fh = static_cast<float>(dh);
-  float scale;
   if (targetW > 0 && targetH > 0)
     scale = std::min(static_cast<float>(targetW) / fw, static_cast<float>(targetH) / fh);
   else if (targetW > 0)
@@ -264,6 +273,136 @@ bool SdlImageDecoder::measure(const std::string& path, int targetW, int targetH,
   h = static_cast<int>(mh);
   return true;
 }
+
+#ifdef __EMSCRIPTEN__
+
+namespace {
+
+// The browser's side: the SVG's bytes become an image, decoded by the browser, drawn at the
+// raster size into a 2D canvas and read back (straight alpha, top row first) for take. A job
+// is Module.engineArt's entry by ticket: {state: 0 coming, 1 done, -1 failed; pixels; why}.
+EM_JS(int, engine_art_start, (int ticket, const std::uint8_t* bytes, int size, double drawW, double drawH, int w, int h), {
+  if (typeof Image === "undefined" || typeof document === "undefined") return 0;
+  const jobs = Module.engineArt || (Module.engineArt = new Map());
+  const job = {state: 0, pixels: null, why: ""};
+  jobs.set(ticket, job);
+  const img = new Image();
+  const loaded = new Promise((resolve, reject) => {
+    img.onload = resolve;
+    img.onerror = () => reject(new Error("not an image it can read"));
+  });
+  // A data URL: a blob's URL costs the page twelve times as long to make.
+  img.src = "data:image/svg+xml;charset=utf-8," + encodeURIComponent(UTF8ToString(bytes, size));
+  loaded.then(() => {
+    if (jobs.get(ticket) !== job) return;  // dropped meanwhile
+    const canvas = Module.engineArtCanvas || (Module.engineArtCanvas = document.createElement("canvas"));
+    canvas.width = w;  // which also clears it
+    canvas.height = h;
+    const g = canvas.getContext("2d", {willReadFrequently: true, colorSpace: "srgb", alpha: true});
+    if (!g) throw new Error("no 2D canvas");
+    g.drawImage(img, 0, 0, drawW, drawH);
+    job.pixels = g.getImageData(0, 0, w, h).data;
+    job.state = 1;
+  }).catch((e) => {
+    job.state = -1;
+    job.why = "the browser cannot draw it (" + (e && e.message ? e.message : e) + ")";
+  });
+  return 1;
+});
+
+EM_JS(int, engine_art_state, (int ticket), {
+  const job = Module.engineArt && Module.engineArt.get(ticket);
+  return job ? job.state : -1;
+});
+
+// Copies a done job's pixels to `to` (w*h*4 bytes) and forgets the job.
+EM_JS(int, engine_art_take, (int ticket, std::uint8_t* to, int bytes), {
+  const job = Module.engineArt && Module.engineArt.get(ticket);
+  Module.engineArt && Module.engineArt.delete(ticket);
+  if (!job || job.state !== 1 || job.pixels.length !== bytes) return 0;
+  HEAPU8.set(job.pixels, to);
+  return 1;
+});
+
+// Why a job failed, malloc'd (or 0).
+EM_JS(char*, engine_art_why, (int ticket), {
+  const job = Module.engineArt && Module.engineArt.get(ticket);
+  const why = job ? job.why : "the browser forgot the picture";
+  const n = lengthBytesUTF8(why) + 1;
+  const p = _malloc(n);
+  if (p) stringToUTF8(why, p, n);
+  return p;
+});
+
+EM_JS(void, engine_art_drop, (int ticket), { Module.engineArt && Module.engineArt.delete(ticket); });
+
+}  // namespace
+
+int SdlImageDecoder::startAside(const std::string& path, int targetW, int targetH) {
+  if (!endsWithSvg(path)) return 0;
+  // What the browser would be given is checked as decode() checks it: anything it refuses is
+  // left to decode(), which says why.
+  std::string data;
+  bool tooLarge = false;
+  double dw = 0, dh = 0;
+  float scale = 0;
+  AsideSize size;
+  if (!readWholeFile(path, data, kMaxImageFileBytes, tooLarge) || !svgWhole(data.data(), data.size()) ||
+      !svgDeclaredSize(data.data(), data.size(), dw, dh) || !svgRasterSize(dw, dh, targetW, targetH, scale, size.w, size.h))
+    return 0;
+  static int tickets = 0;
+  const int ticket = ++tickets;
+  // Drawn at the size the rasteriser gives the drawing, into the raster it rounds up to.
+  if (!engine_art_start(ticket, reinterpret_cast<const std::uint8_t*>(data.data()), static_cast<int>(data.size()),
+                        static_cast<double>(static_cast<float>(dw) * scale),
+                        static_cast<double>(static_cast<float>(dh) * scale), size.w, size.h))
+    return 0;
+  aside_[ticket] = size;
+  return ticket;
+}
+
+ImageDecoder::Aside SdlImageDecoder::pollAside(int ticket, bool take, int& w, int& h, std::vector<std::uint8_t>& out,
+                                               std::string& why) {
+  auto it = aside_.find(ticket);
+  const int state = it == aside_.end() ? -1 : engine_art_state(ticket);
+  if (state == 0) return Aside::Pending;
+  if (state < 0) {
+    if (char* text = engine_art_why(ticket)) {
+      why = text;
+      std::free(text);
+    }
+    return Aside::Failed;
+  }
+  if (!take) return Aside::Done;
+  const AsideSize size = it->second;
+  aside_.erase(it);
+  const std::size_t row = static_cast<std::size_t>(size.w) * 4;
+  out.resize(row * static_cast<std::size_t>(size.h));
+  if (!engine_art_take(ticket, out.data(), static_cast<int>(out.size()))) {
+    why = "the browser's picture came out of another size";
+    return Aside::Failed;
+  }
+  // The rasteriser's transparent edges, then its rows from the bottom up.
+  fillClearEdges(out.data(), size.w, size.h);
+  std::vector<std::uint8_t> swap(row);
+  for (int y = 0; y < size.h / 2; ++y) {
+    std::uint8_t* a = out.data() + static_cast<std::size_t>(y) * row;
+    std::uint8_t* b = out.data() + static_cast<std::size_t>(size.h - 1 - y) * row;
+    std::memcpy(swap.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, swap.data(), row);
+  }
+  w = size.w;
+  h = size.h;
+  return Aside::Done;
+}
+
+void SdlImageDecoder::dropAside(int ticket) {
+  aside_.erase(ticket);
+  engine_art_drop(ticket);
+}
+
+#endif
 
 namespace {
 

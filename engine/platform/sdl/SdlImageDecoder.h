@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 
 #include "engine/render/ImageDecoder.h"
 
@@ -17,15 +18,35 @@ class SdlImageDecoder : public ImageDecoder {
   /// SVG asked for at a size: the size its rasterising gives, from the size its root element
   /// declares, read without rasterising. False for anything else.
   bool measure(const std::string& path, int targetW, int targetH, int& w, int& h) override;
+#ifdef __EMSCRIPTEN__
+  /// A page's vector art goes to the browser's own rasteriser (its pictures match decode()'s:
+  /// the same size, straight alpha, the transparent edges filled in, bottom row first); where
+  /// it cannot (no image decoding, a drawing it cannot draw) decode() rasterises it here.
+  int startAside(const std::string& path, int targetW, int targetH) override;
+  Aside pollAside(int ticket, bool take, int& w, int& h, std::vector<std::uint8_t>& rgbaBottomUp,
+                  std::string& why) override;
+  void dropAside(int ticket) override;
+#endif
 
   /// Decodes the bytes of a whole file: SVG when `svg` (the file's extension says so), else PNG.
   static bool decodeBytes(const std::uint8_t* data, std::size_t size, bool svg, int targetW, int targetH, int& w, int& h,
                           std::vector<std::uint8_t>& rgbaBottomUp, std::string& error);
+
+ private:
+#ifdef __EMSCRIPTEN__
+  struct AsideSize {
+    int w = 0, h = 0;
+  };
+  std::map<int, AsideSize> aside_;  // the browser's jobs by ticket, and their raster sizes
+#endif
 };
 
 /// The size an SVG file declares on its root element (width and height, else its viewBox), in
 /// pixels at 96 per inch; false when it declares none that can be read.
 bool svgDeclaredSize(const char* text, std::size_t size, double& w, double& h);
+/// The raster size (and scale) of a drawing of that declared size fitted into targetW x targetH
+/// (one of them 0 keeps the aspect ratio), as the rasteriser fits it; false outside the limits.
+bool svgRasterSize(double declaredW, double declaredH, int targetW, int targetH, float& scale, int& w, int& h);
 
 /// Installs an SdlImageDecoder as the process-wide decoder.
 }  // namespace engine
