@@ -278,55 +278,124 @@ bool svgRasterSize(double dw, double dh, int targetW, int targetH, float& scale,
 
 namespace {
 
-// The browser's side: the SVG's bytes become an image, decoded by the browser, drawn at the
-// raster size into a 2D canvas and read back (straight alpha, top row first) for take. A job
-// is Module.engineArt's entry by ticket: {state: 0 coming, 1 done, -1 failed; pixels; why}.
-EM_JS(int, engine_art_start, (int ticket, const std::uint8_t* bytes, int size, double drawW, double drawH, int w, int h), {
+// The browser's side. The SVGs handed over in one go (a scene's, as main or a frame hands them
+// over) become one document, each in a box of its own: the browser makes a document for every
+// image, which costs more than drawing it, so one image of them all is decoded, drawn into a 2D
+// canvas once and read back (straight alpha, top row first) box by box. A picture the batch
+// cannot take (a style sheet would reach the others) or a batch the browser cannot read is
+// drawn alone. Module.engineArt.jobs has a job by ticket: {state: 0 coming, 1 done, -1 failed;
+// pixels; why}.
+EM_JS(int, engine_art_start, (int ticket, const std::uint8_t* bytes, int size, double declaredW, double declaredH,
+                              double drawW, double drawH, int w, int h), {
   if (typeof Image === "undefined" || typeof document === "undefined") return 0;
-  const jobs = Module.engineArt || (Module.engineArt = new Map());
-  const job = {state: 0, pixels: null, why: ""};
-  jobs.set(ticket, job);
-  const img = new Image();
-  const loaded = new Promise((resolve, reject) => {
-    img.onload = resolve;
-    img.onerror = () => reject(new Error("not an image it can read"));
+  const art = Module.engineArt || (Module.engineArt = {
+    jobs: new Map(),
+    batch: [],
+    canvas: null,
+    context(cw, ch) {
+      const c = this.canvas || (this.canvas = document.createElement("canvas"));
+      c.width = cw;  // which also clears it
+      c.height = ch;
+      const g = c.getContext("2d", {willReadFrequently: true, colorSpace: "srgb", alpha: true});
+      if (!g) throw new Error("no 2D canvas");
+      return g;
+    },
+    image(text) {
+      return new Promise((resolve, reject) => {
+        const img = new Image();
+        img.onload = () => resolve(img);
+        img.onerror = () => reject(new Error("not an image it can read"));
+        // A data URL: a blob URL costs the page twelve times as long to make.
+        img.src = "data:image/svg+xml;charset=utf-8," + encodeURIComponent(text);
+      });
+    },
+    done(job, g, x, y) {
+      if (job.state !== 0) return;  // dropped meanwhile
+      job.pixels = g.getImageData(x, y, job.w, job.h).data;
+      job.state = 1;
+      job.text = null;
+    },
+    alone(job) {
+      return this.image(job.text).then((img) => {
+        if (job.state !== 0) return;
+        const g = this.context(job.w, job.h);
+        g.drawImage(img, 0, 0, job.drawW, job.drawH);
+        this.done(job, g, 0, 0);
+      }).catch((e) => {
+        job.state = -1;
+        job.why = "the browser cannot draw it (" + (e && e.message ? e.message : e) + ")";
+        job.text = null;
+      });
+    },
+    // The picture as an svg element of the batch at (x, y), its names made its own; null when
+    // it cannot be one.
+    nested(job, prefix, x, y) {
+      const t = job.text;
+      const open = t.indexOf("<svg");
+      const end = open < 0 ? -1 : t.indexOf(">", open);
+      const close = t.lastIndexOf("</svg>");
+      if (end < 0 || close < end || t[end - 1] === "/" || t.indexOf("<style") >= 0) return null;
+      // (No backslash in the patterns: one would not reach the page.)
+      const space = "[ " + String.fromCharCode(9, 10, 13) + "]";
+      const own = (text) => text.replace(new RegExp("((" + space + "|<)id" + space + "*=" + space + "*[\"'])", "g"), "$1" + prefix)
+                                .replace(new RegExp("url[(]" + space + "*#", "g"), "url(#" + prefix)
+                                .replace(new RegExp("(href" + space + "*=" + space + "*[\"']#)", "g"), "$1" + prefix);
+      let attrs = t.slice(open + 4, end).replace(
+          new RegExp(space + "(width|height|x|y)" + space + "*=" + space + "*(\"[^\"]*\"|'[^']*')", "g"), "");
+      if (attrs.indexOf("viewBox") < 0) attrs += " viewBox=\"0 0 " + job.declaredW + " " + job.declaredH + "\"";
+      return "<svg" + own(attrs) + " x=\"" + x + "\" y=\"" + y + "\" width=\"" + job.drawW + "\" height=\"" + job.drawH +
+             "\">" + own(t.slice(end + 1, close)) + "</svg>";
+    },
+    flush() {
+      const jobs = this.batch.filter((j) => j.state === 0);
+      this.batch = [];
+      if (jobs.length < 2) return jobs.forEach((j) => this.alone(j));
+      // Shelves of boxes, the tallest first, two pixels apart so that no edge reaches the next.
+      const width = Math.max(2048, ...jobs.map((j) => j.w));
+      let x = 0, y = 0, shelf = 0;
+      const placed = [], parts = [];
+      jobs.sort((a, b) => b.h - a.h).forEach((j, i) => {
+        if (x + j.w > width) x = 0, y += shelf + 2, shelf = 0;
+        const part = this.nested(j, "p" + i + "_", x, y);
+        if (part === null) return this.alone(j);
+        j.x = x, j.y = y;
+        x += j.w + 2, shelf = Math.max(shelf, j.h);
+        placed.push(j), parts.push(part);
+      });
+      if (!placed.length) return;
+      const height = y + shelf;
+      this.image("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"" + width +
+                 "\" height=\"" + height + "\">" + parts.join("") + "</svg>").then((img) => {
+        const g = this.context(width, height);
+        g.drawImage(img, 0, 0);
+        placed.forEach((j) => this.done(j, g, j.x, j.y));
+      }).catch(() => placed.forEach((j) => this.alone(j)));
+    },
   });
-  // A data URL: a blob's URL costs the page twelve times as long to make.
-  img.src = "data:image/svg+xml;charset=utf-8," + encodeURIComponent(UTF8ToString(bytes, size));
-  loaded.then(() => {
-    if (jobs.get(ticket) !== job) return;  // dropped meanwhile
-    const canvas = Module.engineArtCanvas || (Module.engineArtCanvas = document.createElement("canvas"));
-    canvas.width = w;  // which also clears it
-    canvas.height = h;
-    const g = canvas.getContext("2d", {willReadFrequently: true, colorSpace: "srgb", alpha: true});
-    if (!g) throw new Error("no 2D canvas");
-    g.drawImage(img, 0, 0, drawW, drawH);
-    job.pixels = g.getImageData(0, 0, w, h).data;
-    job.state = 1;
-  }).catch((e) => {
-    job.state = -1;
-    job.why = "the browser cannot draw it (" + (e && e.message ? e.message : e) + ")";
-  });
+  const job = {state: 0, pixels: null, why: "", text: UTF8ToString(bytes, size), declaredW, declaredH, drawW, drawH, w, h};
+  art.jobs.set(ticket, job);
+  // Drawn once the hand-over is done (the code that runs now has returned to the page).
+  if (art.batch.push(job) === 1) queueMicrotask(() => art.flush());
   return 1;
 });
 
 EM_JS(int, engine_art_state, (int ticket), {
-  const job = Module.engineArt && Module.engineArt.get(ticket);
+  const job = Module.engineArt && Module.engineArt.jobs.get(ticket);
   return job ? job.state : -1;
 });
 
-// Copies a done job's pixels to `to` (w*h*4 bytes) and forgets the job.
-EM_JS(int, engine_art_take, (int ticket, std::uint8_t* to, int bytes), {
-  const job = Module.engineArt && Module.engineArt.get(ticket);
-  Module.engineArt && Module.engineArt.delete(ticket);
-  if (!job || job.state !== 1 || job.pixels.length !== bytes) return 0;
-  HEAPU8.set(job.pixels, to);
+// Copies a done job's pixels to `to` (rows of `row` bytes, bottom row first) and forgets the job.
+EM_JS(int, engine_art_take, (int ticket, std::uint8_t* to, int row, int rows), {
+  const job = Module.engineArt && Module.engineArt.jobs.get(ticket);
+  Module.engineArt && Module.engineArt.jobs.delete(ticket);
+  if (!job || job.state !== 1 || job.pixels.length !== row * rows) return 0;
+  for (let y = 0; y < rows; y++) HEAPU8.set(job.pixels.subarray(y * row, (y + 1) * row), to + (rows - 1 - y) * row);
   return 1;
 });
 
 // Why a job failed, malloc'd (or 0).
 EM_JS(char*, engine_art_why, (int ticket), {
-  const job = Module.engineArt && Module.engineArt.get(ticket);
+  const job = Module.engineArt && Module.engineArt.jobs.get(ticket);
   const why = job ? job.why : "the browser forgot the picture";
   const n = lengthBytesUTF8(why) + 1;
   const p = _malloc(n);
@@ -334,7 +403,13 @@ EM_JS(char*, engine_art_why, (int ticket), {
   return p;
 });
 
-EM_JS(void, engine_art_drop, (int ticket), { Module.engineArt && Module.engineArt.delete(ticket); });
+// A dropped job is left out of a batch still to be drawn.
+EM_JS(void, engine_art_drop, (int ticket), {
+  const job = Module.engineArt && Module.engineArt.jobs.get(ticket);
+  if (!job) return;
+  if (job.state === 0) job.state = -1, job.text = null;
+  Module.engineArt.jobs.delete(ticket);
+});
 
 }  // namespace
 
@@ -353,7 +428,7 @@ int SdlImageDecoder::startAside(const std::string& path, int targetW, int target
   static int tickets = 0;
   const int ticket = ++tickets;
   // Drawn at the size the rasteriser gives the drawing, into the raster it rounds up to.
-  if (!engine_art_start(ticket, reinterpret_cast<const std::uint8_t*>(data.data()), static_cast<int>(data.size()),
+  if (!engine_art_start(ticket, reinterpret_cast<const std::uint8_t*>(data.data()), static_cast<int>(data.size()), dw, dh,
                         static_cast<double>(static_cast<float>(dw) * scale),
                         static_cast<double>(static_cast<float>(dh) * scale), size.w, size.h))
     return 0;
@@ -378,20 +453,11 @@ ImageDecoder::Aside SdlImageDecoder::pollAside(int ticket, bool take, int& w, in
   aside_.erase(it);
   const std::size_t row = static_cast<std::size_t>(size.w) * 4;
   out.resize(row * static_cast<std::size_t>(size.h));
-  if (!engine_art_take(ticket, out.data(), static_cast<int>(out.size()))) {
+  if (!engine_art_take(ticket, out.data(), static_cast<int>(row), size.h)) {
     why = "the browser's picture came out of another size";
     return Aside::Failed;
   }
-  // The rasteriser's transparent edges, then its rows from the bottom up.
-  fillClearEdges(out.data(), size.w, size.h);
-  std::vector<std::uint8_t> swap(row);
-  for (int y = 0; y < size.h / 2; ++y) {
-    std::uint8_t* a = out.data() + static_cast<std::size_t>(y) * row;
-    std::uint8_t* b = out.data() + static_cast<std::size_t>(size.h - 1 - y) * row;
-    std::memcpy(swap.data(), a, row);
-    std::memcpy(a, b, row);
-    std::memcpy(b, swap.data(), row);
-  }
+  fillClearEdges(out.data(), size.w, size.h);  // the rasteriser's transparent edges
   w = size.w;
   h = size.h;
   return Aside::Done;
