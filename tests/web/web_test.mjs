@@ -612,6 +612,19 @@ async function main() {
       check(/could not start|stopped/.test(text) && !playShown, `a failed download shows its message ("${text}"), no play button (${playShown})`);
       await shoot(broken, 'load-failed', false, 0);
     }
+
+    // The first scene's art, drawn by the browser, against the game's own rasteriser picture by
+    // picture (rows the wrong way up, colours against the wrong alpha or a picture out of its
+    // place in the browser's batch would show here).
+    const artPage = await (await browser.newContext(phone)).newPage();
+    const artLog = new Console(artPage);
+    await artPage.addInitScript(() => { globalThis.engineArtCheck = true; });
+    await artPage.goto(url);
+    await artLog.waitFor('1st Time Play', 1, 30000).catch(() => {});
+    const checked = artLog.matching(/^INFO: Art checked: /).map((l) => /'(.*)' (\d+) of (\d+)/.exec(l.text));
+    const worst = checked.reduce((w, m) => (+m[2] / +m[3] > w.share ? { share: +m[2] / +m[3], name: m[1] } : w), { share: 0, name: '' });
+    check(checked.length >= 20 && worst.share < 0.02 && artLog.matching(/Art check: |rasterised by the game itself/).length === 0,
+      `the browser's pictures are the game rasteriser's (${checked.length} compared, at most ${(100 * worst.share).toFixed(2)}% of the pixels apart: ${path.basename(worst.name)})`);
   } finally {
     await context.close();
     await browser.close();

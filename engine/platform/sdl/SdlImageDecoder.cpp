@@ -404,6 +404,10 @@ EM_JS(char*, engine_art_why, (int ticket), {
 });
 
 // A dropped job is left out of a batch still to be drawn.
+// Whether each picture from the browser is compared with the game's own rasteriser's (the web
+// test asks for it before the page starts).
+EM_JS(int, engine_art_checking, (), { return globalThis.engineArtCheck ? 1 : 0; });
+
 EM_JS(void, engine_art_drop, (int ticket), {
   const job = Module.engineArt && Module.engineArt.jobs.get(ticket);
   if (!job) return;
@@ -432,6 +436,9 @@ int SdlImageDecoder::startAside(const std::string& path, int targetW, int target
                         static_cast<double>(static_cast<float>(dw) * scale),
                         static_cast<double>(static_cast<float>(dh) * scale), size.w, size.h))
     return 0;
+  size.path = path;
+  size.targetW = targetW;
+  size.targetH = targetH;
   aside_[ticket] = size;
   return ticket;
 }
@@ -458,9 +465,31 @@ ImageDecoder::Aside SdlImageDecoder::pollAside(int ticket, bool take, int& w, in
     return Aside::Failed;
   }
   fillClearEdges(out.data(), size.w, size.h);  // the rasteriser's transparent edges
+  if (engine_art_checking()) checkAside(size, out);
   w = size.w;
   h = size.h;
   return Aside::Done;
+}
+
+void SdlImageDecoder::checkAside(const AsideSize& size, const std::vector<std::uint8_t>& browser) {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> own;
+  std::string why;
+  if (!decode(size.path, size.targetW, size.targetH, w, h, own, why) || own.size() != browser.size()) {
+    Log::warning("Art check: '" + size.path + "' cannot be compared: " + (why.empty() ? "another size" : why));
+    return;
+  }
+  // A pixel is apart when it shows (its colour over black) or covers more than a quarter
+  // differently: anti-aliasing moves edges by less.
+  long apart = 0;
+  for (std::size_t i = 0; i < own.size(); i += 4) {
+    int most = std::abs(own[i + 3] - browser[i + 3]);
+    for (std::size_t c = 0; c < 3; ++c)
+      most = std::max(most, std::abs(own[i + c] * own[i + 3] - browser[i + c] * browser[i + 3]) / 255);
+    apart += most > 64;
+  }
+  Log::info("Art checked: '" + size.path + "' " + std::to_string(apart) + " of " + std::to_string(own.size() / 4) +
+            " pixels apart");
 }
 
 void SdlImageDecoder::dropAside(int ticket) {

@@ -36,7 +36,11 @@ class SdlImageDecoder : public ImageDecoder {
 #ifdef __EMSCRIPTEN__
   struct AsideSize {
     int w = 0, h = 0;
+    std::string path;
+    int targetW = 0, targetH = 0;
   };
+  /// Logs how far the browser's picture lies from this rasteriser's ("Art checked: ...").
+  void checkAside(const AsideSize& size, const std::vector<std::uint8_t>& browser);
   std::map<int, AsideSize> aside_;  // the browser's jobs by ticket, and their raster sizes
 #endif
 };
