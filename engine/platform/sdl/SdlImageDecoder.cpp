@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -434,8 +435,11 @@ int SdlImageDecoder::startAside(const std::string& path, int targetW, int target
   // Drawn at the size the rasteriser gives the drawing, into the raster it rounds up to.
   if (!engine_art_start(ticket, reinterpret_cast<const std::uint8_t*>(data.data()), static_cast<int>(data.size()), dw, dh,
                         static_cast<double>(static_cast<float>(dw) * scale),
-                        static_cast<double>(static_cast<float>(dh) * scale), size.w, size.h))
+                        static_cast<double>(static_cast<float>(dh) * scale), size.w, size.h)) {
+    static bool told = false;
+    if (!std::exchange(told, true)) Log::warning("This browser cannot draw vector art for the page: the game rasterises it itself");
     return 0;
+  }
   size.path = path;
   size.targetW = targetW;
   size.targetH = targetH;
