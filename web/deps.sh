@@ -75,17 +75,24 @@ cmake_lib sdl2 libsdl2 - \
   -DSDL_SYSTEM_ICONV=OFF -DCMAKE_C_FLAGS="-DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_BLIT_AUTO=0 -DSDL_HAVE_BLIT_A=0"
 
 # The SDL add-on libraries: only what the game loads, each with its built-in decoder so that no
-# further library is needed. SDL2_image: SVG (its own rasteriser) and PNG (its own stb_image
-# loader; saving through its own miniz writer).
+# further library is needed. SDL2_image: PNG (its own stb_image loader; saving through its own
+# miniz writer). Not SVG: the page rasterises its vector art with SDL2_image's own SVG parser and
+# rasteriser compiled on their own into a small wasm of their own (web/artworker.c), in workers
+# beside the game and on the page's thread, so the game's wasm carries no second copy.
 # *_VENDORED=OFF stops the add-ons looking for their bundled copies of other libraries, which
 # Debian's sources do not carry.
 cmake_lib sdl2_image libsdl2-image sdl2 \
   -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
   -DSDL2IMAGE_BACKEND_STB=ON \
-  -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNG_SAVE=ON -DSDL2IMAGE_SVG=ON \
+  -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNG_SAVE=ON -DSDL2IMAGE_SVG=OFF \
   -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF \
   -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF \
   -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
+
+# That parser and rasteriser are two headers carrying their code, in SDL2_image's source: they
+# go into the prefix as they are, for web/artworker.c.
+image_src=$(fetch libsdl2-image)
+for h in nanosvg.h nanosvgrast.h; do install -D -m 644 "$image_src/$h" "$prefix/include/nanosvg/$h"; done
 
 # The game decodes Ogg Vorbis with stb_vorbis, which Debian ships as one header carrying its
 # code (libstb-dev): it goes into the prefix as it is and is compiled with the game.

@@ -3,10 +3,12 @@
 
     web/publish.py BUILD_DIR OUT_DIR [--label TEXT]
 
-BUILD_DIR holds what emscripten wrote (carwash.js, carwash.wasm, carwash.data). OUT_DIR gets:
+BUILD_DIR holds what emscripten wrote (carwash.js, carwash.wasm, carwash.data, artworker.wasm).
+OUT_DIR gets:
   index.html              the page (web/shell.html with its marks filled in, its own words
                           from every catalogue of assets/lang)
   carwash-HASH.js/.wasm/.data   the game, named by the build's content hash
+  artworker-HASH.js/.wasm       the art workers' script (web/artworker.js) and rasteriser
   sw.js                   the service worker (web/sw.js) that keeps this build for offline starts
   manifest.webmanifest    what a phone needs to put the game on its home screen
   icon-*.png, favicon-48.png    from web/icons (tools/make_web_icons.py)
@@ -25,6 +27,8 @@ ROOT = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 import catalogue  # noqa: E402
 GAME = ("carwash.js", "carwash.wasm", "carwash.data")
+# The art workers': their rasteriser is built beside the game, their script is web/'s own.
+ART = ("artworker.js", "artworker.wasm")
 ICONS = ("icon-192.png", "icon-512.png", "icon-maskable-512.png", "favicon-48.png")
 # The page's own colours (web/shell.html): the splash a phone shows while the page loads is the
 # page's loading screen.
@@ -94,6 +98,9 @@ def main():
         sys.exit("usage: publish.py BUILD_DIR OUT_DIR [--label TEXT]")
     build, out = args
     game = {name: read(os.path.join(build, name)) for name in GAME}
+    game["artworker.js"] = read(os.path.join(HERE, "artworker.js"))
+    game["artworker.wasm"] = read(os.path.join(build, "artworker.wasm"))
+    files = GAME + ART
     icons = {name: read(os.path.join(HERE, "icons", name)) for name in ICONS}
     shell = fill(read(os.path.join(HERE, "shell.html")).decode("utf-8").replace(
         "{{{ LABEL }}}", json.dumps(label).replace("<", "\\u003c")),
@@ -102,22 +109,22 @@ def main():
     man = (json.dumps(manifest(), indent=1) + "\n").encode("utf-8")
 
     digest = hashlib.sha256()
-    for part in [shell.encode(), worker.encode(), man] + [game[n] for n in GAME] + [icons[n] for n in ICONS]:
+    for part in [shell.encode(), worker.encode(), man] + [game[n] for n in files] + [icons[n] for n in ICONS]:
         digest.update(hashlib.sha256(part).digest())
     build_hash = digest.hexdigest()[:12]
-    names = {n: "carwash-%s%s" % (build_hash, os.path.splitext(n)[1]) for n in GAME}
+    names = {n: "%s-%s%s" % (os.path.splitext(n)[0], build_hash, os.path.splitext(n)[1]) for n in files}
 
     page = fill(shell, {
         "BUILD": build_hash,
         # emscripten asks for its wasm and data by their plain names.
-        "FILES": json.dumps({n: names[n] for n in GAME if n != "carwash.js"}),
+        "FILES": json.dumps({n: names[n] for n in files if n != "carwash.js"}),
         "SCRIPT": '<script async src="%s"></script>' % names["carwash.js"],
     }, "web/shell.html").encode("utf-8")
-    published = ["index.html", "manifest.webmanifest"] + [names[n] for n in GAME] + list(ICONS)
+    published = ["index.html", "manifest.webmanifest"] + [names[n] for n in files] + list(ICONS)
     sw = fill(worker, {"BUILD": build_hash, "FILES": json.dumps(published)}, "web/sw.js").encode("utf-8")
 
     os.makedirs(out, exist_ok=True)
-    for n in GAME:
+    for n in files:
         write(os.path.join(out, names[n]), game[n])
     for n in ICONS:
         write(os.path.join(out, n), icons[n])

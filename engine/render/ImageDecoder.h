@@ -56,12 +56,6 @@ class ImageDecoder : public std::enable_shared_from_this<ImageDecoder> {
   virtual void dropAside(int ticket) { (void)ticket; }
 };
 
-/// Gives the fully transparent pixels of a straight-alpha RGBA8 raster (tightly packed, bottom
-/// row first) the mean colour of their visible neighbours, left, right, above and below, as the
-/// game's own vector rasteriser leaves them: a texture sampled between texels then blends a
-/// shape's edge with its own colour rather than with black.
-void fillClearEdges(std::uint8_t* rgbaBottomUp, int w, int h);
-
 /// Writes a PNG through `decoder` (see writeWholeFile: the file on disk is afterwards the whole
 /// picture or absent); false with the reason in `why`.
 bool writePng(ImageDecoder* decoder, const std::string& path, int w, int h, const std::uint8_t* rgbaBottomUp,

@@ -613,18 +613,31 @@ async function main() {
       await shoot(broken, 'load-failed', false, 0);
     }
 
-    // The first scene's art, drawn by the browser, against the game's own rasteriser picture by
-    // picture (rows the wrong way up, colours against the wrong alpha or a picture out of its
-    // place in the browser's batch would show here).
+    // The first scene's art, rasterised in the workers, against the page thread's own rasteriser
+    // picture by picture, byte by byte (rows the wrong way up, a picture given another's pixels
+    // or a size mixed up on its way back would show here).
     const artPage = await (await browser.newContext(phone)).newPage();
     const artLog = new Console(artPage);
     await artPage.addInitScript(() => { globalThis.engineArtCheck = true; });
     await artPage.goto(url);
     await artLog.waitFor('1st Time Play', 1, 30000).catch(() => {});
     const checked = artLog.matching(/^INFO: Art checked: /).map((l) => /'(.*)' (\d+) of (\d+)/.exec(l.text));
-    const worst = checked.reduce((w, m) => (+m[2] / +m[3] > w.share ? { share: +m[2] / +m[3], name: m[1] } : w), { share: 0, name: '' });
-    check(checked.length >= 20 && worst.share < 0.02 && artLog.matching(/Art check: |rasterised by the game itself/).length === 0,
-      `the browser's pictures are the game rasteriser's (${checked.length} compared, at most ${(100 * worst.share).toFixed(2)}% of the pixels apart: ${path.basename(worst.name)})`);
+    const apart = checked.filter((m) => +m[2] > 0).map((m) => path.basename(m[1]) + ' ' + m[2]);
+    check(checked.length >= 20 && apart.length === 0 && artLog.matching(/Art check: |rasterised by the game itself|no art workers/).length === 0,
+      `the workers' pictures are the game rasteriser's, byte for byte (${checked.length} compared, apart: ${apart.join(', ') || 'none'})`);
+
+    // Workers whose script does not come: the game rasterises its art itself, says so once, and
+    // plays on with every picture.
+    const noWorkers = await (await browser.newContext(phone)).newPage();
+    const noWorkersLog = new Console(noWorkers);
+    await noWorkers.route('**/artworker-*.js', (r) => r.abort());
+    await noWorkers.goto(url);
+    await noWorkersLog.waitFor('1st Time Play', 1, 30000).catch(() => {});
+    await noWorkers.waitForTimeout(500);
+    const toldItself = noWorkersLog.matching(/rasterised by the game itself|no art workers/).length;
+    await shoot(noWorkers, 'art-without-workers', false);
+    check(noWorkersLog.count('1st Time Play') === 1 && toldItself === 1,
+      `without its workers the page rasterises its art itself (said ${toldItself} time(s), the game started: ${noWorkersLog.count('1st Time Play')})`);
   } finally {
     await context.close();
     await browser.close();

@@ -147,6 +147,44 @@ bool svgDeclaredSize(const char* text, std::size_t size, double& w, double& h) {
   return w > 0 && h > 0;
 }
 
+namespace {
+
+// The box an SVG is rasterised into. SDL_image fits the drawing inside the box it is given,
+// keeping the aspect ratio, so a box within the limits bounds what it allocates whatever the
+// file claims. An open side of the box gets the most the other side leaves.
+bool svgBox(const char* data, std::size_t size, int targetW, int targetH, int& boxW, int& boxH, std::string& error) {
+  boxW = targetW, boxH = targetH;
+  if (boxW == 0 && boxH == 0) {
+    double dw = 0, dh = 0;
+    if (!svgDeclaredSize(data, size, dw, dh)) {
+      error = "the SVG declares no width and height (or viewBox) in pixels; give a raster size (@WxH)";
+      return false;
+    }
+    if (!(dw <= kMaxImageSide && dh <= kMaxImageSide) ||
+        !imageSizeAllowed(static_cast<long long>(std::ceil(dw)), static_cast<long long>(std::ceil(dh)))) {
+      error = "the SVG's own size " + sizeText(static_cast<long long>(std::ceil(std::min(dw, 1e9))),
+                                               static_cast<long long>(std::ceil(std::min(dh, 1e9)))) +
+              " is too large (" + limitText() + ")";
+      return false;
+    }
+    boxW = static_cast<int>(std::ceil(dw));
+    boxH = static_cast<int>(std::ceil(dh));
+  } else if (boxH == 0) {
+    boxH = static_cast<int>(std::min<long long>(kMaxImageSide, kMaxImagePixels / boxW));
+  } else if (boxW == 0) {
+    boxW = static_cast<int>(std::min<long long>(kMaxImageSide, kMaxImagePixels / boxH));
+  }
+  return true;
+}
+
+#ifdef __EMSCRIPTEN__
+// The page's own rasteriser (below).
+bool rasteriseOnPage(const std::uint8_t* data, std::size_t size, int boxW, int boxH, int& w, int& h,
+                     std::vector<std::uint8_t>& out, std::string& error);
+#endif
+
+}  // namespace
+
 bool SdlImageDecoder::decodeBytes(const std::uint8_t* data, std::size_t size, bool svg, int targetW, int targetH, int& w,
                                   int& h, std::vector<std::uint8_t>& out, std::string& error) {
   if (size > kMaxImageFileBytes) {
@@ -171,33 +209,17 @@ bool SdlImageDecoder::decodeBytes(const std::uint8_t* data, std::size_t size, bo
     return false;
   }
   if (svg) {
-    // SDL_image fits the drawing inside the box it is given, keeping the aspect ratio, so a box
-    // within the limits bounds what it allocates whatever the file claims. An open side of the
-    // box gets the most the other side leaves.
-    int boxW = targetW, boxH = targetH;
-    if (boxW == 0 && boxH == 0) {
-      double dw = 0, dh = 0;
-      if (!svgDeclaredSize(reinterpret_cast<const char*>(data), size, dw, dh)) {
-        SDL_RWclose(rw);
-        error = "the SVG declares no width and height (or viewBox) in pixels; give a raster size (@WxH)";
-        return false;
-      }
-      if (!(dw <= kMaxImageSide && dh <= kMaxImageSide) ||
-          !imageSizeAllowed(static_cast<long long>(std::ceil(dw)), static_cast<long long>(std::ceil(dh)))) {
-        SDL_RWclose(rw);
-        error = "the SVG's own size " + sizeText(static_cast<long long>(std::ceil(std::min(dw, 1e9))),
-                                                 static_cast<long long>(std::ceil(std::min(dh, 1e9)))) +
-                " is too large (" + limitText() + ")";
-        return false;
-      }
-      boxW = static_cast<int>(std::ceil(dw));
-      boxH = static_cast<int>(std::ceil(dh));
-    } else if (boxH == 0) {
-      boxH = static_cast<int>(std::min<long long>(kMaxImageSide, kMaxImagePixels / boxW));
-    } else if (boxW == 0) {
-      boxW = static_cast<int>(std::min<long long>(kMaxImageSide, kMaxImagePixels / boxH));
+    int boxW = 0, boxH = 0;
+    if (!svgBox(reinterpret_cast<const char*>(data), size, targetW, targetH, boxW, boxH, error)) {
+      SDL_RWclose(rw);
+      return false;
     }
+#ifdef __EMSCRIPTEN__
+    SDL_RWclose(rw);
+    return rasteriseOnPage(data, size, boxW, boxH, w, h, out, error);
+#else
     loaded = IMG_LoadSizedSVG_RW(rw, boxW, boxH);
+#endif
   } else {
     static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (size < 8 || std::memcmp(data, signature, 8) != 0) {
@@ -279,104 +301,29 @@ bool svgRasterSize(double dw, double dh, int targetW, int targetH, float& scale,
 
 namespace {
 
-// The browser's side. The SVGs handed over in one go (a scene's, as main or a frame hands them
-// over) become one document, each in a box of its own: the browser makes a document for every
-// image, which costs more than drawing it, so one image of them all is decoded, drawn into a 2D
-// canvas once and read back (straight alpha, top row first) box by box. A picture the batch
-// cannot take (a style sheet would reach the others) or a batch the browser cannot read is
-// drawn alone. Module.engineArt.jobs has a job by ticket: {state: 0 coming, 1 done, -1 failed;
-// pixels; why}.
-EM_JS(int, engine_art_start, (int ticket, const std::uint8_t* bytes, int size, double declaredW, double declaredH,
-                              double drawW, double drawH, int w, int h), {
-  if (typeof Image === "undefined" || typeof document === "undefined") return 0;
-  const art = Module.engineArt || (Module.engineArt = {
-    jobs: new Map(),
-    batch: [],
-    canvas: null,
-    context(cw, ch) {
-      const c = this.canvas || (this.canvas = document.createElement("canvas"));
-      c.width = cw;  // which also clears it
-      c.height = ch;
-      const g = c.getContext("2d", {willReadFrequently: true, colorSpace: "srgb", alpha: true});
-      if (!g) throw new Error("no 2D canvas");
-      return g;
-    },
-    image(text) {
-      return new Promise((resolve, reject) => {
-        const img = new Image();
-        img.onload = () => resolve(img);
-        img.onerror = () => reject(new Error("not an image it can read"));
-        // A data URL: a blob URL costs the page twelve times as long to make.
-        img.src = "data:image/svg+xml;charset=utf-8," + encodeURIComponent(text);
-      });
-    },
-    done(job, g, x, y) {
-      if (job.state !== 0) return;  // dropped meanwhile
-      job.pixels = g.getImageData(x, y, job.w, job.h).data;
-      job.state = 1;
-      job.text = null;
-    },
-    alone(job) {
-      return this.image(job.text).then((img) => {
-        if (job.state !== 0) return;
-        const g = this.context(job.w, job.h);
-        g.drawImage(img, 0, 0, job.drawW, job.drawH);
-        this.done(job, g, 0, 0);
-      }).catch((e) => {
-        job.state = -1;
-        job.why = "the browser cannot draw it (" + (e && e.message ? e.message : e) + ")";
-        job.text = null;
-      });
-    },
-    // The picture as an svg element of the batch at (x, y), its names made its own; null when
-    // it cannot be one.
-    nested(job, prefix, x, y) {
-      const t = job.text;
-      const open = t.indexOf("<svg");
-      const end = open < 0 ? -1 : t.indexOf(">", open);
-      const close = t.lastIndexOf("</svg>");
-      if (end < 0 || close < end || t[end - 1] === "/" || t.indexOf("<style") >= 0) return null;
-      // (No backslash in the patterns: one would not reach the page.)
-      const space = "[ " + String.fromCharCode(9, 10, 13) + "]";
-      const own = (text) => text.replace(new RegExp("((" + space + "|<)id" + space + "*=" + space + "*[\"'])", "g"), "$1" + prefix)
-                                .replace(new RegExp("url[(]" + space + "*#", "g"), "url(#" + prefix)
-                                .replace(new RegExp("(href" + space + "*=" + space + "*[\"']#)", "g"), "$1" + prefix);
-      let attrs = t.slice(open + 4, end).replace(
-          new RegExp(space + "(width|height|x|y)" + space + "*=" + space + "*(\"[^\"]*\"|'[^']*')", "g"), "");
-      if (attrs.indexOf("viewBox") < 0) attrs += " viewBox=\"0 0 " + job.declaredW + " " + job.declaredH + "\"";
-      return "<svg" + own(attrs) + " x=\"" + x + "\" y=\"" + y + "\" width=\"" + job.drawW + "\" height=\"" + job.drawH +
-             "\">" + own(t.slice(end + 1, close)) + "</svg>";
-    },
-    flush() {
-      const jobs = this.batch.filter((j) => j.state === 0);
-      this.batch = [];
-      if (jobs.length < 2) return jobs.forEach((j) => this.alone(j));
-      // Shelves of boxes, the tallest first, two pixels apart so that no edge reaches the next.
-      const width = Math.max(2048, ...jobs.map((j) => j.w));
-      let x = 0, y = 0, shelf = 0;
-      const placed = [], parts = [];
-      jobs.sort((a, b) => b.h - a.h).forEach((j, i) => {
-        if (x + j.w > width) x = 0, y += shelf + 2, shelf = 0;
-        const part = this.nested(j, "p" + i + "_", x, y);
-        if (part === null) return this.alone(j);
-        j.x = x, j.y = y;
-        x += j.w + 2, shelf = Math.max(shelf, j.h);
-        placed.push(j), parts.push(part);
-      });
-      if (!placed.length) return;
-      const height = y + shelf;
-      this.image("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"" + width +
-                 "\" height=\"" + height + "\">" + parts.join("") + "</svg>").then((img) => {
-        const g = this.context(width, height);
-        g.drawImage(img, 0, 0);
-        placed.forEach((j) => this.done(j, g, j.x, j.y));
-      }).catch(() => placed.forEach((j) => this.alone(j)));
-    },
-  });
-  const job = {state: 0, pixels: null, why: "", text: UTF8ToString(bytes, size), declaredW, declaredH, drawW, drawH, w, h};
+// The page's side. Its vector art is rasterised by the game image loader's own SVG code
+// compiled on its own (web/artworker.c), which the page (web/shell.html, Module.artWorkers) runs
+// in a few workers and on its own thread. A job goes to the workers with a copy of the file's
+// bytes; its pixels come back in a later task, bottom row first already, and wait in
+// Module.engineArt.jobs by ticket: {state: 0 coming, 1 done, -1 failed; pixels; why}.
+EM_JS(int, engine_art_start, (int ticket, const std::uint8_t* bytes, int size, int boxW, int boxH, int w, int h), {
+  const pool = Module.artWorkers;
+  if (!pool) return 0;
+  const art = Module.engineArt || (Module.engineArt = {jobs: new Map()});
+  const job = {state: 0, pixels: null, why: ""};
+  const svg = HEAPU8.slice(bytes, bytes + size).buffer;
+  if (!pool.send(ticket, svg, boxW, boxH, w * h, (m) => {
+        if (job.state !== 0) return;  // dropped meanwhile
+        if (m.pixels && m.w === w && m.h === h) {
+          job.pixels = new Uint8Array(m.pixels);
+          job.state = 1;
+        } else {
+          job.why = m.why || ("the worker's picture came out " + m.w + "x" + m.h);
+          job.state = -1;
+        }
+      }))
+    return 0;
   art.jobs.set(ticket, job);
-  // Drawn once the hand-over is done (the code that runs now has returned to the page).
-  if (art.batch.push(job) === 1) queueMicrotask(() => art.flush());
   return 1;
 });
 
@@ -385,59 +332,103 @@ EM_JS(int, engine_art_state, (int ticket), {
   return job ? job.state : -1;
 });
 
-// Copies a done job's pixels to `to` (rows of `row` bytes, bottom row first) and forgets the job.
-EM_JS(int, engine_art_take, (int ticket, std::uint8_t* to, int row, int rows), {
+// Copies a done job's pixels to `to` (`bytes` of them) and forgets the job.
+EM_JS(int, engine_art_take, (int ticket, std::uint8_t* to, int bytes), {
   const job = Module.engineArt && Module.engineArt.jobs.get(ticket);
   Module.engineArt && Module.engineArt.jobs.delete(ticket);
-  if (!job || job.state !== 1 || job.pixels.length !== row * rows) return 0;
-  for (let y = 0; y < rows; y++) HEAPU8.set(job.pixels.subarray(y * row, (y + 1) * row), to + (rows - 1 - y) * row);
+  if (!job || job.state !== 1 || job.pixels.length !== bytes) return 0;
+  HEAPU8.set(job.pixels, to);
   return 1;
 });
 
 // Why a job failed, malloc'd (or 0).
 EM_JS(char*, engine_art_why, (int ticket), {
   const job = Module.engineArt && Module.engineArt.jobs.get(ticket);
-  const why = job ? job.why : "the browser forgot the picture";
+  const why = job ? job.why : "the page forgot the picture";
   const n = lengthBytesUTF8(why) + 1;
   const p = _malloc(n);
   if (p) stringToUTF8(why, p, n);
   return p;
 });
 
-// A dropped job is left out of a batch still to be drawn.
-// Whether each picture from the browser is compared with the game's own rasteriser's (the web
-// test asks for it before the page starts).
+// Whether each picture from the workers is compared with the page thread's own (the web test
+// asks for it before the page starts).
 EM_JS(int, engine_art_checking, (), { return globalThis.engineArtCheck ? 1 : 0; });
 
 EM_JS(void, engine_art_drop, (int ticket), {
   const job = Module.engineArt && Module.engineArt.jobs.get(ticket);
   if (!job) return;
-  if (job.state === 0) job.state = -1, job.text = null;
+  if (job.state === 0) job.state = -1;
   Module.engineArt.jobs.delete(ticket);
 });
+
+// Rasterises an SVG file's bytes on the page's thread: its size in wh[0], wh[1], the pixels kept
+// in the rasteriser's memory for engine_art_here_take; 0 with nothing kept when it cannot.
+EM_JS(int, engine_art_here, (const std::uint8_t* bytes, int size, int boxW, int boxH, int* wh), {
+  const art = Module.artWorkers && Module.artWorkers.here();
+  if (!art) return 0;
+  const text = art.art_alloc(size + 1);
+  if (!text) return 0;
+  const heap = new Uint8Array(art.memory.buffer);
+  heap.set(HEAPU8.subarray(bytes, bytes + size), text);
+  heap[text + size] = 0;
+  const at = art.art_raster(text, boxW, boxH);
+  if (!at) return 0;
+  Module.engineArtHere = at;
+  HEAP32[wh >> 2] = art.art_width();
+  HEAP32[(wh >> 2) + 1] = art.art_height();
+  return 1;
+});
+
+EM_JS(void, engine_art_here_take, (std::uint8_t* to, int bytes), {
+  const art = Module.artWorkers.here();
+  const at = Module.engineArtHere;
+  Module.engineArtHere = 0;
+  if (to) HEAPU8.set(new Uint8Array(art.memory.buffer, at, bytes), to);
+  art.art_free(at);
+});
+
+bool rasteriseOnPage(const std::uint8_t* data, std::size_t size, int boxW, int boxH, int& w, int& h,
+                     std::vector<std::uint8_t>& out, std::string& error) {
+  int wh[2] = {0, 0};
+  if (!engine_art_here(data, static_cast<int>(size), boxW, boxH, wh)) {
+    error = "the page's rasteriser cannot read the drawing";
+    return false;
+  }
+  if (!imageSizeAllowed(wh[0], wh[1])) {
+    engine_art_here_take(nullptr, 0);
+    error = "the decoded size " + sizeText(wh[0], wh[1]) + " is outside the limits";
+    return false;
+  }
+  w = wh[0];
+  h = wh[1];
+  out.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  engine_art_here_take(out.data(), static_cast<int>(out.size()));
+  return true;
+}
 
 }  // namespace
 
 int SdlImageDecoder::startAside(const std::string& path, int targetW, int targetH) {
   if (!endsWithSvg(path)) return 0;
-  // What the browser would be given is checked as decode() checks it: anything it refuses is
+  // What the workers would be given is checked as decode() checks it: anything it refuses is
   // left to decode(), which says why.
-  std::string data;
+  std::string data, error;
   bool tooLarge = false;
   double dw = 0, dh = 0;
   float scale = 0;
+  int boxW = 0, boxH = 0;
   AsideSize size;
   if (!readWholeFile(path, data, kMaxImageFileBytes, tooLarge) || !svgWhole(data.data(), data.size()) ||
-      !svgDeclaredSize(data.data(), data.size(), dw, dh) || !svgRasterSize(dw, dh, targetW, targetH, scale, size.w, size.h))
+      !svgDeclaredSize(data.data(), data.size(), dw, dh) || !svgRasterSize(dw, dh, targetW, targetH, scale, size.w, size.h) ||
+      !svgBox(data.data(), data.size(), targetW, targetH, boxW, boxH, error))
     return 0;
   static int tickets = 0;
   const int ticket = ++tickets;
-  // Drawn at the size the rasteriser gives the drawing, into the raster it rounds up to.
-  if (!engine_art_start(ticket, reinterpret_cast<const std::uint8_t*>(data.data()), static_cast<int>(data.size()), dw, dh,
-                        static_cast<double>(static_cast<float>(dw) * scale),
-                        static_cast<double>(static_cast<float>(dh) * scale), size.w, size.h)) {
+  if (!engine_art_start(ticket, reinterpret_cast<const std::uint8_t*>(data.data()), static_cast<int>(data.size()), boxW,
+                        boxH, size.w, size.h)) {
     static bool told = false;
-    if (!std::exchange(told, true)) Log::warning("This browser cannot draw vector art for the page: the game rasterises it itself");
+    if (!std::exchange(told, true)) Log::warning("The page has no art workers: the game rasterises its art itself");
     return 0;
   }
   size.path = path;
@@ -462,38 +453,29 @@ ImageDecoder::Aside SdlImageDecoder::pollAside(int ticket, bool take, int& w, in
   if (!take) return Aside::Done;
   const AsideSize size = it->second;
   aside_.erase(it);
-  const std::size_t row = static_cast<std::size_t>(size.w) * 4;
-  out.resize(row * static_cast<std::size_t>(size.h));
-  if (!engine_art_take(ticket, out.data(), static_cast<int>(row), size.h)) {
-    why = "the browser's picture came out of another size";
+  out.resize(static_cast<std::size_t>(size.w) * static_cast<std::size_t>(size.h) * 4);
+  if (!engine_art_take(ticket, out.data(), static_cast<int>(out.size()))) {
+    why = "the worker's picture came out of another size";
     return Aside::Failed;
   }
-  fillClearEdges(out.data(), size.w, size.h);  // the rasteriser's transparent edges
   if (engine_art_checking()) checkAside(size, out);
   w = size.w;
   h = size.h;
   return Aside::Done;
 }
 
-void SdlImageDecoder::checkAside(const AsideSize& size, const std::vector<std::uint8_t>& browser) {
+void SdlImageDecoder::checkAside(const AsideSize& size, const std::vector<std::uint8_t>& worker) {
   int w = 0, h = 0;
   std::vector<std::uint8_t> own;
   std::string why;
-  if (!decode(size.path, size.targetW, size.targetH, w, h, own, why) || own.size() != browser.size()) {
+  if (!decode(size.path, size.targetW, size.targetH, w, h, own, why) || own.size() != worker.size()) {
     Log::warning("Art check: '" + size.path + "' cannot be compared: " + (why.empty() ? "another size" : why));
     return;
   }
-  // A pixel is apart when it shows (its colour over black) or covers more than a quarter
-  // differently: anti-aliasing moves edges by less.
-  long apart = 0;
-  for (std::size_t i = 0; i < own.size(); i += 4) {
-    int most = std::abs(own[i + 3] - browser[i + 3]);
-    for (std::size_t c = 0; c < 3; ++c)
-      most = std::max(most, std::abs(own[i + c] * own[i + 3] - browser[i + c] * browser[i + 3]) / 255);
-    apart += most > 64;
-  }
-  Log::info("Art checked: '" + size.path + "' " + std::to_string(apart) + " of " + std::to_string(own.size() / 4) +
-            " pixels apart");
+  std::size_t apart = 0;
+  for (std::size_t i = 0; i < own.size(); ++i) apart += own[i] != worker[i];
+  Log::info("Art checked: '" + size.path + "' " + std::to_string(apart) + " of " + std::to_string(own.size()) +
+            " bytes apart");
 }
 
 void SdlImageDecoder::dropAside(int ticket) {

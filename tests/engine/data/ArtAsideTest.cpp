@@ -163,38 +163,3 @@ TEST_F(ArtAside, TheFirstScenesLoadWaitsForItsArtAndWhatHasNotComeIsDecodedAtThe
 }
 
 }  // namespace datatest
-
-namespace datatest {
-
-// Pictures drawn aside come with their clear pixels black (a canvas's straight alpha); the
-// game's rasteriser gives those next to a shape the shape's colour, which a texture sampled
-// between texels blends with. Cleared and filled again, the rasteriser's own picture comes back.
-TEST(ClearEdges, FilledAsTheRasteriserFillsThem) {
-  const std::string svg =
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" height=\"16\">"
-      "<circle cx=\"8\" cy=\"7\" r=\"5.3\" fill=\"#3080f0\"/><rect x=\"15.5\" y=\"2.2\" width=\"6\" height=\"11\" "
-      "fill=\"#f03010\" fill-opacity=\"0.6\"/>"
-      // One pixel wide at the left edge, one high at the top: the first column and row, which
-      // the pixels beside them do not take their colour from.
-      "<rect x=\"0\" y=\"5\" width=\"0.5\" height=\"3\" fill=\"#20c040\"/>"
-      "<rect x=\"3\" y=\"0\" width=\"2\" height=\"0.5\" fill=\"#c020a0\"/></svg>";
-  int w = 0, h = 0;
-  std::vector<std::uint8_t> own;
-  std::string why;
-  ASSERT_TRUE(engine::SdlImageDecoder::decodeBytes(reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size(), true, 48,
-                                                   32, w, h, own, why))
-      << why;
-  ASSERT_EQ(w, 48);
-  std::vector<std::uint8_t> cleared = own;
-  int filled = 0;
-  for (std::size_t i = 0; i < cleared.size(); i += 4)
-    if (cleared[i + 3] == 0 && (cleared[i] || cleared[i + 1] || cleared[i + 2])) {
-      cleared[i] = cleared[i + 1] = cleared[i + 2] = 0;
-      ++filled;
-    }
-  ASSERT_GT(filled, 50) << "the fixture has clear pixels with a colour";
-  engine::fillClearEdges(cleared.data(), w, h);
-  EXPECT_EQ(cleared, own);
-}
-
-}  // namespace datatest
