@@ -265,16 +265,14 @@ int main(int argc, char** argv) {
     return fail("cannot write the log '" + opt.log + "': " + error);
   if (std::string why; !app::scenesUnder(app::assetsRoot(opt), why)) return fail(why);
 
-#ifndef __EMSCRIPTEN__
   // A window and its graphics take long to open (a tenth of a second with GL drawn in
-  // software), longer than the first scene's art takes the art threads: they rasterise it
-  // meanwhile, and the scene's load finds it done. (The scene is the one app::firstScene picks
-  // when its file is there; art that no load takes is dropped by the first.) A page's browser
-  // draws nothing before main has given the page back, so it is handed its art once, below.
+  // software), longer than the first scene's art takes the art threads (a page's art workers):
+  // they rasterise it meanwhile, and the scene's load finds it done. (The scene is the one
+  // app::firstScene picks when its file is there; art that no load takes is dropped by the
+  // first.) A page hands over the panels its start switches on too, once the world is there, below.
   if (!opt.headless)
     engine::SceneLibrary::prefetchFirstArt(app::assetsRoot(opt), opt.scene.empty() ? "MainMenu" : opt.scene,
                                            std::make_shared<engine::SdlImageDecoder>());
-#endif
   PageLong<std::unique_ptr<engine::Platform>> platformHeld(makePlatform(opt, error));
   std::unique_ptr<engine::Platform>& platform = platformHeld.value;
   if (!platform) {
@@ -417,9 +415,9 @@ int main(int argc, char** argv) {
       return fail("cannot load scene '" + first + "'");
   }
 #else
-  // The browser draws the first scene's art once main has returned (all of it in one go:
-  // what the scene starts with, and the panels its start switches on, the questions of a
-  // first visit), and the scene loads in the first frame that finds it there.
+  // The art workers have had what the first scene starts with since before the window; the
+  // panels its start switches on (the questions of a first visit) are known now. The scene loads
+  // in the first frame that finds all of it there.
   world.service<engine::SceneLibrary>().prefetchArt(first);
   auto loadFirst = [&world, &errorScreen, &sceneProblem, first, fail] {
     if (world.loadSceneNow(first) || (errorScreen(sceneProblem(first)) && world.loadSceneNow("Error Screen"))) return true;

@@ -71,6 +71,12 @@ cmake_lib sdl2_image libsdl2-image sdl2 \
   -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF \
   -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
 
+# SDL2_image's SVG parser and rasteriser, two headers carrying their code: into the prefix as
+# they are, for the test that holds the page's own build of them (web/artworker.c) against the
+# library's pictures.
+image_src=$(fetch libsdl2-image)
+for h in nanosvg.h nanosvgrast.h; do install -D -m 644 "$image_src/$h" "$prefix/include/nanosvg/$h"; done
+
 # FreeType with Debian's patches and options; of its optional libraries (zlib, bzip2, libpng,
 # brotli: compressed fonts, web fonts, colour bitmaps) none, as the game's one font is a plain
 # TrueType file that none of them reads.

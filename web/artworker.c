@@ -2,6 +2,7 @@
 // picture out, by the same SVG parser and rasteriser as the game's image loader, called as that
 // loader calls them for a picture asked for at a size, so that its pixels are the game's own,
 // byte for byte. Plain C on the C library alone: the wasm needs no runtime of its own.
+#include <limits.h>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -96,6 +97,53 @@ static int artScan(const char* s, const char* f, ...) {
   return n;
 }
 #define sscanf artScan
+
+// The parser's other calls into the C library that bring more than they need: strstr (for a few
+// words of preserveAspectRatio: the library's carries a search for long texts) and the
+// base-ten strtoll and strtol of its numbers (the library's read every base through its stream
+// machinery). These give the same results, overflow saturating as there.
+static char* artFind(const char* text, const char* word) {
+  for (;; ++text) {
+    size_t i = 0;
+    while (word[i] && text[i] == word[i]) ++i;
+    if (!word[i]) return (char*)text;
+    if (!*text) return NULL;
+  }
+}
+#define strstr artFind
+
+static long long artLong(const char* s, char** end, long long most, long long least) {
+  const char* p = s;
+  while (artIsSpace((unsigned char)*p)) ++p;
+  const int negative = *p == '-';
+  if (*p == '+' || *p == '-') ++p;
+  if (*p < '0' || *p > '9') {
+    if (end) *end = (char*)s;
+    return 0;
+  }
+  // Counted towards the sign's side, whose end is the larger one.
+  long long value = 0;
+  int over = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    const int d = *p - '0';
+    if (!over && (negative ? value < (least + d) / 10 : value > (most - d) / 10)) over = 1;
+    if (!over) value = value * 10 + (negative ? -d : d);
+  }
+  if (end) *end = (char*)p;
+  return over ? (negative ? least : most) : value;
+}
+
+static long long artStrtoll(const char* s, char** end, int base) {
+  (void)base;  // ten, always
+  return artLong(s, end, LLONG_MAX, LLONG_MIN);
+}
+
+static long artStrtol(const char* s, char** end, int base) {
+  (void)base;
+  return (long)artLong(s, end, LONG_MAX, LONG_MIN);
+}
+#define strtoll artStrtoll
+#define strtol artStrtol
 
 #define NSVG_EXPORT static
 // (The loader's copy marks its sort callback with its library's calling convention: none here.)
