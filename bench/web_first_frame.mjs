@@ -85,7 +85,7 @@ async function visit(browser, url, trace, profile) {
   const t = await page.evaluate(() => {
     const end = (re) => { const e = performance.getEntriesByType('resource').find((r) => re.test(r.name)); return e ? e.responseEnd : null; };
     const mark = (name) => { const m = performance.getEntriesByName(name)[0]; return m ? m.startTime : null; };
-    return { js: end(/carwash-.*\.js$/), wasm: end(/\.wasm$/), data: end(/\.data$/), ready: mark('carwash:ready') };
+    return { js: end(/carwash-.*\.js$/), wasm: end(/carwash-.*\.wasm$/), data: end(/\.data$/), ready: mark('carwash:ready') };
   });
   await context.close();
   return { first, ...t };

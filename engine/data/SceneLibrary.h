@@ -71,8 +71,8 @@ class SceneLibrary : public Service {
   /// device, a little in each frame, so that its load finds it decoded and uploaded. Returns how
   /// many pieces are still to come. Run by a frame hook; public for tests.
   int readyArt();
-  /// Whether a load waits for the frames after: art handed aside (a page's browser, which
-  /// cannot be waited for at the load as the threads' art is) is still to come, and has been
+  /// Whether a load waits for the frames after: art handed aside (a page's art workers, whose
+  /// answers cannot be waited for at the load as the threads' art is) is still to come, and has been
   /// for less than a few seconds. The world's load hold (install); public for a first load made
   /// from the frames.
   bool holdsLoad();

@@ -197,7 +197,7 @@ bool ArtPrefetch::add(const std::shared_ptr<ImageDecoder>& decoder, const std::s
     return true;
   }
 #ifdef __EMSCRIPTEN__
-  // A page has no threads to give it: what the browser does not take is decoded at the load.
+  // A page has no threads to give it: what its workers do not take is decoded at the load.
   return false;
 #else
   return Pool::get().add(decoder, std::move(key));

@@ -9,7 +9,7 @@
 // to the threads: its rasteriser keeps no state between calls. A result nobody takes within a
 // few scene changes is dropped (forget()).
 //
-// A decoder that rasterises aside (ImageDecoder::startAside: a page's browser, which answers in
+// A decoder that rasterises aside (ImageDecoder::startAside: a page's art workers, which answer in
 // later frames on the game's own thread) gets the jobs instead of the threads. Nothing can wait
 // for those: a load is held across frames while waiting() says some are still to come (see
 // SceneLibrary::install), and take() of one that has not come, or failed, gives nothing, so the

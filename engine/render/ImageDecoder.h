@@ -37,7 +37,7 @@ class ImageDecoder : public std::enable_shared_from_this<ImageDecoder> {
   virtual bool encodePng(int w, int h, const std::uint8_t* rgbaBottomUp, std::string& png, std::string& error) = 0;
 
   /// Vector art rasterised aside, by something that is not a thread of ours and answers in later
-  /// frames (a page's browser): startAside() hands it over and returns a ticket (0 when it is not
+  /// frames (a page's art workers): startAside() hands it over and returns a ticket (0 when it is not
   /// taken: then decode() does it), pollAside() tells how it goes and, once it is Done, gives the
   /// pixels as decode() does (the ticket is then spent). A Failed ticket says why; its picture
   /// is then decode()'s.

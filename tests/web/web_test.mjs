@@ -306,7 +306,7 @@ function fileSizes(dir) {
   const out = {};
   for (const f of fs.readdirSync(dir).sort()) {
     const body = fs.readFileSync(path.join(dir, f));
-    out[f.replace(/carwash-[0-9a-f]+\./, 'carwash.')] = { bytes: body.length, gzip: zlib.gzipSync(body, { level: 9 }).length,
+    out[f.replace(/^(carwash|artworker)-[0-9a-f]+\./, '$1.')] = { bytes: body.length, gzip: zlib.gzipSync(body, { level: 9 }).length,
       brotli: zlib.brotliCompressSync(body).length };
   }
   return out;
@@ -380,8 +380,8 @@ async function answerFirstRun(finger, log) {
 function publishAgain(from, to, label) {
   const raw = fs.mkdtempSync(path.join(outDir, 'raw-'));
   for (const f of fs.readdirSync(from)) {
-    const m = /^carwash-[0-9a-f]+\.(js|wasm|data)$/.exec(f);
-    if (m) fs.copyFileSync(path.join(from, f), path.join(raw, 'carwash.' + m[1]));
+    const m = /^(carwash-[0-9a-f]+\.(js|wasm|data)|artworker-[0-9a-f]+\.wasm)$/.exec(f);
+    if (m) fs.copyFileSync(path.join(from, f), path.join(raw, f.replace(/-[0-9a-f]+\./, '.')));
   }
   const r = spawnSync('python3', [path.join(here, '..', '..', 'web', 'publish.py'), raw, to, '--label', label], { encoding: 'utf8' });
   fs.rmSync(raw, { recursive: true, force: true });

@@ -19,9 +19,9 @@ class SdlImageDecoder : public ImageDecoder {
   /// declares, read without rasterising. False for anything else.
   bool measure(const std::string& path, int targetW, int targetH, int& w, int& h) override;
 #ifdef __EMSCRIPTEN__
-  /// A page's vector art goes to the browser's own rasteriser (its pictures match decode()'s:
-  /// the same size, straight alpha, the transparent edges filled in, bottom row first); where
-  /// it cannot (no image decoding, a drawing it cannot draw) decode() rasterises it here.
+  /// A page's vector art goes to its art workers (web/artworker.c: the same rasteriser, so their
+  /// pictures are decode()'s byte for byte); where they cannot (none, a failed one) decode()
+  /// rasterises it on the page's thread. A page's decode() of an SVG is that same rasteriser.
   int startAside(const std::string& path, int targetW, int targetH) override;
   Aside pollAside(int ticket, bool take, int& w, int& h, std::vector<std::uint8_t>& rgbaBottomUp,
                   std::string& why) override;
@@ -39,9 +39,9 @@ class SdlImageDecoder : public ImageDecoder {
     std::string path;
     int targetW = 0, targetH = 0;
   };
-  /// Logs how far the browser's picture lies from this rasteriser's ("Art checked: ...").
-  void checkAside(const AsideSize& size, const std::vector<std::uint8_t>& browser);
-  std::map<int, AsideSize> aside_;  // the browser's jobs by ticket, and their raster sizes
+  /// Logs how many bytes of a worker's picture differ from decode()'s ("Art checked: ...").
+  void checkAside(const AsideSize& size, const std::vector<std::uint8_t>& worker);
+  std::map<int, AsideSize> aside_;  // the workers' jobs by ticket, and their raster sizes
 #endif
 };
 

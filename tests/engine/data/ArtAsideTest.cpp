@@ -1,4 +1,4 @@
-// Art rasterised aside (as a page's browser does it: it answers in later frames, and nothing can
+// Art rasterised aside (as a page's art workers do it: they answer in later frames, and nothing can
 // wait for it): the next scene's load is held across frames until its art has come, the scene
 // before plays on meanwhile, and no texture of the new scene is ever a missing picture. A picture
 // the aside rasteriser could not draw is decoded by the decoder itself, told once in the log.
