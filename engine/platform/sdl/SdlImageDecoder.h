@@ -22,6 +22,7 @@ class SdlImageDecoder : public ImageDecoder {
   /// A page's vector art goes to the browser's own rasteriser (its pictures match decode()'s:
   /// the same size, straight alpha, the transparent edges filled in, bottom row first); where
   /// it cannot (no image decoding, a drawing it cannot draw) decode() rasterises it here.
+  bool rasterisesAside() const override { return true; }
   int startAside(const std::string& path, int targetW, int targetH) override;
   Aside pollAside(int ticket, bool take, int& w, int& h, std::vector<std::uint8_t>& rgbaBottomUp,
                   std::string& why) override;
