@@ -128,13 +128,14 @@ EM_JS(void, carwash_page_game_ended, (), {
 struct BrowserFrames {
   engine::World& world;
   engine::Runner& runner;
-  std::function<bool()> loadFirst;  // the first scene's load, once its art has come
+  std::string first;                // the first scene
+  std::function<bool()> loadFirst;  // its load, once its art has come
   std::function<void()> afterFirstFrame;
 
   static void frame(void* self) {
     auto& f = *static_cast<BrowserFrames*>(self);
     if (f.loadFirst) {
-      if (f.world.service<engine::SceneLibrary>().holdsLoad()) return;
+      if (f.world.service<engine::SceneLibrary>().holdsLoad(f.first)) return;
       if (!std::exchange(f.loadFirst, nullptr)()) {
         emscripten_cancel_main_loop();
         return;
@@ -440,7 +441,7 @@ int main(int argc, char** argv) {
   // no tap reaches the game) before the check has had its say. It opens its sound device then
   // too, whose opening (the browser's sound context) and first track cost the first frame a
   // tenth of a second: nothing sounds on a page before the start tap anyway.
-  PageLong<BrowserFrames> frames(BrowserFrames{world, runner, loadFirst, [checkChainAfterFirstFrame, &platform] {
+  PageLong<BrowserFrames> frames(BrowserFrames{world, runner, first, loadFirst, [checkChainAfterFirstFrame, &platform] {
     if (auto* sdl = dynamic_cast<engine::SdlPlatform*>(platform.get()))
       sdl->setAudioDevice(engine::openSdlAudioDeviceBeside());
     checkChainAfterFirstFrame();

@@ -129,10 +129,10 @@ class World {
   /// a broken file never leaves the player on a screen with no way on. One handler; empty: none.
   using SceneLoadFailed = std::function<void(const std::string& name)>;
   void setSceneLoadFailed(SceneLoadFailed handler) { sceneLoadFailed_ = std::move(handler); }
-  /// While it says true, a requested load waits for the end of a later frame (the current scene
-  /// plays on meanwhile): what the next scene needs is still being made elsewhere. One; empty:
-  /// none.
-  using SceneLoadHold = std::function<bool()>;
+  /// While it says true for the requested scene, its load waits for the end of a later frame
+  /// (the current scene plays on meanwhile): what it needs is still being made elsewhere. One;
+  /// empty: none.
+  using SceneLoadHold = std::function<bool(const std::string& name)>;
   void setSceneLoadHold(SceneLoadHold hold) { sceneLoadHold_ = std::move(hold); }
   /// Objects made during a build get their creation/enable steps only when the build ends.
   void beginBuild();

@@ -169,7 +169,7 @@ void World::endOfFrame() {
       if (Object* o = destroyBatch_[i].get()) destroyNow(*o);
     destroyBatch_.clear();
   }
-  if (!pendingScene_.empty() && !(sceneLoadHold_ && sceneLoadHold_())) {
+  if (!pendingScene_.empty() && !(sceneLoadHold_ && sceneLoadHold_(pendingScene_))) {
     std::string name = std::move(pendingScene_);
     pendingScene_.clear();
     if (!performSceneLoad(name) && sceneLoadFailed_) sceneLoadFailed_(name);

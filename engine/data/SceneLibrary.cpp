@@ -41,7 +41,7 @@ void SceneLibrary::install(const std::string& assetsRoot) {
   root_ = assetsRoot;
   if (!readyHook_.active()) readyHook_ = world_.addHook(FrameSlot::AfterBehaviours, [this] { readyArt(); });
   world_.service<AssetCache>().setRoot(assetsRoot);
-  world_.setSceneLoadHold([this] { return holdsLoad(); });
+  world_.setSceneLoadHold([this](const std::string& next) { return holdsLoad(next); });
   world_.setSceneProvider([this](const std::string& name) { return exists(name); },
                           [this](World&, const std::string& name) {
                             std::vector<std::string> errors;
@@ -52,7 +52,12 @@ void SceneLibrary::install(const std::string& assetsRoot) {
                           });
 }
 
-bool SceneLibrary::holdsLoad() {
+bool SceneLibrary::holdsLoad(const std::string& next) {
+  // A scene that nobody handed the art of (no loading screen before it) has it handed now,
+  // where art is drawn aside: the scene before plays on while it comes.
+  if (Platform* p = world_.platform(); p && p->imageDecoder() && p->imageDecoder()->rasterisesAside() && !next.empty() &&
+                                       ahead_.first != next)
+    prefetchArt(next);
   if (ArtPrefetch::waiting() == 0) {
     holdSince_.reset();
     return false;

@@ -71,11 +71,12 @@ class SceneLibrary : public Service {
   /// device, a little in each frame, so that its load finds it decoded and uploaded. Returns how
   /// many pieces are still to come. Run by a frame hook; public for tests.
   int readyArt();
-  /// Whether a load waits for the frames after: art handed aside (a page's art workers, whose
-  /// answers cannot be waited for at the load as the threads' art is) is still to come, and has been
-  /// for less than a few seconds. The world's load hold (install); public for a first load made
-  /// from the frames.
-  bool holdsLoad();
+  /// Whether the load of scene `next` waits for the frames after: art handed aside (a page's art
+  /// workers, whose answers cannot be waited for at the load as the threads' art is) is still to
+  /// come, and has been for less than a few seconds. Where art is drawn aside, the art of a scene
+  /// nobody handed over yet is handed over now. The world's load hold (install); public for a
+  /// first load made from the frames.
+  bool holdsLoad(const std::string& next);
   /// Whether a missing or damaged asset file is replaced by a placeholder (logged once) rather
   /// than failing the scene: on for the running game, off for checks (see SceneLoader).
   void setPlaceholders(bool on) { placeholders_ = on; }

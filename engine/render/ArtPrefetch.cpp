@@ -239,8 +239,11 @@ bool ArtPrefetch::ready(const std::string& path, int targetW, int targetH) {
 }
 
 void ArtPrefetch::forget() {
-  for (auto& [key, job] : asides()) job.decoder->dropAside(job.ticket);
-  asides().clear();
+  // (Only read where nothing is handed aside: the scene checks' threads may be taking art.)
+  if (!asides().empty()) {
+    for (auto& [key, job] : asides()) job.decoder->dropAside(job.ticket);
+    asides().clear();
+  }
   if (pool()) pool()->forget();
 }
 

@@ -42,6 +42,8 @@ class ImageDecoder : public std::enable_shared_from_this<ImageDecoder> {
   /// pixels as decode() does (the ticket is then spent). A Failed ticket says why; its picture
   /// is then decode()'s.
   enum class Aside { Pending, Done, Failed };
+  /// Whether vector art goes aside (startAside may take it).
+  virtual bool rasterisesAside() const { return false; }
   virtual int startAside(const std::string& path, int targetW, int targetH) {
     (void)path, (void)targetW, (void)targetH;
     return 0;

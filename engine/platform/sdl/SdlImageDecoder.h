@@ -22,6 +22,7 @@ class SdlImageDecoder : public ImageDecoder {
   /// A page's vector art goes to its art workers (web/artworker.c: the same rasteriser, so their
   /// pictures are decode()'s byte for byte); where they cannot (none, a failed one) decode()
   /// rasterises it on the page's thread. A page's decode() of an SVG is that same rasteriser.
+  bool rasterisesAside() const override { return true; }
   int startAside(const std::string& path, int targetW, int targetH) override;
   Aside pollAside(int ticket, bool take, int& w, int& h, std::vector<std::uint8_t>& rgbaBottomUp,
                   std::string& why) override;

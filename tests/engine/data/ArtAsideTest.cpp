@@ -1,6 +1,7 @@
 // Art rasterised aside (as a page's art workers do it: they answer in later frames, and nothing can
-// wait for it): the next scene's load is held across frames until its art has come, the scene
-// before plays on meanwhile, and no texture of the new scene is ever a missing picture. A picture
+// wait for it): the next scene's load is held across frames until its art has come (handed over
+// by a loading screen, or by the load's wait when nobody did), the scene before plays on
+// meanwhile, and no texture of the new scene is ever a missing picture. A picture
 // the aside rasteriser could not draw is decoded by the decoder itself, told once in the log.
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@ const char* const kBox =
 // so (answered), those of the pictures named in `failing` with a failure.
 class AsideDecoder : public engine::SdlImageDecoder {
  public:
+  bool rasterisesAside() const override { return true; }
   bool decode(const std::string& path, int targetW, int targetH, int& w, int& h, std::vector<std::uint8_t>& out,
               std::string& error) override {
     ++decoded;
@@ -122,13 +124,28 @@ TEST_F(ArtAside, TheNextSceneEntersOnlyOnceItsArtHasComeAndTheSceneBeforePlaysOn
   fx.world().loadScene("Next");
   fx.tw.step(4);
   EXPECT_EQ(fx.world().activeSceneName(), "Before") << "held while its art is still to come";
-  EXPECT_TRUE(scenes.holdsLoad());
+  EXPECT_TRUE(scenes.holdsLoad("Next"));
 
   decoder->answered = true;
   fx.tw.step(2);
   EXPECT_EQ(fx.world().activeSceneName(), "Next");
   EXPECT_EQ(engine::ArtPrefetch::waiting(), 0);
   EXPECT_EQ(decoder->decoded, 0) << "nothing rasterised by the decoder itself: the pictures came aside";
+  for (const char* name : {"A", "B", "C"}) EXPECT_TRUE(hasPicture(name)) << name;
+}
+
+// No loading screen before it (a direct change of scene): the art is handed over by the load's
+// wait itself, and the load waits for it all the same.
+TEST_F(ArtAside, ASceneNobodyHandedTheArtOfHasItHandedByItsLoadAndWaitsForIt) {
+  ASSERT_TRUE(fx.world().loadSceneNow("Before"));
+  fx.world().loadScene("Next");
+  fx.tw.step(3);
+  EXPECT_EQ(fx.world().activeSceneName(), "Before");
+  EXPECT_EQ(decoder->tickets, 3) << "handed over once, at the first frame's end";
+  decoder->answered = true;
+  fx.tw.step(2);
+  EXPECT_EQ(fx.world().activeSceneName(), "Next");
+  EXPECT_EQ(decoder->decoded, 0);
   for (const char* name : {"A", "B", "C"}) EXPECT_TRUE(hasPicture(name)) << name;
 }
 
@@ -152,14 +169,14 @@ TEST_F(ArtAside, APictureThatCannotBeDrawnAsideIsDecodedByTheDecoderAndToldOnce)
 TEST_F(ArtAside, TheFirstScenesLoadWaitsForItsArtAndWhatHasNotComeIsDecodedAtTheLoad) {
   ASSERT_EQ(engine::SceneLibrary::prefetchFirstArt(fx.root.path(), "Next", decoder), 3);
   auto& scenes = fx.world().service<engine::SceneLibrary>();
-  EXPECT_TRUE(scenes.holdsLoad());
-  EXPECT_TRUE(scenes.holdsLoad()) << "asked every frame";
+  EXPECT_TRUE(scenes.holdsLoad("Next"));
+  EXPECT_TRUE(scenes.holdsLoad("Next")) << "asked every frame";
   // Loaded anyway, as after the wait's limit: nothing waits, nothing is missing.
   ASSERT_TRUE(fx.world().loadSceneNow("Next"));
   EXPECT_EQ(decoder->decoded, 3);
   for (const char* name : {"A", "B", "C"}) EXPECT_TRUE(hasPicture(name)) << name;
   EXPECT_TRUE(decoder->jobs.empty()) << "the jobs are given up";
-  EXPECT_FALSE(scenes.holdsLoad());
+  EXPECT_FALSE(scenes.holdsLoad("Next"));
 }
 
 }  // namespace datatest
