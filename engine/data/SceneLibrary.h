@@ -36,7 +36,9 @@ class SceneLibrary : public Service {
   const std::string& root() const { return root_; }
 
   /// A scene file exists for this name.
-  bool exists(const std::string& name) const;
+  bool exists(const std::string& name) const { return fileExists(root_, name); }
+  /// A scene file exists for this name under `root` (what exists() asks of the library's root).
+  static bool fileExists(const std::string& root, const std::string& name);
   /// Names of every scene file, sorted.
   std::vector<std::string> names() const;
   /// Reads and builds the named scene into the world (inside a build). False with every error.
@@ -94,7 +96,7 @@ class SceneLibrary : public Service {
   /// are drawn) and the art of what its start switches on are decoded now, taking what the
   /// threads made, and the first frame's goes to the device, so that entering the scene decodes
   /// and uploads nothing.
-  void prepareArt(const std::string& name, const std::string& text, const std::vector<Ref<Object>>& roots);
+  void prepareArt(const std::string& name, const nlohmann::json* scene, const std::vector<Ref<Object>>& roots);
   std::pair<std::string, std::vector<std::string>> ahead_;  // a scene and its paths, from prefetchArt
   struct Handed {
     std::string file;
@@ -157,7 +159,10 @@ class SceneChainCheck {
   struct Shared;
   std::shared_ptr<Shared> shared_;
   std::vector<std::string> starts_;
-  std::thread launcher_;  // starts the other threads, and joins them
+  bool threaded_ = false;  // the scenes are built on threads (not on a page)
 };
+
+/// How many threads a scene check builds on at most (SceneLibraryThreads::prepare them early).
+std::size_t threadsFor();
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/data/SceneLoader.h"
+#include "engine/core/StartTimes.h"
 
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -272,6 +273,7 @@ struct SceneLoader::Impl : DeclarationContext {
         fail(s.section, "invalid");
     }
     declWhere.clear();
+    StartTimes::mark("load: declarations", file);
 
     auto objs = doc.find("objects");
     if (objs == doc.end()) {
@@ -284,6 +286,7 @@ struct SceneLoader::Impl : DeclarationContext {
     }
     std::set<std::string> siblings;
     for (auto& o : *objs) buildObject(o, nullptr, "", 0, siblings);
+    StartTimes::mark("load: objects", file);
     for (auto& p : pending) resolve(p);
   }
 
@@ -599,14 +602,19 @@ bool SceneLoader::load(const std::string& text, const std::string& file) {
   roots_.clear();
   declared_.clear();
   Impl impl(*this, file);
-  json doc;
+  doc_.reset();
+  auto parsed = std::make_shared<json>();
+  json& doc = *parsed;
   std::string why;
   if (!parse(text, doc, &why)) {
     errors_.push_back(file + ": " + why);
     return false;
   }
+  doc_ = std::move(parsed);
+  StartTimes::mark("load: parsed", file);
   world_.beginBuild();
   impl.run(doc);
+  StartTimes::mark("load: references", file);
   if (!errors_.empty()) {
     for (Object* r : impl.made) world_.destroyImmediate(*r);
     declared_.clear();

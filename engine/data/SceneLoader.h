@@ -44,6 +44,9 @@ class SceneLoader {
   const std::vector<std::string>& substituted() const { return substituted_; }
   /// Root objects of the last successful load, in scene order.
   const std::vector<Ref<Object>>& roots() const { return roots_; }
+  /// The parsed text of the last load that got past its parse (null before): whoever reads the
+  /// scene's JSON after its build (the art it switches on, say) reads it here, not parsed again.
+  const nlohmann::json* document() const { return doc_.get(); }
   /// Assets the scene declared itself, by name (without '#').
   const std::map<std::string, std::shared_ptr<Asset>>& declared() const { return declared_; }
 
@@ -63,6 +66,7 @@ class SceneLoader {
   bool placeholders_ = false;
   bool logsSubstitutions_ = true;
   std::vector<Ref<Object>> roots_;
+  std::shared_ptr<nlohmann::json> doc_;
   std::map<std::string, std::shared_ptr<Asset>> declared_;
 };
 
