@@ -127,6 +127,7 @@ bool SceneLibrary::build(const std::string& name, std::vector<std::string>& erro
   SceneLoader loader(world_, &world_.service<AssetCache>());
   loader.setPlaceholders(placeholders_);
   loader.setLogsSubstitutions(!scratch_);
+  if (scratch_) loader.setSpread(spread_);
   bool ok = loader.load(text, shown);
   errors.insert(errors.end(), loader.errors().begin(), loader.errors().end());
   lastSubstituted_ = loader.substituted();
@@ -476,6 +477,11 @@ void checkOneScene(const std::string& root, const std::string& name, Platform* p
   lib.install(root);
   // Only whether it loads: the game decodes its art and sounds when it enters the scene.
   lib.setScratch(true);
+#ifndef __EMSCRIPTEN__
+  // Its files are read on the threads whose scenes are done: the largest scene is the check's
+  // length, and its files the largest part of it.
+  lib.setSpread(SceneLibraryThreads::spread);
+#endif
   w.beginBuild();
   const bool built = lib.build(name, v.errors);
   StartTimes::mark("check: built", name);

@@ -16,6 +16,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Registration.h"
 #include "engine/core/World.h"
+#include "engine/data/AssetCache.h"
 
 namespace engine {
 
@@ -82,6 +83,9 @@ class SceneLibrary : public Service {
   /// nothing ready to play, share no asset with other worlds (AssetCache::setScratch), and log
   /// nothing of the files replaced by placeholders (lastSubstituted() has the lines).
   void setScratch(bool on);
+  /// For a scratch library: builds load the files that objects name at once through `spread`
+  /// (SceneLoader::setSpread).
+  void setSpread(AssetCache::Spread spread) { spread_ = std::move(spread); }
   /// What the last build would have logged of files replaced by placeholders.
   const std::vector<std::string>& lastSubstituted() const { return lastSubstituted_; }
 
@@ -111,6 +115,7 @@ class SceneLibrary : public Service {
   bool placeholders_ = true;
   bool readiesPlay_ = true;
   bool scratch_ = false;
+  AssetCache::Spread spread_;
   std::vector<std::string> lastErrors_;
   std::vector<std::string> lastSubstituted_;
 };

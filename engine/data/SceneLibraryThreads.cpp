@@ -1,7 +1,10 @@
 #include "engine/data/SceneLibraryThreads.h"
 
+#include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <cstdlib>
+#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -76,6 +79,38 @@ void run(std::function<void()> task) {
     if (p.tasks.size() > p.idle + p.starting) p.startLocked();
   }
   p.changed.notify_one();
+}
+
+void spread(std::size_t count, const std::function<void(std::size_t)>& piece) {
+  struct Pieces {
+    std::atomic<std::size_t> next{0};
+    std::size_t count = 0;
+    const std::function<void(std::size_t)>* piece = nullptr;
+    std::mutex lock;
+    std::condition_variable changed;
+    std::size_t done = 0;
+  };
+  auto pieces = std::make_shared<Pieces>();
+  pieces->count = count;
+  pieces->piece = &piece;
+  // `piece` is only called for a piece taken before the last is done, so while the caller waits.
+  auto take = [pieces] {
+    for (std::size_t i; (i = pieces->next.fetch_add(1)) < pieces->count;) {
+      (*pieces->piece)(i);
+      std::lock_guard<std::mutex> held(pieces->lock);
+      if (++pieces->done == pieces->count) pieces->changed.notify_all();
+    }
+  };
+  Pool& p = pool();
+  {
+    std::lock_guard<std::mutex> held(p.lock);
+    const std::size_t helpers = std::min(count > 0 ? count - 1 : 0, p.idle > p.tasks.size() ? p.idle - p.tasks.size() : 0);
+    for (std::size_t i = 0; i < helpers; ++i) p.tasks.push_back(take);
+  }
+  p.changed.notify_all();
+  take();
+  std::unique_lock<std::mutex> held(pieces->lock);
+  pieces->changed.wait(held, [&] { return pieces->done == pieces->count; });
 }
 
 std::size_t kept() {

@@ -287,6 +287,7 @@ struct SceneLoader::Impl : DeclarationContext {
     std::set<std::string> siblings;
     for (auto& o : *objs) buildObject(o, nullptr, "", 0, siblings);
     StartTimes::mark("load: objects", file);
+    preloadAssets();
     for (auto& p : pending) resolve(p);
   }
 
@@ -460,6 +461,19 @@ struct SceneLoader::Impl : DeclarationContext {
   }
 
   // --- References -----------------------------------------------------------------------------
+  // The files the fields name, loaded at once where the loader has a way to (each is then found
+  // loaded as the fields are filled, in order, with every error said as without).
+  void preloadAssets() {
+    if (!self.spread_ || !self.assets_) return;
+    std::vector<std::pair<std::type_index, std::string>> wanted;
+    for (const Pending& p : pending)
+      if (p.fi->kind == FieldKind::AssetRef && p.value.is_string()) {
+        const std::string& ref = p.value.get_ref<const std::string&>();
+        if (!ref.empty() && ref[0] != '#') wanted.emplace_back(p.fi->refType, ref);
+      }
+    self.assets_->preload(wanted, self.spread_);
+  }
+
   Object* objectAt(const json& v, const std::string& where) {
     if (!v.is_string()) {
       fail(where, "expected an object path, got " + describeJson(v));
