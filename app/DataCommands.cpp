@@ -23,7 +23,7 @@ namespace app {
 std::string assetsRoot(const Options& opt) { return opt.assets.empty() ? std::string(CARWASH_ASSETS_DIR) : opt.assets; }
 
 bool scenesUnder(const std::string& root, std::string& why) {
-  engine::World probe(nullptr);
+  engine::World probe(nullptr, false);
   auto& lib = probe.service<engine::SceneLibrary>();
   lib.install(root);
   if (!lib.names().empty()) return true;

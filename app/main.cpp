@@ -225,6 +225,7 @@ int main(int argc, char** argv) {
   // while nothing else runs, rather than beside the start's own work (see SceneLibraryThreads).
   if (opt.headless && !opt.help && !opt.components && !opt.check)
     engine::SceneLibraryThreads::prepare(engine::threadsFor());
+  engine::StartTimes::mark("threads prepared");
 #endif
 #ifndef __EMSCRIPTEN__
   // A page has no command line (it is started with none), so none of the commands or players
@@ -239,6 +240,7 @@ int main(int argc, char** argv) {
   // ENGINE_COMPONENT that its module does not register is reported here.
   registerGameTypes(engine::TypeRegistry::get());
   demo::registerDemoComponents(engine::TypeRegistry::get());
+  engine::StartTimes::mark("types added");
   for (const std::string& name : engine::TypeRegistry::get().unregisteredDeclarations())
     engine::Log::error("Component type " + name +
                        " is not registered: add it to its module's register function (e.g. game/flow/FlowComponents.cpp)");

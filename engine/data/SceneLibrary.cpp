@@ -472,7 +472,7 @@ template <class Publish>
 void checkOneScene(const std::string& root, const std::string& name, Platform* platform, Publish&& publish) {
   StartTimes::mark("check: begun", name);
   SceneVerdict v;
-  World w(platform);
+  World w(platform, false);
   SceneLibrary& lib = w.service<SceneLibrary>();
   lib.install(root);
   // Only whether it loads: the game decodes its art and sounds when it enters the scene.
@@ -518,7 +518,7 @@ struct SceneChainCheck::Shared {
   // longest scene, which should not start last. (Every scene file is a job: most are reached,
   // and a scene found late would otherwise wait for the one that names it.)
   std::size_t list() {
-    World probe(nullptr);
+    World probe(nullptr, false);
     SceneLibrary& lib = probe.service<SceneLibrary>();
     lib.install(root);
     std::vector<std::pair<std::uintmax_t, std::string>> bySize;
@@ -636,7 +636,7 @@ std::vector<std::string> SceneChainCheck::errors() {
   std::vector<std::string> queue = starts_;
   std::map<std::string, std::string> namedBy;  // scene -> where the first scene to name it does
   for (const std::string& s : starts_) namedBy[s] = "";
-  World probe(nullptr);
+  World probe(nullptr, false);
   SceneLibrary& lib = probe.service<SceneLibrary>();
   lib.install(shared_->root);
   for (size_t i = 0; i < queue.size(); ++i) {

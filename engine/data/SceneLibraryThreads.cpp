@@ -104,7 +104,8 @@ void spread(std::size_t count, const std::function<void(std::size_t)>& piece) {
   Pool& p = pool();
   {
     std::lock_guard<std::mutex> held(p.lock);
-    const std::size_t helpers = std::min(count > 0 ? count - 1 : 0, p.idle > p.tasks.size() ? p.idle - p.tasks.size() : 0);
+    // Threads busy now help once they are done: the pieces are left to whoever comes first.
+    const std::size_t helpers = std::min(count > 0 ? count - 1 : 0, p.threads.size());
     for (std::size_t i = 0; i < helpers; ++i) p.tasks.push_back(take);
   }
   p.changed.notify_all();

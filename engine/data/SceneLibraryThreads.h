@@ -16,9 +16,9 @@ namespace engine::SceneLibraryThreads {
 void prepare(std::size_t count);
 /// Runs `task` on a kept thread (one is started when none is waiting).
 void run(std::function<void()> task);
-/// Runs `count` pieces (each given its index) on the caller and on the kept threads that are
-/// waiting (none is started for them), and returns when all are done. A thread that comes late
-/// finds the pieces taken and goes back to waiting.
+/// Runs `count` pieces (each given its index) on the caller and on the kept threads, as they
+/// come free (none is started for them), and returns when all are done. A thread that comes
+/// late finds the pieces taken and goes back to waiting.
 void spread(std::size_t count, const std::function<void(std::size_t)>& piece);
 /// How many threads are kept (waiting or running a task).
 std::size_t kept();
