@@ -89,7 +89,12 @@ void AssetCache::preload(const std::vector<std::pair<std::type_index, std::strin
     std::string error;
     bool fileFailed = false;
     AssetRequest req;
-    loaded[i] = loadUncached(todo[i].first, todo[i].second, error, fileFailed, req);
+    // What throws is left for load() to try again, on the caller's thread, as without.
+    try {
+      loaded[i] = loadUncached(todo[i].first, todo[i].second, error, fileFailed, req);
+    } catch (...) {
+      loaded[i] = nullptr;
+    }
   });
   for (std::size_t i = 0; i < todo.size(); ++i)
     if (loaded[i]) cache_.emplace(todo[i], std::move(loaded[i]));
