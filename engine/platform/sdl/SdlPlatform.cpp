@@ -155,8 +155,19 @@ bool SdlPlatform::open(const Config& config, std::string& error) {
 }
 
 bool SdlPlatform::openWindow(Vec2i size, std::string& error) {
-  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+  // The page's canvas is made for the renderer's WebGL at once: asked for a plain window, SDL's
+  // renderer throws the first one away and makes the window again for its context. And without a
+  // depth buffer (SDL asks for one by default), which nothing 2D draws with and the browser
+  // would allocate at the canvas's full size.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  flags |= SDL_WINDOW_OPENGL;
+#endif
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
   if (!window_) {
     error = SDL_GetError();
     return false;
