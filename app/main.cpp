@@ -1,4 +1,5 @@
 // carwash: starts the game in a window, or headless for tests and tools.
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +71,20 @@ struct PageLong {
 #endif
 };
 
+#ifdef __EMSCRIPTEN__
+// Where the page's start went, part by part, in ms: said in one line with the first frame
+// (bench/web_first_frame.mjs reads it). The first part is main's own start after navigation.
+std::string startParts;
+double startPartEnd = 0;
+void startPart(const char* name) {
+  const double now = emscripten_get_now();
+  startParts += (startParts.empty() ? "" : ", ") + std::string(name) + " " + std::to_string(std::lround(now - startPartEnd));
+  startPartEnd = now;
+}
+#else
+void startPart(const char*) {}
+#endif
+
 // The first scene of an assets root that has none of the game's scenes (a bare --assets
 // folder): a camera alone, so the loop still runs.
 bool buildPlaceholder(engine::World& w) {
@@ -134,10 +149,14 @@ struct BrowserFrames {
     auto& f = *static_cast<BrowserFrames*>(self);
     // (In the second frame: the browser shows a frame when the callback that drew it returns.)
     if (f.runner.framesRun() == 1 && f.afterFirstFrame) std::exchange(f.afterFirstFrame, nullptr)();
+    if (f.runner.framesRun() == 0) startPart("to the loop");
     const bool goOn = f.runner.tick();
-    if (f.runner.framesRun() == 1)
+    if (f.runner.framesRun() == 1) {
+      startPart("first frame");
+      engine::Log::info("Start parts (ms): " + startParts);
       engine::Log::info("First frame at " + std::to_string(static_cast<long>(emscripten_get_now())) +
                         " ms after the page started");
+    }
     if (goOn) return;
     // The player said goodbye (the exit popup): no program can close its tab, so the page
     // takes over (it goes back to the page before the game, or shows its end screen).
@@ -205,6 +224,7 @@ int main(int argc, char** argv) {
   // cost it a tenth of its time in system calls.
   mallopt(M_TOP_PAD, 1 << 20);
 #endif
+  startPart("main");
   std::vector<std::string> args(argv + 1, argv + argc);
   PageLong<app::Options> options;
   app::Options& opt = options.value;
@@ -234,6 +254,7 @@ int main(int argc, char** argv) {
 #ifndef __EMSCRIPTEN__
   if (opt.components) return app::printComponents();
 #endif
+  startPart("types");
   // The console shows what needs a look; the log file gets every line.
 #ifdef __EMSCRIPTEN__
   // A page's log is the browser's console, and it has room for every line.
@@ -266,6 +287,7 @@ int main(int argc, char** argv) {
     engine::SceneLibrary::prefetchFirstArt(app::assetsRoot(opt), opt.scene.empty() ? "MainMenu" : opt.scene,
                                            std::make_shared<engine::SdlImageDecoder>());
 #endif
+  startPart("scene list");
   PageLong<std::unique_ptr<engine::Platform>> platformHeld(makePlatform(opt, error));
   std::unique_ptr<engine::Platform>& platform = platformHeld.value;
   if (!platform) {
@@ -275,6 +297,7 @@ int main(int argc, char** argv) {
       return fail("no display to open a window on; use --headless to run without one", false);
     return fail(std::string("cannot start the ") + (opt.headless ? "headless" : "window") + " platform: " + error);
   }
+  startPart("window");
   catchEndSignals();
   if (auto* sdl = dynamic_cast<engine::SdlPlatform*>(platform.get())) sdl->setEndFlag(&endSignal);
   PageLong<engine::World> worldHeld(platform.get());
@@ -335,10 +358,12 @@ int main(int argc, char** argv) {
   std::unique_ptr<engine::SceneChainCheck> chainCheck =
       opt.headless ? app::startSceneCheck(world, first, platform.get()) : nullptr;
 #endif
+  startPart("world");
   if (!LanguageChoice::start(world, app::assetsRoot(opt) + "/lang", opt.lang, error)) {
     std::fprintf(stderr, "carwash: %s\n", error.c_str());
     return 1;
   }
+  startPart("language");
   // The demo now lives in scenes/Demo.json; the code version stays for a root without it.
   if (!world.sceneExists("Demo")) demo::registerDemoScene(world, {0, demo::findDemoFont(opt.assets)});
   if (opt.car) LevelSelection::selectedCar(world) = *opt.car;
@@ -404,7 +429,9 @@ int main(int argc, char** argv) {
       return fail("the game's scenes are broken: " + broken);
   chainCheck.reset();
 #else
+  startPart("input");
   const bool firstLoaded = world.loadSceneNow(first);
+  startPart("first scene");
 #endif
   if (!firstLoaded) {
     if (opt.headless || !errorScreen(sceneProblem(first)) || !world.loadSceneNow("Error Screen"))
