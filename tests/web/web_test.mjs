@@ -444,6 +444,14 @@ async function main() {
       const first = log.matching(/First frame at (\d+) ms/)[0];
       figures.firstFrameMs = first ? +/First frame at (\d+) ms/.exec(first.text)[1] : null;
       check(figures.firstFrameMs !== null, `a first frame (${figures.firstFrameMs} ms after the page started)`);
+      // The page's own timing of its start (bench/web_first_frame.mjs reads it): named parts of
+      // whole ms that add up to the first frame's time (each is rounded: a ms apiece at most).
+      const partsSaid = log.matching(/^INFO: Start parts \(ms\): /)[0];
+      const parts = partsSaid ? /Start parts \(ms\): (.*)$/.exec(partsSaid.text)[1].split(', ').map((p) => /^([a-z ]+) (\d+)$/.exec(p)) : [];
+      figures.startPartsMs = Object.fromEntries(parts.filter(Boolean).map((p) => [p[1], +p[2]]));
+      const partsSum = parts.reduce((sum, p) => sum + (p ? +p[2] : NaN), 0);
+      check(parts.length >= 5 && Math.abs(partsSum - figures.firstFrameMs) <= parts.length + 1,
+        `the page says its start part by part, adding up to its first frame (${partsSaid ? partsSaid.text : 'not said'}; ${partsSum} ms in all)`);
       await playLoop(page, finger, log, figures);
       figures.memoryAfterLoop = await memory(page, cdp);
       const course = log.matching(/^INFO: (1st Time Play|Loading scene|Filled|Removed|Photo saved)/)
