@@ -25,25 +25,6 @@ const char* fieldKindName(FieldKind k) {
   return "?";
 }
 
-FieldInfo::FieldInfo() = default;
-FieldInfo::FieldInfo(const FieldInfo&) = default;
-FieldInfo::FieldInfo(FieldInfo&&) noexcept = default;
-FieldInfo& FieldInfo::operator=(const FieldInfo&) = default;
-FieldInfo& FieldInfo::operator=(FieldInfo&&) noexcept = default;
-FieldInfo::~FieldInfo() = default;
-
-TypeInfo::TypeInfo() = default;
-TypeInfo::TypeInfo(const TypeInfo&) = default;
-TypeInfo::TypeInfo(TypeInfo&&) noexcept = default;
-TypeInfo& TypeInfo::operator=(const TypeInfo&) = default;
-TypeInfo& TypeInfo::operator=(TypeInfo&&) noexcept = default;
-TypeInfo::~TypeInfo() = default;
-
-FieldInfo& detail::addField(std::vector<FieldInfo>& fields, const char* name) {
-  fields.emplace_back().name = name;
-  return fields.back();
-}
-
 TypeRegistry& TypeRegistry::get() {
   static TypeRegistry* r = new TypeRegistry();
   return *r;

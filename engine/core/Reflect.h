@@ -71,16 +71,6 @@ struct EnumNames {
 
 /// Describes one field: how to reach it in a component (or in a list element) and what it holds.
 struct FieldInfo {
-  // Made, moved, copied and destroyed out of line (Reflect.cpp): every registered field makes
-  // one, and with a dozen callables each, these inlined at every field made the start's type
-  // registration many times larger than its work (code a browser compiles before running it).
-  FieldInfo();
-  FieldInfo(const FieldInfo&);
-  FieldInfo(FieldInfo&&) noexcept;
-  FieldInfo& operator=(const FieldInfo&);
-  FieldInfo& operator=(FieldInfo&&) noexcept;
-  ~FieldInfo();
-
   std::string name;
   FieldKind kind = FieldKind::Int;
   /// Component/asset type for ComponentRef/AssetRef (and for List elements of those).
@@ -113,9 +103,6 @@ struct FieldInfo {
 };
 
 namespace detail {
-/// A new field named `name` at the end of `fields`, filled in there by Fields::field (one call
-/// out of line instead of a field made, moved in and destroyed at every field registered).
-FieldInfo& addField(std::vector<FieldInfo>& fields, const char* name);
 /// Keeps what enumNameMismatches found for one enum (see TypeRegistry::enumNameProblems).
 void reportEnumNames(std::string_view type, const std::vector<std::string>& mismatches);
 template <class E>
@@ -228,12 +215,14 @@ class Fields {
   template <class F, class Owner>
   Fields& field(const char* name, F Owner::*member) {
     static_assert(std::is_base_of_v<Owner, T>, "member of another type");
-    FieldInfo& fi = detail::addField(out_, name);
+    FieldInfo fi;
+    fi.name = name;
     detail::describeValue<F>(fi);
     fi.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
     fi.copy = [member](Component& to, const Component& from) {
       static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
     };
+    out_.push_back(std::move(fi));
     return *this;
   }
   /// Marks the field just added as naming a scene (see FieldInfo::namesScene).
@@ -247,14 +236,6 @@ class Fields {
 };
 
 struct TypeInfo {
-  // Out of line, as FieldInfo's.
-  TypeInfo();
-  TypeInfo(const TypeInfo&);
-  TypeInfo(TypeInfo&&) noexcept;
-  TypeInfo& operator=(const TypeInfo&);
-  TypeInfo& operator=(TypeInfo&&) noexcept;
-  ~TypeInfo();
-
   std::string name;
   std::type_index type = std::type_index(typeid(void));
   std::string baseName;
