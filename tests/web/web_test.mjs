@@ -620,6 +620,28 @@ async function main() {
       check(/could not start|stopped/.test(text) && !playShown, `a failed download shows its message ("${text}"), no play button (${playShown})`);
       await shoot(broken, 'load-failed', false, 0);
     }
+    if (!short) {
+      // A browser without WebGL: the game draws with SDL's software renderer, whose picture is
+      // the window's size in points; the canvas keeps that size (the browser stretches it over
+      // the screen), where at the screen's pixels it showed the picture in its top-left quarter.
+      const plain = await chromium.launch({ ...launch, args: [...launch.args, '--disable-webgl', '--disable-3d-apis'] });
+      try {
+        const soft = await (await plain.newContext(phone)).newPage();
+        const softLog = new Console(soft);
+        await soft.goto(url);
+        for (const end = Date.now() + 60000; !softLog.matching(/First frame at/).length && Date.now() < end;) await sleep(200);
+        const size = await soft.evaluate(() => {
+          const c = document.getElementById('canvas');
+          return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight, gl: !!document.createElement('canvas').getContext('webgl') };
+        });
+        check(!size.gl && softLog.matching(/First frame at/).length === 1 && size.w === size.cssW && size.h === size.cssH,
+          `without WebGL the game draws on a canvas of the screen's points (${size.w}x${size.h} on ${size.cssW}x${size.cssH}, WebGL ${size.gl})`);
+        await soft.evaluate(() => document.getElementById('start').classList.add('hidden'));
+        await shoot(soft, 'no-webgl', false);
+      } finally {
+        await plain.close();
+      }
+    }
   } finally {
     await context.close();
     await browser.close();

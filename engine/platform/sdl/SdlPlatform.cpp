@@ -173,6 +173,23 @@ bool SdlPlatform::openWindow(Vec2i size, std::string& error) {
     return false;
   }
   device_ = SdlRenderDevice::forWindow(window_, error);
+#ifdef __EMSCRIPTEN__
+  // Without WebGL, SDL's software renderer draws at the window's size in points and puts the
+  // picture on the canvas as it is: on a canvas kept at the screen's pixels (two or three to a
+  // point on a phone) it filled only its top-left corner. The canvas then keeps the points, and
+  // the browser stretches it over the screen.
+  if (device_ && device_->software() && (flags & SDL_WINDOW_ALLOW_HIGHDPI)) {
+    device_.reset();
+    SDL_DestroyWindow(window_);
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                               SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+      error = SDL_GetError();
+      return false;
+    }
+    device_ = SdlRenderDevice::forWindow(window_, error);
+  }
+#endif
   if (!device_) return false;
   vsync_ = device_->vsync();
   return true;
