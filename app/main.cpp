@@ -1,4 +1,5 @@
 // carwash: starts the game in a window, or headless for tests and tools.
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +73,7 @@ struct PageLong {
 #endif
 };
 
+
 // The first scene of an assets root that has none of the game's scenes (a bare --assets
 // folder): a camera alone, so the loop still runs.
 bool buildPlaceholder(engine::World& w) {
@@ -136,10 +138,16 @@ struct BrowserFrames {
     auto& f = *static_cast<BrowserFrames*>(self);
     // (In the second frame: the browser shows a frame when the callback that drew it returns.)
     if (f.runner.framesRun() == 1 && f.afterFirstFrame) std::exchange(f.afterFirstFrame, nullptr)();
+    if (f.runner.framesRun() == 0) engine::StartTimes::mark("loop begun");
     const bool goOn = f.runner.tick();
-    if (f.runner.framesRun() == 1)
+    if (f.runner.framesRun() == 1) {
+      // Said in one line (bench/web_first_frame.mjs reads it); later loads mark nothing.
+      engine::StartTimes::mark("first frame");
+      engine::Log::info("Start parts (ms): " + engine::StartTimes::parts());
+      engine::StartTimes::stop();
       engine::Log::info("First frame at " + std::to_string(static_cast<long>(emscripten_get_now())) +
                         " ms after the page started");
+    }
     if (goOn) return;
     // The player said goodbye (the exit popup): no program can close its tab, so the page
     // takes over (it goes back to the page before the game, or shows its end screen).
@@ -298,7 +306,6 @@ int main(int argc, char** argv) {
 #endif
   engine::StartTimes::mark("scenes found");
   if (!opt.headless) platform = makePlatform(opt, error);
-  engine::StartTimes::mark("platform made");
   if (!platform) {
     // With no display there is nothing to show a message box on: SDL would fork a child to try,
     // with the art threads already running, and the line on stderr is all that can be said.
@@ -306,6 +313,7 @@ int main(int argc, char** argv) {
       return fail("no display to open a window on; use --headless to run without one", false);
     return fail(std::string("cannot start the ") + (opt.headless ? "headless" : "window") + " platform: " + error);
   }
+  engine::StartTimes::mark("platform made");
   catchEndSignals();
   if (auto* sdl = dynamic_cast<engine::SdlPlatform*>(platform.get())) sdl->setEndFlag(&endSignal);
   PageLong<engine::World> worldHeld(platform.get());
@@ -353,11 +361,11 @@ int main(int argc, char** argv) {
     });
   }
 
-  engine::StartTimes::mark("world made");
   world.registerScene("Placeholder", buildPlaceholder);
   app::installSceneFiles(world, app::assetsRoot(opt));
   // A plain start opens the main menu; an assets root without it, the carousel or the workshop.
   std::string first = app::firstScene(opt, [&world](const std::string& name) { return world.sceneExists(name); });
+  engine::StartTimes::mark("world made");
   if (!LanguageChoice::start(world, app::assetsRoot(opt) + "/lang", opt.lang, error)) {
     std::fprintf(stderr, "carwash: %s\n", error.c_str());
     return 1;
@@ -429,7 +437,9 @@ int main(int argc, char** argv) {
       return fail("the game's scenes are broken: " + broken);
   engine::StartTimes::mark("check done");
 #else
+  engine::StartTimes::mark("game set up");
   const bool firstLoaded = world.loadSceneNow(first);
+  engine::StartTimes::mark("first scene loaded");
 #endif
   if (!firstLoaded) {
     if (opt.headless || !errorScreen(sceneProblem(first)) || !world.loadSceneNow("Error Screen"))
