@@ -3,7 +3,8 @@
 // first run's question is on screen). The page and, when given, another build of it are opened
 // in turn, run by run; medians and the ratio. Beside the first frame it tells where the time
 // went: the script, the wasm and the data arriving, the program ready (its main() called), and
-// the first frame's own work.
+// the start's parts as the page times them itself (its "Start parts" line: main's own start after
+// navigation, then each part of the way to the first frame).
 //
 //   node bench/web_first_frame.mjs --page build/web/page [--base OTHER/page] [--runs 9] [--cold]
 //        [--trace out.json]   (a DevTools performance trace of the last run of --page)
@@ -61,9 +62,12 @@ async function visit(browser, url, trace, profile) {
   const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
   const page = await context.newPage();
   let first = null;
+  const parts = {};
   const seen = new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error('no first frame within 30 s')), 30000);
     page.on('console', (m) => {
+      const said = /Start parts \(ms\): (.*)/.exec(m.text());
+      if (said) for (const part of said[1].split(', ')) parts[part.replace(/ -?\d+$/, '')] = +part.split(' ').pop();
       const hit = /First frame at (\d+) ms/.exec(m.text());
       if (hit) { first = +hit[1]; clearTimeout(timer); resolve(); }
     });
@@ -88,7 +92,7 @@ async function visit(browser, url, trace, profile) {
     return { js: end(/carwash-.*\.js$/), wasm: end(/carwash-.*\.wasm$/), data: end(/\.data$/), ready: mark('carwash:ready') };
   });
   await context.close();
-  return { first, ...t };
+  return { first, ...t, parts };
 }
 
 // The profile to a file, and the functions with the most time of their own (and within them).
@@ -145,6 +149,9 @@ for (const [name] of pages) {
   const firsts = r.map((x) => x.first);
   console.log(`${name}: first frame ${ms(m('first'))} ms median (min ${ms(Math.min(...firsts))}, max ${ms(Math.max(...firsts))}, ${r.length} runs);` +
     ` script ${ms(m('js'))}, wasm ${ms(m('wasm'))}, data ${ms(m('data'))} ms arrived, program ready ${ms(m('ready'))} ms`);
+  // (A page from before the parts were timed has none.)
+  const names = [...new Set(r.flatMap((x) => Object.keys(x.parts)))];
+  if (names.length) console.log(`  parts (median ms): ${names.map((n) => `${n} ${ms(median(r.map((x) => x.parts[n] ?? null)))}`).join(', ')}`);
 }
 if (pages.length > 1) {
   const ratio = results.page.map((p, i) => p.first / results.base[i].first);

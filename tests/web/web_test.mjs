@@ -444,6 +444,14 @@ async function main() {
       const first = log.matching(/First frame at (\d+) ms/)[0];
       figures.firstFrameMs = first ? +/First frame at (\d+) ms/.exec(first.text)[1] : null;
       check(figures.firstFrameMs !== null, `a first frame (${figures.firstFrameMs} ms after the page started)`);
+      // The page's own timing of its start (bench/web_first_frame.mjs reads it): named parts of
+      // whole ms that add up to the first frame's time (each is rounded: a ms apiece at most).
+      const partsSaid = log.matching(/^INFO: Start parts \(ms\): /)[0];
+      const parts = partsSaid ? /Start parts \(ms\): (.*)$/.exec(partsSaid.text)[1].split(', ').map((p) => /^([a-z ]+) (\d+)$/.exec(p)) : [];
+      figures.startPartsMs = Object.fromEntries(parts.filter(Boolean).map((p) => [p[1], +p[2]]));
+      const partsSum = parts.reduce((sum, p) => sum + (p ? +p[2] : NaN), 0);
+      check(parts.length >= 5 && Math.abs(partsSum - figures.firstFrameMs) <= parts.length + 1,
+        `the page says its start part by part, adding up to its first frame (${partsSaid ? partsSaid.text : 'not said'}; ${partsSum} ms in all)`);
       await playLoop(page, finger, log, figures);
       figures.memoryAfterLoop = await memory(page, cdp);
       const course = log.matching(/^INFO: (1st Time Play|Loading scene|Filled|Removed|Photo saved)/)
@@ -638,6 +646,29 @@ async function main() {
     await shoot(noWorkers, 'art-without-workers', false);
     check(noWorkersLog.count('1st Time Play') === 1 && toldItself === 1,
       `without its workers the page rasterises its art itself (said ${toldItself} time(s), the game started: ${noWorkersLog.count('1st Time Play')})`);
+
+    if (!short) {
+      // A browser without WebGL: the game draws with SDL's software renderer, whose picture is
+      // the window's size in points; the canvas keeps that size (the browser stretches it over
+      // the screen), where at the screen's pixels it showed the picture in its top-left quarter.
+      const plain = await chromium.launch({ ...launch, args: [...launch.args, '--disable-webgl', '--disable-3d-apis'] });
+      try {
+        const soft = await (await plain.newContext(phone)).newPage();
+        const softLog = new Console(soft);
+        await soft.goto(url);
+        for (const end = Date.now() + 60000; !softLog.matching(/First frame at/).length && Date.now() < end;) await sleep(200);
+        const size = await soft.evaluate(() => {
+          const c = document.getElementById('canvas');
+          return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight, gl: !!document.createElement('canvas').getContext('webgl') };
+        });
+        check(!size.gl && softLog.matching(/First frame at/).length === 1 && size.w === size.cssW && size.h === size.cssH,
+          `without WebGL the game draws on a canvas of the screen's points (${size.w}x${size.h} on ${size.cssW}x${size.cssH}, WebGL ${size.gl})`);
+        await soft.evaluate(() => document.getElementById('start').classList.add('hidden'));
+        await shoot(soft, 'no-webgl', false);
+      } finally {
+        await plain.close();
+      }
+    }
   } finally {
     await context.close();
     await browser.close();

@@ -155,13 +155,41 @@ bool SdlPlatform::open(const Config& config, std::string& error) {
 }
 
 bool SdlPlatform::openWindow(Vec2i size, std::string& error) {
-  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+  // The page's canvas is made for the renderer's WebGL at once: asked for a plain window, SDL's
+  // renderer throws the first one away and makes the window again for its context. And without a
+  // depth buffer (SDL asks for one by default), which nothing 2D draws with and the browser
+  // would allocate at the canvas's full size.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  flags |= SDL_WINDOW_OPENGL;
+#endif
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
   if (!window_) {
     error = SDL_GetError();
     return false;
   }
   device_ = SdlRenderDevice::forWindow(window_, error);
+#ifdef __EMSCRIPTEN__
+  // Without WebGL, SDL's software renderer draws at the window's size in points and puts the
+  // picture on the canvas as it is: on a canvas kept at the screen's pixels (two or three to a
+  // point on a phone) it filled only its top-left corner. The canvas then keeps the points, and
+  // the browser stretches it over the screen.
+  if (device_ && device_->software() && (flags & SDL_WINDOW_ALLOW_HIGHDPI)) {
+    device_.reset();
+    SDL_DestroyWindow(window_);
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                               SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+      error = SDL_GetError();
+      return false;
+    }
+    device_ = SdlRenderDevice::forWindow(window_, error);
+  }
+#endif
   if (!device_) return false;
   vsync_ = device_->vsync();
   return true;

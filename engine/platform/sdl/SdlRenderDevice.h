@@ -26,6 +26,8 @@ class SdlRenderDevice : public RenderDevice {
   static std::unique_ptr<SdlRenderDevice> offscreen(int w, int h, std::string& error);
   /// Whether present waits for the display's refresh (as the renderer reports it).
   bool vsync() const { return vsync_; }
+  /// Whether SDL's software rasteriser draws (no GPU renderer could be made).
+  bool software() const { return software_; }
   /// A window's device keeps each frame's drawing until present and leaves out a frame that is
   /// the same as the one on screen (same clear, geometry, textures and size): a still picture
   /// costs no drawing. invalidate() asks for the next frame to be drawn anyway (the window was

@@ -2,8 +2,6 @@
 
 #include <SDL2/SDL.h>
 
-#include <cstring>
-
 namespace engine {
 
 bool takeSurfaceBottomUp(SDL_Surface* surface, int& w, int& h, std::vector<std::uint8_t>& out, std::string& error) {
@@ -21,11 +19,16 @@ bool takeSurfaceBottomUp(SDL_Surface* surface, int& w, int& h, std::vector<std::
   w = rgba->w;
   h = rgba->h;
   const size_t row = static_cast<size_t>(w) * 4;
-  out.resize(row * static_cast<size_t>(h));
+  // Appended row by row rather than sized first: sizing fills every byte with zero before the
+  // rows overwrite it, a loop as long as the picture (a screen-sized one is megabytes).
+  out.clear();
+  out.reserve(row * static_cast<size_t>(h));
   SDL_LockSurface(rgba);
   const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-  for (int y = 0; y < h; ++y)  // SDL rows run from the top; ours from the bottom
-    std::memcpy(out.data() + static_cast<size_t>(y) * row, src + static_cast<size_t>(h - 1 - y) * rgba->pitch, row);
+  for (int y = 0; y < h; ++y) {  // SDL rows run from the top; ours from the bottom
+    const std::uint8_t* from = src + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(rgba->pitch);
+    out.insert(out.end(), from, from + row);
+  }
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   return true;
