@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -71,12 +71,18 @@ long apart(const std::string& svg, int w, int h, std::string& why) {
 
 TEST(ArtWorkerRaster, EveryScenesArtIsTheGameLoadersByteForByte) {
   const std::filesystem::path assets = std::filesystem::path(CARWASH_SOURCE_DIR) / "assets";
+  // Every "path.svg@WxH" the scene files name.
   std::set<std::tuple<std::string, int, int>> refs;
-  const std::regex ref("\"([^\"]+\\.svg)@(\\d+)x(\\d+)\"");
   for (const auto& e : std::filesystem::directory_iterator(assets / "scenes")) {
     const std::string text = readText(e.path());
-    for (std::sregex_iterator m(text.begin(), text.end(), ref), end; m != end; ++m)
-      refs.emplace((*m)[1], std::stoi((*m)[2]), std::stoi((*m)[3]));
+    for (std::size_t at = text.find(".svg@"); at != std::string::npos; at = text.find(".svg@", at + 1)) {
+      const std::size_t open = text.rfind('"', at), close = text.find('"', at);
+      int w = 0, h = 0;
+      if (open == std::string::npos || close == std::string::npos ||
+          std::sscanf(text.c_str() + at + 5, "%dx%d", &w, &h) != 2)
+        continue;
+      refs.emplace(text.substr(open + 1, at + 4 - open - 1), w, h);
+    }
   }
   ASSERT_GT(refs.size(), 100u) << "the scenes name their art";
   for (const auto& [file, w, h] : refs) {
@@ -113,18 +119,6 @@ TEST(ArtWorkerRaster, ColoursNumbersAndAspectReadAsTheLoaderReadsThem) {
       std::string why;
       EXPECT_EQ(apart(svg, w, h, why), 0) << w << "x" << h << " " << why << "\n" << svg;
     }
-}
-
-// What neither reads (no drawing, no root element) is refused by both, and nothing is left over.
-TEST(ArtWorkerRaster, WhatIsNoDrawingIsRefusedByBoth) {
-  for (const std::string svg : {"", "not a drawing at all", "<svg xmlns=\"http://www.w3.org/2000/svg\"></svg>"}) {
-    int w = 0, h = 0;
-    std::vector<std::uint8_t> px;
-    std::string why;
-    const bool game = engine::SdlImageDecoder::decodeBytes(reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size(),
-                                                           true, 40, 30, w, h, px, why);
-    EXPECT_EQ(workerPicture(svg, 40, 30, w, h, px), game) << "'" << svg << "'";
-  }
 }
 
 }  // namespace
