@@ -23,7 +23,7 @@ namespace app {
 std::string assetsRoot(const Options& opt) { return opt.assets.empty() ? std::string(CARWASH_ASSETS_DIR) : opt.assets; }
 
 bool scenesUnder(const std::string& root, std::string& why) {
-  engine::World probe(nullptr);
+  engine::World probe(nullptr, false);
   auto& lib = probe.service<engine::SceneLibrary>();
   lib.install(root);
   if (!lib.names().empty()) return true;
@@ -56,24 +56,42 @@ void installSceneFiles(engine::World& world, const std::string& root) {
   world.service<engine::SceneLibrary>().install(root);
 }
 
-std::unique_ptr<engine::SceneChainCheck> startSceneCheck(engine::World& world, const std::string& first,
-                                                         engine::Platform* platform) {
+namespace {
+
+std::unique_ptr<engine::SceneChainCheck> checkFrom(const std::string& root, const std::string& first,
+                                                   const std::function<bool(const std::string&)>& exists,
+                                                   engine::Platform* platform) {
   std::vector<std::string> starts;
-  auto& lib = world.service<engine::SceneLibrary>();
-  if (lib.exists(first)) starts.push_back(first);
-  if (lib.exists("MainMenu"))
+  if (exists(first)) starts.push_back(first);
+  if (exists("MainMenu"))
     for (const char* named : {"MainMenu", "Loading"})  // the scenes the game names in its code
       if (first != named) starts.push_back(named);
-  return std::make_unique<engine::SceneChainCheck>(lib.root(), std::move(starts), platform);
+  return std::make_unique<engine::SceneChainCheck>(root, std::move(starts), platform);
+}
+
+}  // namespace
+
+std::unique_ptr<engine::SceneChainCheck> startSceneCheck(engine::World& world, const std::string& first,
+                                                         engine::Platform* platform) {
+  auto& lib = world.service<engine::SceneLibrary>();
+  return checkFrom(lib.root(), first, [&lib](const std::string& name) { return lib.exists(name); }, platform);
+}
+
+std::unique_ptr<engine::SceneChainCheck> startSceneCheck(const std::string& root, const Options& opt,
+                                                         engine::Platform* platform) {
+  auto exists = [&root](const std::string& name) { return engine::SceneLibrary::fileExists(root, name); };
+  return checkFrom(root, firstScene(opt, exists), exists, platform);
 }
 
 std::vector<std::string> brokenScenes(engine::World& world, const std::string& first, engine::Platform* platform) {
   return startSceneCheck(world, first, platform)->errors();
 }
 
-std::string firstScene(const Options& opt, const engine::World& world, const std::string& fallback) {
+std::string firstScene(const Options& opt, const std::function<bool(const std::string&)>& exists) {
   if (!opt.scene.empty()) return opt.scene;
-  return world.sceneExists("MainMenu") ? "MainMenu" : fallback;
+  for (const char* name : {"MainMenu", "CarSelection", "Workshop"})
+    if (exists(name)) return name;
+  return "Placeholder";
 }
 
 InputSession::InputSession() = default;

@@ -2,6 +2,7 @@
 // scenes, --check, --components, and the input of --replay and --record.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,8 +38,13 @@ std::vector<std::string> brokenScenes(engine::World& world, const std::string& f
 /// brokenScenes started on threads beside the caller (see engine::SceneChainCheck).
 std::unique_ptr<engine::SceneChainCheck> startSceneCheck(engine::World& world, const std::string& first,
                                                          engine::Platform* platform);
-/// The first scene: --scene, else "MainMenu" when it exists, else `fallback`.
-std::string firstScene(const Options& opt, const engine::World& world, const std::string& fallback);
+/// The same before any world is made (a headless start, as early as it can): from the scene
+/// that firstScene picks among the scene files under `root`.
+std::unique_ptr<engine::SceneChainCheck> startSceneCheck(const std::string& root, const Options& opt,
+                                                         engine::Platform* platform);
+/// The first scene: --scene, else "MainMenu" when it exists, else "CarSelection", else
+/// "Workshop", else "Placeholder" (a root without the game's scenes).
+std::string firstScene(const Options& opt, const std::function<bool(const std::string&)>& exists);
 
 /// The input side of a session: events fed from --replay and captured for --record.
 class InputSession {

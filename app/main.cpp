@@ -21,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Printable.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/StartTimes.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Runner.h"
@@ -33,6 +34,7 @@
 #include "engine/render/ImageDecoder.h"
 #include "engine/render/Renderer.h"
 #include "engine/data/SceneLibrary.h"
+#include "engine/data/SceneLibraryThreads.h"
 #include "engine/ui/Focus.h"
 #include "game/GameTypes.h"
 #include "game/flow/ErrorScreen.h"
@@ -203,6 +205,11 @@ struct Failure {
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::StartTimes::mark("main");
+  if (engine::StartTimes::on()) std::atexit([] {
+      engine::StartTimes::mark("main left");
+      engine::StartTimes::print();
+    });
 #if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
   // Large buffers (art rasters, painting canvases, photo read-backs) come and go with every scene
   // and loop. The allocator would otherwise raise its own threshold after the first and carve
@@ -223,6 +230,13 @@ int main(int argc, char** argv) {
     return 1;
   }
 #ifndef __EMSCRIPTEN__
+  // Headless, the scenes are checked on threads before the first frame: they are started now,
+  // while nothing else runs, rather than beside the start's own work (see SceneLibraryThreads).
+  if (opt.headless && !opt.help && !opt.components && !opt.check)
+    engine::SceneLibraryThreads::prepare(engine::threadsFor());
+  engine::StartTimes::mark("threads prepared");
+#endif
+#ifndef __EMSCRIPTEN__
   // A page has no command line (it is started with none), so none of the commands or players
   // that options ask for are in it: its download carries only the game.
   if (opt.help) {
@@ -235,11 +249,13 @@ int main(int argc, char** argv) {
   // ENGINE_COMPONENT that its module does not register is reported here.
   registerGameTypes(engine::TypeRegistry::get());
   demo::registerDemoComponents(engine::TypeRegistry::get());
+  engine::StartTimes::mark("types added");
   for (const std::string& name : engine::TypeRegistry::get().unregisteredDeclarations())
     engine::Log::error("Component type " + name +
                        " is not registered: add it to its module's register function (e.g. game/flow/FlowComponents.cpp)");
   for (const std::string& problem : engine::TypeRegistry::get().enumNameProblems())
     engine::Log::error("Enum names out of step with their enum: " + problem);
+  engine::StartTimes::mark("types registered");
 #ifndef __EMSCRIPTEN__
   if (opt.components) return app::printComponents();
 #endif
@@ -264,6 +280,20 @@ int main(int argc, char** argv) {
 #endif
   if (!opt.log.empty() && !engine::Log::setFile(opt.log, error))
     return fail("cannot write the log '" + opt.log + "': " + error);
+  PageLong<std::unique_ptr<engine::Platform>> platformHeld;
+  std::unique_ptr<engine::Platform>& platform = platformHeld.value;
+#ifndef __EMSCRIPTEN__
+  // Headless, every scene the game can reach is checked before the first frame (see below), on
+  // threads beside the rest of the start, which is as long as the largest scene takes: it
+  // starts as soon as there is a platform to decode art with. (Made after the platform, it
+  // ends before it, and after the world.)
+  std::unique_ptr<engine::SceneChainCheck> chainCheck;
+  if (opt.headless) {
+    platform = makePlatform(opt, error);
+    if (platform) chainCheck = app::startSceneCheck(app::assetsRoot(opt), opt, platform.get());
+  }
+  engine::StartTimes::mark("check started");
+#endif
   if (std::string why; !app::scenesUnder(app::assetsRoot(opt), why)) return fail(why);
 
 #ifndef __EMSCRIPTEN__
@@ -276,8 +306,9 @@ int main(int argc, char** argv) {
     engine::SceneLibrary::prefetchFirstArt(app::assetsRoot(opt), opt.scene.empty() ? "MainMenu" : opt.scene,
                                            std::make_shared<engine::SdlImageDecoder>());
 #endif
-  PageLong<std::unique_ptr<engine::Platform>> platformHeld(makePlatform(opt, error));
-  std::unique_ptr<engine::Platform>& platform = platformHeld.value;
+  engine::StartTimes::mark("scenes found");
+  if (!opt.headless) platform = makePlatform(opt, error);
+  engine::StartTimes::mark("platform made");
   if (!platform) {
     // With no display there is nothing to show a message box on: SDL would fork a child to try,
     // with the art threads already running, and the line on stderr is all that can be said.
@@ -332,23 +363,16 @@ int main(int argc, char** argv) {
     });
   }
 
+  engine::StartTimes::mark("world made");
   world.registerScene("Placeholder", buildPlaceholder);
   app::installSceneFiles(world, app::assetsRoot(opt));
   // A plain start opens the main menu; an assets root without it, the carousel or the workshop.
-  const char* fallback = world.sceneExists("CarSelection") ? "CarSelection"
-                         : world.sceneExists("Workshop")   ? "Workshop"
-                                                           : "Placeholder";
-  std::string first = app::firstScene(opt, world, fallback);
-#ifndef __EMSCRIPTEN__
-  // Headless, every scene the game can reach is checked before the first frame (see below), on
-  // threads beside the rest of the start.
-  std::unique_ptr<engine::SceneChainCheck> chainCheck =
-      opt.headless ? app::startSceneCheck(world, first, platform.get()) : nullptr;
-#endif
+  std::string first = app::firstScene(opt, [&world](const std::string& name) { return world.sceneExists(name); });
   if (!LanguageChoice::start(world, app::assetsRoot(opt) + "/lang", opt.lang, error)) {
     std::fprintf(stderr, "carwash: %s\n", error.c_str());
     return 1;
   }
+  engine::StartTimes::mark("language chosen");
   // The demo now lives in scenes/Demo.json; the code version stays for a root without it.
   if (!world.sceneExists("Demo")) demo::registerDemoScene(world, {0, demo::findDemoFont(opt.assets)});
   if (opt.car) LevelSelection::selectedCar(world) = *opt.car;
@@ -409,10 +433,11 @@ int main(int argc, char** argv) {
   // after the check is done.
   bool chainChecked = opt.headless;
   const bool firstLoaded = world.loadSceneNow(first);
+  engine::StartTimes::mark("first scene loaded");
   if (chainCheck)
     if (const std::string broken = reasonOf(*chainCheck); !broken.empty())
       return fail("the game's scenes are broken: " + broken);
-  chainCheck.reset();
+  engine::StartTimes::mark("check done");
   if (!firstLoaded) {
     if (opt.headless || !errorScreen(sceneProblem(first)) || !world.loadSceneNow("Error Screen"))
       return fail("cannot load scene '" + first + "'");
@@ -474,6 +499,7 @@ int main(int argc, char** argv) {
     if (const std::string broken = reasonOf(*chainCheck); !broken.empty()) errorScreen(broken);
   }
 #endif
+  engine::StartTimes::mark("frames run");
   if (endSignal) {
     engine::Log::info(std::string("Ending on ") + strsignal(endSignal));
     platform->quit();
@@ -489,6 +515,7 @@ int main(int argc, char** argv) {
   if (!opt.screenshot.empty() && !writeScreenshot(world, opt.screenshot, error))
     failures.push_back("cannot write the screenshot '" + opt.screenshot + "': " + error);
   if (!engine::Log::closeFile(error)) failures.push_back("cannot write the log '" + opt.log + "': " + error);
+  engine::StartTimes::mark("outputs written");
   for (const std::string& f : failures) fail(f);
   // The grown-up has read it on the error screen: the console gets it too, with the status.
   if (!cannotGoOn.empty()) fail("the game cannot go on: " + cannotGoOn, false);

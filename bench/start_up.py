@@ -4,12 +4,15 @@ timed from outside as whole processes (wall and CPU time from the kernel's accou
 finished child), with the number of shared libraries the program loads. The game and, when
 given, another build of it run in turn, run by run; medians and the run-by-run ratio.
 
-    python3 bench/start_up.py --game build/default/app/carwash [--base OTHER/carwash] [--runs 21]
+    python3 bench/start_up.py --game build/default/app/carwash [--base OTHER/carwash] [--runs 21] [--phases]
 
-The first run of each is a warm-up and not counted (it pages the libraries in).
+The first run of each is a warm-up and not counted (it pages the libraries in). --phases runs the
+game's headless frame again with CARWASH_START_TIMES set and prints the median time of each mark
+its start makes (milliseconds since main; the main thread's, and each scene check's end).
 """
 import argparse
 import os
+import re
 import statistics
 import subprocess
 import sys
@@ -31,6 +34,21 @@ def timed(cmd):
     return wall, (usage.ru_utime + usage.ru_stime) * 1000
 
 
+def phases(exe, prefs, runs):
+    """Median ms of each start mark over `runs` headless frames, in the order first seen."""
+    marks = {}
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy", CARWASH_START_TIMES="1")
+    for _ in range(runs + 1):
+        err = subprocess.run([exe, *CASES["one headless frame"], "--prefs", prefs], capture_output=True, text=True,
+                             env=env).stderr
+        for line in err.splitlines():
+            m = re.match(r"start:\s+([\d.]+) ms\s+thread (\d+)\s+(.*)$", line)
+            if m and (m.group(2) == "0" or m.group(3).startswith("check: told")):
+                marks.setdefault(m.group(3), []).append(float(m.group(1)))
+    for what, times in sorted(marks.items(), key=lambda m: statistics.median(m[1])):
+        print(f"  {statistics.median(times):7.2f} ms  {what} ({len(times)} runs)")
+
+
 def libraries(exe):
     out = subprocess.run(["ldd", exe], capture_output=True, text=True, check=True).stdout
     return len([line for line in out.splitlines() if line.strip()])
@@ -41,6 +59,7 @@ def main():
     ap.add_argument("--game", required=True)
     ap.add_argument("--base")
     ap.add_argument("--runs", type=int, default=21)
+    ap.add_argument("--phases", action="store_true")
     a = ap.parse_args()
     prefs = tempfile.mkdtemp(prefix="carwash-start-")
     builds = [("game", a.game)] + ([("base", a.base)] if a.base else [])
@@ -61,6 +80,9 @@ def main():
         if a.base:
             ratio = statistics.median(g[0] / b[0] for g, b in zip(runs["game"], runs["base"]))
             print(f"{case}, game/base: {ratio:.2f}x wall, median of the run-by-run ratios")
+    if a.phases:
+        print("one headless frame, game, where its start is (CARWASH_START_TIMES):")
+        phases(a.game, prefs, a.runs)
 
 
 if __name__ == "__main__":

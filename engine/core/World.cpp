@@ -8,10 +8,10 @@
 
 namespace engine {
 
-World::World(Platform* platform) : platform_(platform) {
+World::World(Platform* platform, bool played) : platform_(platform) {
   // Small pieces that play makes and drops (handlers, their lists, tweens) come from kept
   // blocks: the shelf of this thread starts with room for a busy screen's worth of them.
-  keptBlocks::keepRoom(kKeptRoom);
+  if (played) keptBlocks::keepRoom(kKeptRoom);
   // The lists that destructions and copies work in, made once with room for what a frame does.
   for (auto* v : {&pendingDestroy_, &destroyBatch_, &builtRefs_, &treeRefs_}) v->reserve(32);
   doomed_.reserve(32);

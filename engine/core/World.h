@@ -55,7 +55,9 @@ class Service {
 
 class World {
  public:
-  explicit World(Platform* platform = nullptr);
+  /// `played`: false for a world that is only built to be looked at (a scene check's, a probe
+  /// of the scenes): it makes no room in this thread's kept blocks for what play takes.
+  explicit World(Platform* platform = nullptr, bool played = true);
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;

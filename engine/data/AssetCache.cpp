@@ -72,14 +72,42 @@ std::shared_ptr<Asset> AssetCache::loadFile(std::type_index type, const std::str
   fileFailed = false;
   auto key = std::make_pair(type, ref);
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+  AssetRequest local;
+  std::shared_ptr<Asset> asset = loadUncached(type, ref, error, fileFailed, request ? *request : local);
+  if (asset) cache_.emplace(key, asset);
+  return asset;
+}
 
+void AssetCache::preload(const std::vector<std::pair<std::type_index, std::string>>& wanted, const Spread& spread) {
+  if (!scratch_ || !spread) return;
+  std::vector<std::pair<std::type_index, std::string>> todo;
+  for (const auto& key : wanted)
+    if (!cache_.count(key) && !placeholders_.count(key) && std::find(todo.begin(), todo.end(), key) == todo.end())
+      todo.push_back(key);
+  std::vector<std::shared_ptr<Asset>> loaded(todo.size());
+  spread(todo.size(), [&](std::size_t i) {
+    std::string error;
+    bool fileFailed = false;
+    AssetRequest req;
+    // What throws is left for load() to try again, on the caller's thread, as without.
+    try {
+      loaded[i] = loadUncached(todo[i].first, todo[i].second, error, fileFailed, req);
+    } catch (...) {
+      loaded[i] = nullptr;
+    }
+  });
+  for (std::size_t i = 0; i < todo.size(); ++i)
+    if (loaded[i]) cache_.emplace(todo[i], std::move(loaded[i]));
+}
+
+std::shared_ptr<Asset> AssetCache::loadUncached(std::type_index type, const std::string& ref, std::string& error,
+                                                bool& fileFailed, AssetRequest& req) const {
+  fileFailed = false;
   const AssetKinds::Loader* kind = AssetKinds::loader(type);
   if (!kind) {
     error = "no loader for this kind of asset ('" + ref + "')";
     return nullptr;
   }
-  AssetRequest local;
-  AssetRequest& req = request ? *request : local;
   req.ref = ref;
   if (Platform* p = world_.platform()) req.images = p->imageDecoder();
   req.scratch = scratch_;
@@ -109,7 +137,6 @@ std::shared_ptr<Asset> AssetCache::loadFile(std::type_index type, const std::str
   }
   // Named as written, so that a scene written back refers to the same file and size.
   asset->name = ref;
-  cache_.emplace(key, asset);
   return asset;
 }
 

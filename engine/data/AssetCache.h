@@ -2,12 +2,15 @@
 // AssetKinds and kept so that each file (each raster size of an SVG) loads once.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <typeindex>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Asset.h"
 #include "engine/core/World.h"
@@ -40,6 +43,15 @@ class AssetCache : public Service {
   /// every other failure, such as a malformed reference.
   std::shared_ptr<Asset> loadOrPlaceholder(std::type_index type, const std::string& ref, std::string& error,
                                            bool& placeholder);
+  /// Runs `count` pieces of work that share nothing, each given its index, at once where it can
+  /// (threads beside the caller's), and returns when all are done.
+  using Spread = std::function<void(std::size_t count, const std::function<void(std::size_t)>& piece)>;
+  /// For a scratch cache only (setScratch: its loads share nothing with other worlds'): loads at
+  /// once, through `spread`, the assets of `wanted` (types and references as load() takes them)
+  /// that are not held yet. What loads is kept as load() keeps it, so that load() then finds it;
+  /// what fails is left for load() to try again and report. Does nothing for a cache that is not
+  /// scratch.
+  void preload(const std::vector<std::pair<std::type_index, std::string>>& wanted, const Spread& spread);
   size_t size() const { return cache_.size(); }
   /// Calls fn(Asset&) for every asset held.
   template <class F>
@@ -63,6 +75,10 @@ class AssetCache : public Service {
   /// `fileFailed`: the reference was good but its file is missing or could not be decoded.
   std::shared_ptr<Asset> loadFile(std::type_index type, const std::string& ref, std::string& error, bool& fileFailed,
                                   AssetRequest* request);
+  /// loadFile without the cache: reads nothing of this object but the root, the platform's
+  /// decoder and whether it is scratch (preload runs it on several threads).
+  std::shared_ptr<Asset> loadUncached(std::type_index type, const std::string& ref, std::string& error,
+                                      bool& fileFailed, AssetRequest& req) const;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> cache_;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> placeholders_;
   std::set<std::string> failedFiles_;

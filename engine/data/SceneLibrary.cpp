@@ -17,9 +17,11 @@
 #include "engine/core/Log.h"
 #include "engine/data/AssetCache.h"
 #include "engine/data/SafePath.h"
+#include "engine/data/SceneLibraryThreads.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/StartTimes.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Runner.h"
 #include "engine/render/ArtPrefetch.h"
@@ -68,16 +70,24 @@ bool SceneLibrary::holdsLoad(const std::string& next) {
   return now - *holdSince_ < std::chrono::seconds(5);
 }
 
-std::string SceneLibrary::fileOf(const std::string& name, std::string& error) const {
+namespace {
+
+std::string sceneFile(const std::string& root, const std::string& name, std::string& error) {
   if (!validSceneName(name, error)) return {};
   std::string file;
-  if (!resolveUnderRoot(root_, "scenes/" + name + ".json", file, error)) return {};
+  if (!resolveUnderRoot(root, "scenes/" + name + ".json", file, error)) return {};
   return file;
 }
 
-bool SceneLibrary::exists(const std::string& name) const {
+}  // namespace
+
+std::string SceneLibrary::fileOf(const std::string& name, std::string& error) const {
+  return sceneFile(root_, name, error);
+}
+
+bool SceneLibrary::fileExists(const std::string& root, const std::string& name) {
   std::string error;
-  std::string file = fileOf(name, error);
+  std::string file = sceneFile(root, name, error);
   std::error_code ec;
   return !file.empty() && fs::is_regular_file(file, ec);
 }
@@ -134,12 +144,13 @@ bool SceneLibrary::build(const std::string& name, std::vector<std::string>& erro
   SceneLoader loader(world_, &world_.service<AssetCache>());
   loader.setPlaceholders(placeholders_);
   loader.setLogsSubstitutions(!scratch_);
+  if (scratch_) loader.setSpread(spread_);
   bool ok = loader.load(text, shown);
   errors.insert(errors.end(), loader.errors().begin(), loader.errors().end());
   lastSubstituted_ = loader.substituted();
   if (ok && readiesPlay_) {
     decodeSounds();
-    prepareArt(name, text, loader.roots());
+    prepareArt(name, loader.document(), loader.roots());
   }
   return ok;
 }
@@ -400,7 +411,7 @@ int SceneLibrary::readyArt() {
   return static_cast<int>(kept);
 }
 
-void SceneLibrary::prepareArt(const std::string& name, const std::string& text, const std::vector<Ref<Object>>& roots) {
+void SceneLibrary::prepareArt(const std::string& name, const nlohmann::json* scene, const std::vector<Ref<Object>>& roots) {
   Platform* p = world_.platform();
   std::vector<std::shared_ptr<Texture>> art, drawn;
   // What the first frame draws (art that comes later, with an object switched on, is decoded
@@ -411,10 +422,7 @@ void SceneLibrary::prepareArt(const std::string& name, const std::string& text, 
   // ... and what the scene's start switches on (a choice made before the load), whose art is read or drawn
   // within frames of the start.
   if (p && p->imageDecoder() && !aheadChoosers().empty()) {
-    if (ahead_.first != name) {
-      nlohmann::json scene;
-      ahead_ = {name, SceneLoader::parse(text, scene) ? aheadPaths(world_, scene) : std::vector<std::string>{}};
-    }
+    if (ahead_.first != name) ahead_ = {name, scene ? aheadPaths(world_, *scene) : std::vector<std::string>{}};
     for (const std::string& path : ahead_.second)
       if (Object* o = atPath(roots, path)) {
         std::vector<Object*> under{o};
@@ -475,20 +483,39 @@ struct SceneVerdict {
   std::vector<NamedScene> named;         // the scenes it names, when it built
 };
 
-SceneVerdict checkOneScene(const std::string& root, const std::string& name, Platform* platform) {
+// Builds the scene and hands what it found to `publish` before the scratch world is taken down:
+// whoever waits on the verdict does not wait on the clean-up too.
+template <class Publish>
+void checkOneScene(const std::string& root, const std::string& name, Platform* platform, Publish&& publish) {
+  StartTimes::mark("check: begun", name);
   SceneVerdict v;
-  World w(platform);
+  World w(platform, false);
   SceneLibrary& lib = w.service<SceneLibrary>();
   lib.install(root);
   // Only whether it loads: the game decodes its art and sounds when it enters the scene.
   lib.setScratch(true);
+#ifndef __EMSCRIPTEN__
+  // Its files are read on the threads whose scenes are done: the largest scene is the check's
+  // length, and its files the largest part of it.
+  lib.setSpread(SceneLibraryThreads::spread);
+#endif
   w.beginBuild();
-  if (lib.build(name, v.errors)) v.named = namedScenes(w);
+  const bool built = lib.build(name, v.errors);
+  StartTimes::mark("check: built", name);
+  if (built) v.named = namedScenes(w);
   v.substituted = lib.lastSubstituted();
+  v.done = true;
+  publish(std::move(v));
+  StartTimes::mark("check: told", name);
   for (Object* r : w.roots()) w.destroyImmediate(*r);
   w.endBuild();
-  v.done = true;
-  return v;
+  StartTimes::mark("check: destroyed", name);
+}
+
+SceneVerdict checkOneScene(const std::string& root, const std::string& name, Platform* platform) {
+  SceneVerdict out;
+  checkOneScene(root, name, platform, [&out](SceneVerdict v) { out = std::move(v); });
+  return out;
 }
 
 }  // namespace
@@ -502,6 +529,28 @@ struct SceneChainCheck::Shared {
   std::vector<SceneVerdict> verdicts;  // by job
   std::size_t next = 0;                // the next job to take
   bool stop = false;
+  std::size_t tasks = 0;               // given to threads and not yet ended
+
+  // The jobs: every scene file under the root, the largest first. The check takes as long as its
+  // longest scene, which should not start last. (Every scene file is a job: most are reached,
+  // and a scene found late would otherwise wait for the one that names it.)
+  std::size_t list() {
+    World probe(nullptr, false);
+    SceneLibrary& lib = probe.service<SceneLibrary>();
+    lib.install(root);
+    std::vector<std::pair<std::uintmax_t, std::string>> bySize;
+    for (std::string& name : lib.names()) {
+      std::string error;
+      std::error_code ec;
+      const std::uintmax_t bytes = fs::file_size(lib.fileOf(name, error), ec);
+      bySize.emplace_back(ec ? 0 : bytes, std::move(name));
+    }
+    std::stable_sort(bySize.begin(), bySize.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::lock_guard<std::mutex> held(lock);
+    for (auto& [bytes, name] : bySize) names.push_back(std::move(name));
+    verdicts.resize(names.size());
+    return names.size();
+  }
 
   // A thread's loop: jobs until none is left or the chain is walked.
   void work() {
@@ -511,11 +560,21 @@ struct SceneChainCheck::Shared {
       const std::string name = names[job];
       if (name.empty()) continue;  // the walk built it itself
       held.unlock();
-      SceneVerdict v = checkOneScene(root, name, platform);
+      checkOneScene(root, name, platform, [&](SceneVerdict v) {
+        std::lock_guard<std::mutex> told(lock);
+        verdicts[job] = std::move(v);
+        changed.notify_all();
+      });
       held.lock();
-      verdicts[job] = std::move(v);
-      changed.notify_all();
     }
+  }
+
+  // A thread's task: the loop, and then the word that it has ended.
+  static void task(const std::shared_ptr<Shared>& shared) {
+    shared->work();
+    std::lock_guard<std::mutex> held(shared->lock);
+    --shared->tasks;
+    shared->changed.notify_all();
   }
 
   // The verdict of a scene that has a file, once it is there (built here if no thread took it).
@@ -537,6 +596,11 @@ struct SceneChainCheck::Shared {
   }
 };
 
+std::size_t threadsFor() {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  return std::clamp(cores, 1u, 8u);
+}
+
 SceneChainCheck::SceneChainCheck(const std::string& assetsRoot, std::vector<std::string> starts, Platform* platform)
     : shared_(std::make_shared<Shared>()), starts_(std::move(starts)) {
   Shared& s = *shared_;
@@ -546,39 +610,21 @@ SceneChainCheck::SceneChainCheck(const std::string& assetsRoot, std::vector<std:
   // caller's thread, before they start.
   if (platform) platform->imageDecoder();
   TypeRegistry::get().find(std::string());
-  World probe(nullptr);
-  SceneLibrary& lib = probe.service<SceneLibrary>();
-  lib.install(assetsRoot);
-  // The largest files first: the check takes as long as its longest scene, which should not
-  // start last. (Every scene file is a job: most are reached, and a scene found late would
-  // otherwise wait for the one that names it.)
-  std::vector<std::pair<std::uintmax_t, std::string>> bySize;
-  for (std::string& name : lib.names()) {
-    std::string error;
-    std::error_code ec;
-    const std::uintmax_t bytes = fs::file_size(lib.fileOf(name, error), ec);
-    bySize.emplace_back(ec ? 0 : bytes, std::move(name));
-  }
-  std::stable_sort(bySize.begin(), bySize.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (auto& [bytes, name] : bySize) s.names.push_back(std::move(name));
-  s.verdicts.resize(s.names.size());
-#ifndef __EMSCRIPTEN__
-  // (A page has no threads to give it: there errors() builds the chain's scenes one by one.)
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t n = std::min<std::size_t>(s.names.size(), std::clamp(cores, 1u, 8u));
-  // One thread is started here; it starts the others, so that the caller goes on at once.
-  if (n > 0)
-    launcher_ = std::thread([shared = shared_, n] {
-      std::vector<std::thread> others;
-      for (std::size_t i = 1; i < n; ++i) others.emplace_back([shared] { shared->work(); });
-      shared->work();
-      for (std::thread& t : others) t.join();
-    });
+#ifdef __EMSCRIPTEN__
+  // A page has no threads to give it: there errors() builds the chain's scenes one by one.
+  s.list();
+#else
+  // The jobs are listed here, so that the first thread to come takes the largest at once.
+  const std::size_t n = std::min(s.list(), threadsFor());
+  StartTimes::mark("check: listed");
+  threaded_ = true;
+  s.tasks = n;
+  for (std::size_t i = 0; i < n; ++i) SceneLibraryThreads::run([shared = shared_] { Shared::task(shared); });
 #endif
 }
 
 bool SceneChainCheck::ready() const {
-  if (!launcher_.joinable()) return true;  // errors() builds them, there and then
+  if (!threaded_) return true;  // errors() builds them, there and then
   Shared& s = *shared_;
   std::lock_guard<std::mutex> held(s.lock);
   std::vector<std::string> queue = starts_;
@@ -595,11 +641,11 @@ bool SceneChainCheck::ready() const {
 }
 
 SceneChainCheck::~SceneChainCheck() {
-  {
-    std::lock_guard<std::mutex> held(shared_->lock);
-    shared_->stop = true;
-  }
-  if (launcher_.joinable()) launcher_.join();
+  StartTimes::mark("check: ending");
+  std::unique_lock<std::mutex> held(shared_->lock);
+  shared_->stop = true;
+  shared_->changed.wait(held, [&] { return shared_->tasks == 0; });
+  StartTimes::mark("check: ended");
 }
 
 std::vector<std::string> SceneChainCheck::errors() {
@@ -607,7 +653,7 @@ std::vector<std::string> SceneChainCheck::errors() {
   std::vector<std::string> queue = starts_;
   std::map<std::string, std::string> namedBy;  // scene -> where the first scene to name it does
   for (const std::string& s : starts_) namedBy[s] = "";
-  World probe(nullptr);
+  World probe(nullptr, false);
   SceneLibrary& lib = probe.service<SceneLibrary>();
   lib.install(shared_->root);
   for (size_t i = 0; i < queue.size(); ++i) {

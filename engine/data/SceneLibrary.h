@@ -18,6 +18,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Registration.h"
 #include "engine/core/World.h"
+#include "engine/data/AssetCache.h"
 
 namespace engine {
 
@@ -38,7 +39,9 @@ class SceneLibrary : public Service {
   const std::string& root() const { return root_; }
 
   /// A scene file exists for this name.
-  bool exists(const std::string& name) const;
+  bool exists(const std::string& name) const { return fileExists(root_, name); }
+  /// A scene file exists for this name under `root` (what exists() asks of the library's root).
+  static bool fileExists(const std::string& root, const std::string& name);
   /// Names of every scene file, sorted.
   std::vector<std::string> names() const;
   /// Reads and builds the named scene into the world (inside a build). False with every error.
@@ -88,6 +91,9 @@ class SceneLibrary : public Service {
   /// nothing ready to play, share no asset with other worlds (AssetCache::setScratch), and log
   /// nothing of the files replaced by placeholders (lastSubstituted() has the lines).
   void setScratch(bool on);
+  /// For a scratch library: builds load the files that objects name at once through `spread`
+  /// (SceneLoader::setSpread).
+  void setSpread(AssetCache::Spread spread) { spread_ = std::move(spread); }
   /// What the last build would have logged of files replaced by placeholders.
   const std::vector<std::string>& lastSubstituted() const { return lastSubstituted_; }
 
@@ -102,7 +108,7 @@ class SceneLibrary : public Service {
   /// are drawn) and the art of what its start switches on are decoded now, taking what the
   /// threads made, and the first frame's goes to the device, so that entering the scene decodes
   /// and uploads nothing.
-  void prepareArt(const std::string& name, const std::string& text, const std::vector<Ref<Object>>& roots);
+  void prepareArt(const std::string& name, const nlohmann::json* scene, const std::vector<Ref<Object>>& roots);
   std::pair<std::string, std::vector<std::string>> ahead_;  // a scene and its paths, from prefetchArt
   struct Handed {
     std::string file;
@@ -118,6 +124,7 @@ class SceneLibrary : public Service {
   bool placeholders_ = true;
   bool readiesPlay_ = true;
   bool scratch_ = false;
+  AssetCache::Spread spread_;
   std::vector<std::string> lastErrors_;
   std::vector<std::string> lastSubstituted_;
 };
@@ -166,7 +173,10 @@ class SceneChainCheck {
   struct Shared;
   std::shared_ptr<Shared> shared_;
   std::vector<std::string> starts_;
-  std::thread launcher_;  // starts the other threads, and joins them
+  bool threaded_ = false;  // the scenes are built on threads (not on a page)
 };
+
+/// How many threads a scene check builds on at most (SceneLibraryThreads::prepare them early).
+std::size_t threadsFor();
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/data/SceneLoader.h"
+#include "engine/core/StartTimes.h"
 
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -272,6 +273,7 @@ struct SceneLoader::Impl : DeclarationContext {
         fail(s.section, "invalid");
     }
     declWhere.clear();
+    StartTimes::mark("load: declarations", file);
 
     auto objs = doc.find("objects");
     if (objs == doc.end()) {
@@ -284,6 +286,8 @@ struct SceneLoader::Impl : DeclarationContext {
     }
     std::set<std::string> siblings;
     for (auto& o : *objs) buildObject(o, nullptr, "", 0, siblings);
+    StartTimes::mark("load: objects", file);
+    preloadAssets();
     for (auto& p : pending) resolve(p);
   }
 
@@ -457,6 +461,19 @@ struct SceneLoader::Impl : DeclarationContext {
   }
 
   // --- References -----------------------------------------------------------------------------
+  // The files the fields name, loaded at once where the loader has a way to (each is then found
+  // loaded as the fields are filled, in order, with every error said as without).
+  void preloadAssets() {
+    if (!self.spread_ || !self.assets_) return;
+    std::vector<std::pair<std::type_index, std::string>> wanted;
+    for (const Pending& p : pending)
+      if (p.fi->kind == FieldKind::AssetRef && p.value.is_string()) {
+        const std::string& ref = p.value.get_ref<const std::string&>();
+        if (!ref.empty() && ref[0] != '#') wanted.emplace_back(p.fi->refType, ref);
+      }
+    self.assets_->preload(wanted, self.spread_);
+  }
+
   Object* objectAt(const json& v, const std::string& where) {
     if (!v.is_string()) {
       fail(where, "expected an object path, got " + describeJson(v));
@@ -599,14 +616,19 @@ bool SceneLoader::load(const std::string& text, const std::string& file) {
   roots_.clear();
   declared_.clear();
   Impl impl(*this, file);
-  json doc;
+  doc_.reset();
+  auto parsed = std::make_shared<json>();
+  json& doc = *parsed;
   std::string why;
   if (!parse(text, doc, &why)) {
     errors_.push_back(file + ": " + why);
     return false;
   }
+  doc_ = std::move(parsed);
+  StartTimes::mark("load: parsed", file);
   world_.beginBuild();
   impl.run(doc);
+  StartTimes::mark("load: references", file);
   if (!errors_.empty()) {
     for (Object* r : impl.made) world_.destroyImmediate(*r);
     declared_.clear();

@@ -11,10 +11,9 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/World.h"
+#include "engine/data/AssetCache.h"
 
 namespace engine {
-
-class AssetCache;
 
 class SceneLoader {
  public:
@@ -40,10 +39,16 @@ class SceneLoader {
   /// the line is only kept in substituted(), for whoever builds the scene off the game's
   /// thread to log in its own order.
   void setLogsSubstitutions(bool on) { logsSubstitutions_ = on; }
+  /// For a scratch asset cache (AssetCache::preload): the files the objects' fields name are
+  /// loaded through `spread`, all at once, before the fields are filled in scene order.
+  void setSpread(AssetCache::Spread spread) { spread_ = std::move(spread); }
   /// What the last load logged about files replaced by placeholders.
   const std::vector<std::string>& substituted() const { return substituted_; }
   /// Root objects of the last successful load, in scene order.
   const std::vector<Ref<Object>>& roots() const { return roots_; }
+  /// The parsed text of the last load that got past its parse (null before): whoever reads the
+  /// scene's JSON after its build (the art it switches on, say) reads it here, not parsed again.
+  const nlohmann::json* document() const { return doc_.get(); }
   /// Assets the scene declared itself, by name (without '#').
   const std::map<std::string, std::shared_ptr<Asset>>& declared() const { return declared_; }
 
@@ -62,7 +67,9 @@ class SceneLoader {
   std::vector<std::string> substituted_;
   bool placeholders_ = false;
   bool logsSubstitutions_ = true;
+  AssetCache::Spread spread_;
   std::vector<Ref<Object>> roots_;
+  std::shared_ptr<nlohmann::json> doc_;
   std::map<std::string, std::shared_ptr<Asset>> declared_;
 };
 

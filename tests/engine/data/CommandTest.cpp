@@ -369,6 +369,27 @@ TEST_F(Command, ABrokenSceneOfTheGameIsAnErrorAtStart) {
 
 // Each output of the command line pointed at a device that is full: the run ends with status 1
 // and one line naming the file and the reason, and the other outputs are still written.
+// CARWASH_START_TIMES says where the start's time went, each of the game's scenes checked on a
+// thread beside it; without it a start says nothing of the kind.
+TEST_F(Command, StartTimesAreToldOnlyWhenAskedFor) {
+  const std::string args = "--headless --frames 1 --prefs '" + tmp.path() + "'";
+  Result quiet = carwash(args, tmp.path() + "/quiet.txt");
+  ASSERT_EQ(quiet.status, 0);
+  EXPECT_EQ(slurp(tmp.path() + "/quiet.txt").find("start:"), std::string::npos);
+  Result told = carwash(args, tmp.path() + "/told.txt", "CARWASH_START_TIMES=1 ");
+  ASSERT_EQ(told.status, 0);
+  const std::string err = slurp(tmp.path() + "/told.txt");
+  // In order on the main thread (thread 0), from main to its end, and each scene's check.
+  std::size_t at = 0;
+  for (const char* mark : {"thread 0  main\n", "thread 0  check started\n", "thread 0  first scene loaded\n",
+                           "thread 0  check done\n", "thread 0  main left\n"}) {
+    const std::size_t found = err.find(mark, at);
+    ASSERT_NE(found, std::string::npos) << mark << " after byte " << at << " in\n" << err;
+    at = found;
+  }
+  EXPECT_NE(err.find("check: told Workshop\n"), std::string::npos) << err;
+}
+
 TEST_F(Command, AnOutputThatCannotBeWrittenFailsTheRun) {
   struct Case {
     std::string option;
