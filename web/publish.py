@@ -20,6 +20,7 @@ the page last, so a server publishing the folder never hands out a page whose fi
 import hashlib
 import json
 import os
+import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -55,6 +56,24 @@ def fill(template, marks, what):
             sys.exit("publish: %s has no {{{ %s }}} mark" % (what, mark))
         template = template.replace("{{{ %s }}}" % mark, value)
     return template
+
+
+def lean_scripts(html):
+    """The page's own scripts without their comment lines, blank lines and indentation: the
+    comments are for whoever reads shell.html, and were a quarter of the page's bytes with gzip.
+    Only whole-line // comments go, which is safe while no string runs over several lines (a
+    template literal): such a line stops the publishing rather than be cut."""
+    def lean(match):
+        body = match.group(2)
+        kept = []
+        for number, line in enumerate(body.split("\n"), 1):
+            if line.count("`") % 2:
+                sys.exit("publish: web/shell.html's script line %d opens a string over several lines" % number)
+            line = line.strip()
+            if line and not line.startswith("//"):
+                kept.append(line)
+        return match.group(1) + "\n".join(kept) + "\n" + match.group(3)
+    return re.sub(r"(<script>)(.*?)(</script>)", lean, html, flags=re.S)
 
 
 def page_words(lang_dir):
@@ -105,6 +124,7 @@ def main():
     shell = fill(read(os.path.join(HERE, "shell.html")).decode("utf-8").replace(
         "{{{ LABEL }}}", json.dumps(label).replace("<", "\\u003c")),
         {"WORDS": page_words(os.path.join(ROOT, "assets", "lang"))}, "web/shell.html")
+    shell = lean_scripts(shell)
     worker = read(os.path.join(HERE, "sw.js")).decode("utf-8")
     man = (json.dumps(manifest(), indent=1) + "\n").encode("utf-8")
 
