@@ -1,5 +1,4 @@
 // carwash: starts the game in a window, or headless for tests and tools.
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -72,7 +71,6 @@ struct PageLong {
   explicit PageLong(Args&&... args) : value(std::forward<Args>(args)...) {}
 #endif
 };
-
 
 // The first scene of an assets root that has none of the game's scenes (a bare --assets
 // folder): a camera alone, so the loop still runs.

@@ -306,10 +306,12 @@ namespace {
 // in a few workers and on its own thread. A job goes to the workers with a copy of the file's
 // bytes; its pixels come back in a later task, bottom row first already, and wait in
 // Module.engineArt.jobs by ticket: {state: 0 coming, 1 done, -1 failed; pixels; why}.
-EM_JS(int, engine_art_start, (int ticket, const std::uint8_t* bytes, int size, int boxW, int boxH, int w, int h), {
+// A job's ticket is the page's own count (a page may have several decoders); 0 when no worker takes it.
+EM_JS(int, engine_art_start, (const std::uint8_t* bytes, int size, int boxW, int boxH, int w, int h), {
   const pool = Module.artWorkers;
   if (!pool) return 0;
-  const art = Module.engineArt || (Module.engineArt = {jobs: new Map()});
+  const art = Module.engineArt || (Module.engineArt = {jobs: new Map(), last: 0});
+  const ticket = art.last + 1;
   const job = {state: 0, pixels: null, why: ""};
   const svg = HEAPU8.slice(bytes, bytes + size).buffer;
   if (!pool.send(ticket, svg, boxW, boxH, w * h, (m) => {
@@ -323,8 +325,9 @@ EM_JS(int, engine_art_start, (int ticket, const std::uint8_t* bytes, int size, i
         }
       }))
     return 0;
+  art.last = ticket;
   art.jobs.set(ticket, job);
-  return 1;
+  return ticket;
 });
 
 EM_JS(int, engine_art_state, (int ticket), {
@@ -423,10 +426,9 @@ int SdlImageDecoder::startAside(const std::string& path, int targetW, int target
       !svgDeclaredSize(data.data(), data.size(), dw, dh) || !svgRasterSize(dw, dh, targetW, targetH, scale, size.w, size.h) ||
       !svgBox(data.data(), data.size(), targetW, targetH, boxW, boxH, error))
     return 0;
-  static int tickets = 0;
-  const int ticket = ++tickets;
-  if (!engine_art_start(ticket, reinterpret_cast<const std::uint8_t*>(data.data()), static_cast<int>(data.size()), boxW,
-                        boxH, size.w, size.h)) {
+  const int ticket = engine_art_start(reinterpret_cast<const std::uint8_t*>(data.data()), static_cast<int>(data.size()),
+                                      boxW, boxH, size.w, size.h);
+  if (!ticket) {
     static bool told = false;
     if (!std::exchange(told, true)) Log::warning("The page has no art workers: the game rasterises its art itself");
     return 0;
